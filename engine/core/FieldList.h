@@ -1,0 +1,266 @@
+#pragma once
+// The one list of a component's fields and scene-callable methods. A component lists them in
+//
+//   static void Fields(engine::FieldList<Spinner>& f) {
+//     f.Add("speed", &Spinner::speed);
+//     f.Add("target", &Spinner::target);
+//     f.Method("Flip", &Spinner::Flip);
+//   }
+//
+// and that list drives scene loading, copying (with re-pointing of references into the
+// copied subtree), scene-wired calls (a button's click) and inspection. The value types a
+// field may have are those with a FieldTraits specialisation below; a module adds its own
+// by specialising FieldTraits.
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Object;
+class Component;
+class World;
+using Json = nlohmann::json;
+
+// What a field loader can ask of the scene loader. Fail() throws a SceneError whose message
+// names the file, the object path and the field being loaded.
+class LoadContext {
+ public:
+  virtual ~LoadContext() = default;
+  virtual World& GetWorld() = 0;
+  [[noreturn]] virtual void Fail(const std::string& message) = 0;
+  // Finds the object at `path` once every object of the file exists, then calls `set`.
+  // A path names objects by name from the file's root ("Car/Body"); "." is the object that
+  // holds the component, "./Wheel" a child of it, "/Car/Body" a path from the scene's roots.
+  virtual void ResolveObject(const std::string& path, std::function<void(Object*)> set) = 0;
+  // Runs after every reference is resolved (for checks that need the targets).
+  virtual void AfterResolve(std::function<void()> fn) = 0;
+  // A named asset of a kind declared in the scene, or built from an inline description.
+  virtual std::shared_ptr<Asset> GetAsset(const std::string& kind, const Json& value) = 0;
+};
+
+// Maps originals to copies while an object tree is copied. Things outside the copied tree
+// map to themselves.
+class CopyMap {
+ public:
+  virtual ~CopyMap() = default;
+  virtual Object* Map(Object* original) const = 0;
+  virtual Component* Map(Component* original) const = 0;
+};
+
+template <class V, class Enable = void>
+struct FieldTraits;  // Load(json, V&, ctx), Copy(src, dst, map), Save(v) -> json
+
+// --- plain values ---
+template <class V>
+struct PlainTraits {
+  static void Copy(const V& src, V& dst, const CopyMap&) { dst = src; }
+};
+
+template <>
+struct FieldTraits<bool> : PlainTraits<bool> {
+  static void Load(const Json& j, bool& v, LoadContext& ctx) {
+    if (!j.is_boolean()) ctx.Fail("expected true or false");
+    v = j.get<bool>();
+  }
+  static Json Save(bool v) { return v; }
+};
+
+template <class V>
+struct FieldTraits<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>>
+    : PlainTraits<V> {
+  static void Load(const Json& j, V& v, LoadContext& ctx) {
+    if constexpr (std::is_integral_v<V>) {
+      if (!j.is_number_integer()) ctx.Fail("expected a whole number");
+    } else {
+      if (!j.is_number()) ctx.Fail("expected a number");
+    }
+    v = j.get<V>();
+  }
+  static Json Save(V v) { return v; }
+};
+
+// Enums load from their integer value.
+template <class V>
+struct FieldTraits<V, std::enable_if_t<std::is_enum_v<V>>> : PlainTraits<V> {
+  static void Load(const Json& j, V& v, LoadContext& ctx) {
+    if (!j.is_number_integer()) ctx.Fail("expected a whole number (enum value)");
+    v = static_cast<V>(j.get<int>());
+  }
+  static Json Save(V v) { return static_cast<int>(v); }
+};
+
+template <>
+struct FieldTraits<std::string> : PlainTraits<std::string> {
+  static void Load(const Json& j, std::string& v, LoadContext& ctx) {
+    if (!j.is_string()) ctx.Fail("expected a string");
+    v = j.get<std::string>();
+  }
+  static Json Save(const std::string& v) { return v; }
+};
+
+// Vectors: [x, y] / [x, y, z] / [x, y, z, w]. A Vec4 (colour) may also be [r, g, b] with
+// alpha 1, or "#rrggbb" / "#rrggbbaa".
+template <int N>
+struct VecTraits {
+  using V = glm::vec<N, float, glm::defaultp>;
+  static void Load(const Json& j, V& v, LoadContext& ctx);
+  static void Copy(const V& src, V& dst, const CopyMap&) { dst = src; }
+  static Json Save(const V& v) {
+    Json a = Json::array();
+    for (int i = 0; i < N; ++i) a.push_back(v[i]);
+    return a;
+  }
+};
+template <>
+struct FieldTraits<Vec2> : VecTraits<2> {};
+template <>
+struct FieldTraits<Vec3> : VecTraits<3> {};
+template <>
+struct FieldTraits<Vec4> : VecTraits<4> {};
+
+// Rotations load from Euler angles in degrees [x, y, z].
+template <>
+struct FieldTraits<Quat> : PlainTraits<Quat> {
+  static void Load(const Json& j, Quat& v, LoadContext& ctx);
+  static Json Save(const Quat& v);
+};
+
+// --- references ---
+void LoadObjectRef(const Json& j, std::function<void(Object*)> set, LoadContext& ctx);
+// Fails naming the component type that `obj` lacks.
+[[noreturn]] void FailMissingComponent(Object* obj, const std::type_info& type, LoadContext& ctx);
+std::string PathOf(const Object* obj);
+std::string PathOfComponent(const Component* c);
+
+// Kept dependent so that this header needs only a declared Object.
+template <class T, class O>
+T* ComponentOn(O* o) {
+  return o->template GetComponent<T>();
+}
+
+template <>
+struct FieldTraits<Ref<Object>> {
+  static void Load(const Json& j, Ref<Object>& v, LoadContext& ctx) {
+    LoadObjectRef(j, [&v](Object* o) { v = o; }, ctx);
+  }
+  static void Copy(const Ref<Object>& src, Ref<Object>& dst, const CopyMap& m) {
+    dst = m.Map(src.Get());
+  }
+  static Json Save(const Ref<Object>& v) { return v ? Json(PathOf(v.Get())) : Json(nullptr); }
+};
+
+template <class T>
+struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static void Load(const Json& j, Ref<T>& v, LoadContext& ctx) {
+    LoadObjectRef(
+        j,
+        [&v, &ctx](Object* o) {
+          T* c = ComponentOn<T>(o);
+          if (!c) FailMissingComponent(o, typeid(T), ctx);
+          v = c;
+        },
+        ctx);
+  }
+  static void Copy(const Ref<T>& src, Ref<T>& dst, const CopyMap& m) {
+    dst = static_cast<T*>(m.Map(static_cast<Component*>(src.Get())));
+  }
+  static Json Save(const Ref<T>& v) {
+    return v ? Json(PathOfComponent(v.Get())) : Json(nullptr);
+  }
+};
+
+// Assets: a name declared under the scene's "assets", or an inline description.
+template <class T>
+struct FieldTraits<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>>
+    : PlainTraits<std::shared_ptr<T>> {
+  static void Load(const Json& j, std::shared_ptr<T>& v, LoadContext& ctx) {
+    if (j.is_null()) {
+      v = nullptr;
+      return;
+    }
+    v = std::dynamic_pointer_cast<T>(ctx.GetAsset(T::kAssetKind, j));
+    if (!v) ctx.Fail(std::string("not an asset of kind '") + T::kAssetKind + "'");
+  }
+  static Json Save(const std::shared_ptr<T>& v) { return v ? Json(v->name) : Json(nullptr); }
+};
+
+// Lists of any field type.
+template <class V>
+struct FieldTraits<std::vector<V>> {
+  static void Load(const Json& j, std::vector<V>& v, LoadContext& ctx) {
+    if (!j.is_array()) ctx.Fail("expected a list");
+    v.clear();
+    v.resize(j.size());
+    // Elements are loaded in place; resolution callbacks hold references into `v`, so it
+    // must not be resized afterwards during loading.
+    for (size_t i = 0; i < j.size(); ++i) FieldTraits<V>::Load(j[i], v[i], ctx);
+  }
+  static void Copy(const std::vector<V>& src, std::vector<V>& dst, const CopyMap& m) {
+    dst.clear();
+    dst.resize(src.size());
+    for (size_t i = 0; i < src.size(); ++i) FieldTraits<V>::Copy(src[i], dst[i], m);
+  }
+  static Json Save(const std::vector<V>& v) {
+    Json a = Json::array();
+    for (const auto& e : v) a.push_back(FieldTraits<V>::Save(e));
+    return a;
+  }
+};
+
+// One entry of a field list, with the value type erased.
+struct FieldInfo {
+  std::string name;
+  std::function<void(Component&, const Json&, LoadContext&)> load;
+  std::function<void(const Component&, Component&, const CopyMap&)> copy;
+  std::function<Json(const Component&)> save;
+};
+
+struct MethodInfo {
+  std::string name;
+  std::function<void(Component&)> call;
+};
+
+struct FieldListBase {
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+  const FieldInfo* FindField(std::string_view name) const;
+  const MethodInfo* FindMethod(std::string_view name) const;
+};
+
+template <class C>
+struct FieldList : FieldListBase {
+  template <class Owner, class V>
+  FieldList& Add(const char* name, V Owner::*member) {
+    static_assert(std::is_base_of_v<Owner, C>);
+    FieldInfo f;
+    f.name = name;
+    f.load = [member](Component& c, const Json& j, LoadContext& ctx) {
+      FieldTraits<V>::Load(j, static_cast<C&>(c).*member, ctx);
+    };
+    f.copy = [member](const Component& src, Component& dst, const CopyMap& m) {
+      FieldTraits<V>::Copy(static_cast<const C&>(src).*member, static_cast<C&>(dst).*member, m);
+    };
+    f.save = [member](const Component& c) {
+      return FieldTraits<V>::Save(static_cast<const C&>(c).*member);
+    };
+    fields.push_back(std::move(f));
+    return *this;
+  }
+
+  template <class Owner>
+  FieldList& Method(const char* name, void (Owner::*method)()) {
+    static_assert(std::is_base_of_v<Owner, C>);
+    methods.push_back({name, [method](Component& c) { (static_cast<C&>(c).*method)(); }});
+    return *this;
+  }
+};
+
+}  // namespace engine

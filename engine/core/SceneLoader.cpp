@@ -1,0 +1,359 @@
+#include "engine/core/SceneLoader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/ComponentType.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+std::map<std::string, SceneSection>& SceneSections() {
+  static std::map<std::string, SceneSection> sections;
+  return sections;
+}
+
+namespace {
+
+bool IsNote(const std::string& key) { return key.rfind("//", 0) == 0; }
+
+std::string LineAndColumn(const std::string& text, size_t byte) {
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+}  // namespace
+
+SceneLoader::SceneLoader(World& world, std::string path) : world_(world), path_(std::move(path)) {}
+
+void SceneLoader::Fail(const std::string& message) {
+  std::string text = where_.file.empty() ? path_ : where_.file;
+  if (!where_.object.empty()) text += ": object '" + where_.object + "'";
+  if (!where_.component.empty()) text += ": component '" + where_.component + "'";
+  if (!where_.field.empty()) text += ": field '" + where_.field + "'";
+  throw SceneError(text + ": " + message);
+}
+
+Json SceneLoader::ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Fail("cannot open the file");
+  std::stringstream buf;
+  buf << in.rdbuf();
+  std::string text = buf.str();
+  try {
+    return Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    Fail("not valid JSON at " + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0));
+  }
+}
+
+PreparedScene SceneLoader::Prepare() {
+  where_ = {path_, "", "", ""};
+  Json root = ReadFile(path_);
+  if (!root.is_object()) Fail("expected an object at the top of the file");
+  includeStack_.push_back(fs::weakly_canonical(path_).string());
+  scene_.name = fs::path(path_).stem().string();
+  for (int i = 0; i < World::kLayerCount; ++i) scene_.layers[i] = world_.LayerName(i);
+  scope_ = std::make_shared<Scope>();
+  scope_->file = path_;
+
+  for (auto& [key, value] : root.items()) {
+    where_ = {path_, "", "", ""};
+    if (IsNote(key) || key == "objects" || key == "assets" || key == "layers") continue;
+    if (key == "name") {
+      if (!value.is_string()) Fail("'name' must be a string");
+      scene_.name = value.get<std::string>();
+      continue;
+    }
+    auto it = SceneSections().find(key);
+    if (it == SceneSections().end()) Fail("unknown section '" + key + "'");
+    where_.object = key;
+    scene_.sections.push_back(it->second(value, *this));
+  }
+  if (root.contains("layers")) LoadLayers(root["layers"]);
+  if (root.contains("assets")) LoadAssets(root["assets"]);
+  if (root.contains("objects")) {
+    const Json& objects = root["objects"];
+    where_ = {path_, "", "", ""};
+    if (!objects.is_array()) Fail("'objects' must be a list");
+    for (const Json& o : objects) scene_.roots.push_back(BuildObject(o, "", scope_));
+  }
+  ResolveAll();
+  return std::move(scene_);
+}
+
+void SceneLoader::LoadLayers(const Json& j) {
+  where_ = {path_, "layers", "", ""};
+  auto set = [&](int index, const Json& name) {
+    if (index < 0 || index >= World::kLayerCount) Fail("layer index out of 0..31");
+    if (!name.is_string()) Fail("layer names must be strings");
+    scene_.layers[index] = name.get<std::string>();
+  };
+  if (j.is_array()) {
+    for (size_t i = 0; i < j.size(); ++i) set(static_cast<int>(i), j[i]);
+  } else if (j.is_object()) {
+    for (auto& [k, v] : j.items()) {
+      int index = -1;
+      try {
+        size_t used = 0;
+        index = std::stoi(k, &used);
+        if (used != k.size()) index = -1;
+      } catch (...) {
+      }
+      if (index < 0) Fail("layer key '" + k + "' is not a number");
+      set(index, v);
+    }
+  } else {
+    Fail("expected a list of names or an object of index: name");
+  }
+}
+
+void SceneLoader::LoadAssets(const Json& j) {
+  where_ = {where_.file, "assets", "", ""};
+  if (!j.is_object()) Fail("expected an object of asset kinds");
+  for (auto& [kind, table] : j.items()) {
+    if (IsNote(kind)) continue;
+    where_.object = "assets/" + kind;
+    auto factory = AssetKinds().find(kind);
+    if (factory == AssetKinds().end()) Fail("unknown asset kind '" + kind + "'");
+    if (!table.is_object()) Fail("expected an object of name: description");
+    for (auto& [name, desc] : table.items()) {
+      if (IsNote(name)) continue;
+      where_.object = "assets/" + kind + "/" + name;
+      auto& slot = scene_.assets[kind][name];
+      if (slot) Fail("declared twice");
+      slot = factory->second(desc, *this);
+      slot->name = name;
+    }
+  }
+}
+
+std::shared_ptr<Asset> SceneLoader::GetAsset(const std::string& kind, const Json& value) {
+  if (value.is_string()) {
+    auto& table = scene_.assets[kind];
+    auto it = table.find(value.get<std::string>());
+    if (it == table.end()) Fail("no " + kind + " asset named '" + value.get<std::string>() + "'");
+    return it->second;
+  }
+  if (value.is_object()) {
+    auto factory = AssetKinds().find(kind);
+    if (factory == AssetKinds().end()) Fail("unknown asset kind '" + kind + "'");
+    return factory->second(value, *this);
+  }
+  Fail("expected the name of a " + kind + " asset or its description");
+}
+
+void SceneLoader::ApplyPlacement(const Json& j, Object& obj) {
+  Where saved = where_;
+  auto field = [&](const char* name) -> const Json* {
+    if (!j.contains(name)) return nullptr;
+    where_.field = name;
+    return &j[name];
+  };
+  if (auto* v = field("layer")) {
+    int layer = -1;
+    if (v->is_string()) {
+      for (int i = 0; i < World::kLayerCount; ++i)
+        if (scene_.layers[i] == v->get<std::string>()) layer = i;
+      if (layer < 0) Fail("no layer named '" + v->get<std::string>() + "'");
+    } else if (v->is_number_integer()) {
+      layer = v->get<int>();
+      if (layer < 0 || layer >= World::kLayerCount) Fail("layer index out of 0..31");
+    } else {
+      Fail("expected a layer name or index");
+    }
+    obj.SetLayer(layer);
+  }
+  if (auto* v = field("active")) {
+    bool active = true;
+    FieldTraits<bool>::Load(*v, active, *this);
+    obj.activeSelf_ = active;
+  }
+  if (auto* v = field("position")) {
+    Vec3 p;
+    FieldTraits<Vec3>::Load(*v, p, *this);
+    obj.SetLocalPosition(p);
+  }
+  if (auto* v = field("rotation")) {
+    Quat q;
+    FieldTraits<Quat>::Load(*v, q, *this);
+    obj.SetLocalRotation(q);
+  }
+  if (auto* v = field("scale")) {
+    Vec3 s(1);
+    if (v->is_number())
+      s = Vec3(v->get<float>());
+    else
+      FieldTraits<Vec3>::Load(*v, s, *this);
+    obj.SetLocalScale(s);
+  }
+  where_ = saved;
+}
+
+std::unique_ptr<Object> SceneLoader::BuildObject(const Json& j, const std::string& parentPath,
+                                                 const std::shared_ptr<Scope>& scope) {
+  if (!j.is_object()) Fail("each object must be a JSON object");
+  if (j.contains("include")) return BuildInclude(j, parentPath);
+  std::string name;
+  if (j.contains("name")) {
+    if (!j["name"].is_string()) Fail("object names must be strings");
+    name = j["name"].get<std::string>();
+  } else {
+    name = "Object";
+  }
+  const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+  Where saved = where_;
+  where_ = {scope->file, path, "", ""};
+  static const char* kKeys[] = {"name",     "layer",      "active",   "position",
+                                "rotation", "scale",      "components", "children"};
+  for (auto& [key, v] : j.items()) {
+    if (IsNote(key)) continue;
+    if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
+      Fail("unknown key '" + key + "'");
+  }
+  auto obj = std::make_unique<Object>(world_, name);
+  scope->index.emplace(path, obj.get());
+  ApplyPlacement(j, *obj);
+
+  auto savedScope = scope_;
+  scope_ = scope;
+  if (j.contains("components")) {
+    if (!j["components"].is_array()) Fail("'components' must be a list");
+    for (const Json& c : j["components"]) LoadComponent(c, *obj);
+  }
+  if (j.contains("children")) {
+    if (!j["children"].is_array()) Fail("'children' must be a list");
+    for (const Json& c : j["children"]) {
+      auto child = BuildObject(c, path, scope);
+      child->parent_ = obj.get();
+      obj->children_.push_back(std::move(child));
+    }
+  }
+  scope_ = savedScope;
+  where_ = saved;
+  return obj;
+}
+
+std::unique_ptr<Object> SceneLoader::BuildInclude(const Json& j, const std::string& parentPath) {
+  Where saved = where_;
+  where_.field = "include";
+  if (!j["include"].is_string()) Fail("expected a file path");
+  static const char* kKeys[] = {"include", "name", "layer", "active", "position", "rotation",
+                                "scale"};
+  for (auto& [key, v] : j.items()) {
+    if (IsNote(key)) continue;
+    if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
+      Fail("unknown key '" + key + "' beside an include");
+  }
+  fs::path base = fs::path(where_.file).parent_path();
+  std::string file = (base / j["include"].get<std::string>()).lexically_normal().string();
+  std::string canonical = fs::weakly_canonical(file).string();
+  if (std::find(includeStack_.begin(), includeStack_.end(), canonical) != includeStack_.end())
+    Fail("includes itself through '" + file + "'");
+  includeStack_.push_back(canonical);
+
+  where_ = {file, "", "", ""};
+  Json inc = ReadFile(file);
+  if (!inc.is_object() || !inc.contains("object"))
+    Fail("an included file must be {\"assets\": ..., \"object\": {...}}");
+  for (auto& [key, v] : inc.items())
+    if (!IsNote(key) && key != "object" && key != "assets") Fail("unknown key '" + key + "'");
+  if (inc.contains("assets")) LoadAssets(inc["assets"]);
+  where_ = {file, "", "", ""};
+  auto scope = std::make_shared<Scope>();
+  scope->file = file;
+  auto obj = BuildObject(inc["object"], "", scope);
+  includeStack_.pop_back();
+
+  where_ = saved;
+  if (j.contains("name")) {
+    if (!j["name"].is_string()) Fail("object names must be strings");
+    obj->SetName(j["name"].get<std::string>());
+  }
+  const std::string path = parentPath.empty() ? obj->Name() : parentPath + "/" + obj->Name();
+  where_ = {saved.file, path, "", ""};
+  ApplyPlacement(j, *obj);
+  // The includer may refer into the included tree by the path it sees.
+  for (auto& [p, o] : scope->index) {
+    size_t slash = p.find('/');
+    std::string rest = slash == std::string::npos ? "" : p.substr(slash);
+    scope_->index.emplace(path + rest, o);
+  }
+  where_ = saved;
+  return obj;
+}
+
+void SceneLoader::LoadComponent(const Json& j, Object& obj) {
+  if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+    Fail("each component must be an object with a \"type\"");
+  const std::string typeName = j["type"].get<std::string>();
+  where_.component = typeName;
+  const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
+  if (!type) Fail("unknown component type");
+  auto c = type->create();
+  Component* raw = c.get();
+  raw->owner_ = &obj;
+  raw->type_ = type;
+  obj.components_.push_back(std::move(c));
+  holder_ = &obj;
+  for (auto& [key, value] : j.items()) {
+    if (key == "type" || IsNote(key)) continue;
+    where_.field = key;
+    if (key == "enabled") {
+      FieldTraits<bool>::Load(value, raw->enabled_, *this);
+      continue;
+    }
+    const FieldInfo* f = type->fields.FindField(key);
+    if (!f) Fail("unknown field");
+    f->load(*raw, value, *this);
+  }
+  where_.component.clear();
+  where_.field.clear();
+}
+
+void SceneLoader::ResolveObject(const std::string& path, std::function<void(Object*)> set) {
+  pending_.push_back({path, holder_, scope_, where_, std::move(set)});
+}
+
+Object* SceneLoader::Lookup(const Pending& p) {
+  const std::string& path = p.path;
+  if (path == ".") return p.holder;
+  if (path.rfind("./", 0) == 0) return p.holder->FindPath(path.substr(2));
+  if (path.rfind("/", 0) == 0) {
+    std::string_view rest(path);
+    rest.remove_prefix(1);
+    size_t slash = rest.find('/');
+    std::string_view head = rest.substr(0, slash);
+    for (auto& r : scene_.roots)
+      if (r->Name() == head)
+        return slash == std::string_view::npos ? r.get() : r->FindPath(rest.substr(slash + 1));
+    return nullptr;
+  }
+  auto it = p.scope->index.find(path);
+  return it == p.scope->index.end() ? nullptr : it->second;
+}
+
+void SceneLoader::ResolveAll() {
+  for (auto& p : pending_) {
+    where_ = p.where;
+    Object* target = Lookup(p);
+    if (!target) Fail("no object at path '" + p.path + "'");
+    p.set(target);
+  }
+  where_ = {path_, "", "", ""};
+  for (auto& fn : after_) fn();
+}
+
+}  // namespace engine

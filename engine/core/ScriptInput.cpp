@@ -1,0 +1,104 @@
+#include "engine/core/ScriptInput.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+bool ReadNumber(std::istringstream& in, float& out) {
+  std::string word;
+  if (!(in >> word)) return false;
+  try {
+    size_t used = 0;
+    out = std::stof(word, &used);
+    return used == word.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+ScriptInput ScriptInput::Parse(const std::string& text, const std::string& sourceName) {
+  ScriptInput script;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream in(line);
+    std::string frameWord, verb;
+    if (!(in >> frameWord)) continue;  // blank or comment
+    auto fail = [&](const std::string& why) {
+      throw ScriptError(sourceName + ": line " + std::to_string(number) + ": " + why);
+    };
+    long frame = -1;
+    try {
+      size_t used = 0;
+      frame = std::stol(frameWord, &used);
+      if (used != frameWord.size()) frame = -1;
+    } catch (...) {
+    }
+    if (frame < 0) fail("expected a frame number, found '" + frameWord + "'");
+    if (!(in >> verb)) fail("expected an event after the frame number");
+    Event e{};
+    if (verb == "down" || verb == "move") {
+      e.kind = verb == "down" ? Event::Kind::Down : Event::Kind::Move;
+      if (!ReadNumber(in, e.position.x) || !ReadNumber(in, e.position.y))
+        fail("'" + verb + "' needs pixel coordinates X Y");
+    } else if (verb == "up") {
+      e.kind = Event::Kind::Up;
+    } else if (verb == "keydown" || verb == "keyup") {
+      e.kind = verb == "keydown" ? Event::Kind::KeyDown : Event::Kind::KeyUp;
+      std::string name;
+      if (!(in >> name)) fail("'" + verb + "' needs a key name");
+      auto key = KeyFromName(name);
+      if (!key) fail("unknown key '" + name + "' (space, return, escape, v)");
+      e.key = *key;
+    } else if (verb == "focus") {
+      std::string what;
+      in >> what;
+      if (what == "lost")
+        e.kind = Event::Kind::FocusLost;
+      else if (what == "gained")
+        e.kind = Event::Kind::FocusGained;
+      else
+        fail("'focus' must be followed by 'lost' or 'gained'");
+    } else {
+      fail("unknown event '" + verb + "'");
+    }
+    std::string extra;
+    if (in >> extra) fail("unexpected '" + extra + "' at the end of the line");
+    script.events_.emplace(frame, e);
+  }
+  return script;
+}
+
+ScriptInput ScriptInput::FromFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw ScriptError(path + ": cannot open the file");
+  std::stringstream buf;
+  buf << in.rdbuf();
+  return Parse(buf.str(), path);
+}
+
+void ScriptInput::Feed(long frame, Input& input) {
+  auto [begin, end] = events_.equal_range(frame);
+  for (auto it = begin; it != end; ++it) {
+    const Event& e = it->second;
+    switch (e.kind) {
+      case Event::Kind::Down: input.PressPointer(e.position); break;
+      case Event::Kind::Move: input.MovePointer(e.position); break;
+      case Event::Kind::Up: input.ReleasePointer(); break;
+      case Event::Kind::KeyDown: input.PressKey(e.key); break;
+      case Event::Kind::KeyUp: input.ReleaseKey(e.key); break;
+      case Event::Kind::FocusLost: input.ChangeFocus(false); break;
+      case Event::Kind::FocusGained: input.ChangeFocus(true); break;
+    }
+  }
+}
+
+}  // namespace engine

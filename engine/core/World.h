@@ -1,0 +1,198 @@
+#pragma once
+// The world: the scene's object tree, the clock, input, the random generator, layers and
+// the frame loop. One frame is, in this order:
+//   input; pending first-enables; fixed steps (each: first-enables, FixedUpdate of every
+//   component, then each system's FixedStep, which is where physics simulates and reports);
+//   Update; routines and delayed calls; systems' AfterUpdate (animation); LateUpdate;
+//   destruction of marked objects; a pending scene load; systems' FrameEnd.
+// Drawing is the caller's business after Frame() returns.
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+// A per-world service with hooks in the frame loop (physics, audio, animation, drawing
+// state). Made on first use by World::GetSystem<T>(); T is constructible from World&.
+class WorldSystem {
+ public:
+  virtual ~WorldSystem() = default;
+  virtual void FixedStep(float step) {}
+  virtual void AfterUpdate() {}
+  virtual void FrameEnd() {}
+  // Every object of the scene is about to be destroyed (scene reload or world end).
+  virtual void SceneUnloading() {}
+};
+
+class World {
+ public:
+  static constexpr int kLayerCount = 32;
+
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // --- the clock, input, random ---
+  Time& GetTime() { return time_; }
+  const Time& GetTime() const { return time_; }
+  Input& GetInput() { return input_; }
+  Random& GetRandom() { return random_; }
+  void SetInputSource(InputSource* source) { inputSource_ = source; }
+
+  // --- frames ---
+  // Runs one frame that lasted `unscaledSeconds` of real time.
+  void Frame(float unscaledSeconds);
+  // How many fixed steps a frame of this length will run, given the carried remainder.
+  long FrameIndex() const { return time_.frameCount; }
+
+  // --- objects ---
+  Object* CreateObject(std::string name, Object* parent = nullptr);
+  // Copies `original` with its subtree, all components and field values. References into the
+  // copied subtree point at the copies; others stay. The copy keeps the active flags.
+  Object* Instantiate(const Object& original, Vec3 position, Quat rotation,
+                      Object* parent = nullptr);
+  // Copy under `parent` keeping the original's local pose (keepLocal) or its world pose.
+  Object* Instantiate(const Object& original, Object* parent, bool keepLocal = true);
+  // Destroyed at the end of this frame (or after `delay` seconds of scaled time).
+  void Destroy(Object* obj, float delay = 0);
+  void Destroy(Component* component);
+  const std::vector<std::unique_ptr<Object>>& Roots() const { return roots_; }
+  Object* Find(std::string_view path) const;
+  size_t ObjectCount() const { return objectCount_; }
+
+  template <class T>
+  T* FindFirst(bool includeInactive = false) const {
+    for (auto& r : roots_)
+      if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindAll(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& r : roots_)
+      for (auto* t : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+  }
+
+  // --- layers ---
+  int LayerIndex(std::string_view name) const;  // -1 when no layer has that name
+  const std::string& LayerName(int layer) const { return layers_.at(layer); }
+  void SetLayerName(int layer, std::string name);
+
+  // --- scenes ---
+  // Loads a scene file now, replacing every object. Throws SceneError and keeps the old
+  // scene when the file is bad.
+  void LoadSceneFile(const std::string& path);
+  // Reloads by name at the end of the frame ("GameScene" -> assets/scenes/GameScene.json).
+  void LoadScene(const std::string& name);
+  const std::string& SceneName() const { return sceneName_; }
+  const std::string& ScenePath() const { return scenePath_; }
+  static std::string ScenePathFor(const std::string& name);
+  // Assets declared by the loaded scene, by kind and name.
+  std::map<std::string, std::map<std::string, std::shared_ptr<Asset>>>& Assets() {
+    return assets_;
+  }
+
+  // --- systems ---
+  template <class T>
+  T& GetSystem() {
+    auto it = systems_.find(std::type_index(typeid(T)));
+    if (it != systems_.end()) return static_cast<T&>(*it->second);
+    auto sys = std::make_unique<T>(*this);
+    T& ref = *sys;
+    systems_.emplace(std::type_index(typeid(T)), std::move(sys));
+    systemOrder_.push_back(&ref);
+    return ref;
+  }
+  template <class T>
+  T* FindSystem() const {
+    auto it = systems_.find(std::type_index(typeid(T)));
+    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // --- used by objects, components and routines ---
+  void ResumeRoutine(RoutineState& state);
+  RoutineHandle StartRoutine(Component& owner, Routine routine);
+  void StopRoutines(const Component& owner);
+  void AddInvoke(Component& owner, float delay, std::function<void()> fn);
+  void CancelInvokes(const Component& owner);
+  void DestroyAll();
+
+ private:
+  friend class Object;
+  friend class Component;
+  friend class SceneLoader;
+  struct Invoke {
+    std::weak_ptr<char> token;
+    const Component* owner;
+    double due;
+    std::function<void()> fn;
+  };
+  struct DelayedDestroy {
+    std::weak_ptr<char> token;
+    Object* obj;
+    double due;
+  };
+
+  struct TreeCopy;
+  std::unique_ptr<Object> CloneTree(const Object& original, TreeCopy& map);
+  std::unique_ptr<Object> CopyDetached(const Object& original);
+  Object* Attach(std::unique_ptr<Object> obj, Object* parent);
+  void RunStarts();
+  void FixedStepAll(float step);
+  void RunRoutines();
+  void RunInvokes();
+  void DestroyMarked();
+  void DispatchFocus();
+  template <class Fn>
+  void ForEachLive(Fn&& fn);
+
+  // Tree changes.
+  void AddRoot(std::unique_ptr<Object> obj, int index = -1);
+  std::unique_ptr<Object> TakeRoot(Object* obj);
+  void JoinWorld(Object& obj);  // a detached subtree becomes part of the scene
+  void Activate(Object& obj);   // callbacks for objects that became active in the hierarchy
+  void Deactivate(Object& obj);
+  void RefreshActive(Object& obj, bool parentActive);
+  void AwakeComponent(Component& c);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void DestroyNow(Object& obj);
+  void Forget(Component* c);  // no more callbacks for it
+  void CompactLive();
+  void QueueStart(Component& c);
+
+  Time time_;
+  Input input_;
+  Random random_;
+  InputSource* inputSource_ = nullptr;
+  double accumulator_ = 0;
+
+  std::vector<std::unique_ptr<Object>> roots_;
+  size_t objectCount_ = 0;
+  std::vector<Component*> live_;      // awoken components, in creation order (null = gone)
+  std::vector<Component*> toStart_;
+  std::vector<Object*> toDestroy_;
+  std::vector<Component*> componentsToDestroy_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<std::shared_ptr<RoutineState>> routines_;
+  std::vector<Invoke> invokes_;
+  std::array<std::string, kLayerCount> layers_;
+
+  std::string sceneName_, scenePath_, pendingScene_;
+  std::map<std::string, std::map<std::string, std::shared_ptr<Asset>>> assets_;
+  std::map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+  std::vector<WorldSystem*> systemOrder_;
+};
+
+}  // namespace engine

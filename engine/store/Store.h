@@ -1,0 +1,66 @@
+#pragma once
+// The save store: the game's progress (gold, levels, owned cars, time stamps) as 64-bit integers
+// under text keys. Reads come from memory; every write is committed to the SQLite file before
+// the call returns, so a killed process loses nothing that was written.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/store/StoreDb.h"
+
+namespace engine {
+
+class Store {
+ public:
+  // Never throws and always gives a usable store. A file that is not a readable store is moved
+  // aside to "<path>.corrupt-<UTC time>" and a fresh one is started at `path`. When the file
+  // cannot be opened for writing at all, the store lives in memory only (HasPersistence() is
+  // false). Either case is logged in one line.
+  static Store Open(const std::filesystem::path& path);
+  // A store that never touches disk, for runs that must not change the player's save.
+  static Store InMemory();
+  // The save file in the user's XDG data folder (see SavePathFor); empty if there is no home.
+  static std::filesystem::path DefaultPath();
+
+  Store(Store&&) noexcept;
+  Store& operator=(Store&&) noexcept;
+  ~Store();
+
+  bool HasKey(std::string_view key) const;
+  // A key that was never written reads as `fallback`.
+  std::int64_t GetInt(std::string_view key, std::int64_t fallback = 0) const;
+
+  // Each returns true once the change is committed to the file (or, without persistence, made
+  // in memory). On false the failure is logged and the change is still visible to reads and is
+  // written again with the next change or Flush(), so a passing fault (disk full, the file
+  // locked by another copy of the game) loses nothing once it clears.
+  bool SetInt(std::string_view key, std::int64_t value);
+  bool DeleteKey(std::string_view key);
+  bool DeleteAll();
+  // Writes any change an earlier failure left behind, then moves the log into the main file and
+  // syncs it, so the save also survives a power cut. Call when the app is paused or quits.
+  bool Flush();
+
+  // The file asked for, even when the store could not use it.
+  const std::filesystem::path& Path() const { return path_; }
+  bool HasPersistence() const { return db_ != nullptr; }
+
+ private:
+  Store(std::filesystem::path path, std::unique_ptr<StoreDb> db, StoreValues values);
+  static Store OpenFile(const std::filesystem::path& path);
+  static Store Fresh(const std::filesystem::path& path, const std::string& problem);
+  static Store MemoryOnly(const std::filesystem::path& path, StoreValues values);
+  bool Save(std::string_view key);
+  bool CommitPending();
+
+  std::filesystem::path path_;
+  std::unique_ptr<StoreDb> db_;  // null: memory only
+  StoreValues values_;
+  std::set<std::string, std::less<>> pendingKeys_;  // changed in memory, not yet on disk
+  bool pendingClear_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// The save file itself: one SQLite table of integers under text keys, checked when it opens and
+// written one transaction per change set. The store keeps the values in memory; this class only
+// moves them to and from disk.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/store/SqliteStatement.h"
+
+struct sqlite3;
+
+namespace engine {
+
+using StoreValues = std::map<std::string, std::int64_t, std::less<>>;
+
+// One key to write; no value means the key is deleted.
+struct StoreChange {
+  std::string_view key;
+  std::optional<std::int64_t> value;
+};
+
+class StoreDb;
+
+struct StoreDbOpening {
+  enum class Outcome {
+    Ready,      // a store file, opened for writing
+    ReadOnly,   // a readable store file that cannot be written; values are loaded
+    NotAStore,  // the file holds something else, or is damaged; it was left untouched
+    CannotOpen  // the file could not be reached at all
+  };
+  Outcome outcome = Outcome::CannotOpen;
+  std::string problem;  // why, when not Ready
+  std::unique_ptr<StoreDb> db;
+  StoreValues values;
+};
+
+class StoreDb {
+ public:
+  // The schema this code reads and writes, kept in PRAGMA user_version.
+  static constexpr int kSchemaVersion = 1;
+
+  static StoreDbOpening Open(const std::filesystem::path& path);
+  ~StoreDb();
+  StoreDb(const StoreDb&) = delete;
+  StoreDb& operator=(const StoreDb&) = delete;
+
+  // Writes every change in one transaction (after deleting all keys when `clearFirst`). Either
+  // all of it is committed or none is, and `error` says why.
+  bool Write(bool clearFirst, const std::vector<StoreChange>& changes, std::string& error);
+
+  // Copies the write-ahead log into the main file and syncs it, so that committed values also
+  // survive a power cut, not only a killed process.
+  bool Checkpoint(std::string& error);
+
+ private:
+  explicit StoreDb(sqlite3* db);
+  std::string Error(int rc) const;
+  int CheckRows(StoreDbOpening& opening);
+  int Configure(const std::filesystem::path& path, bool fresh);
+  int PrepareWrites();
+  bool WriteAll(bool clearFirst, const std::vector<StoreChange>& changes, int& rc);
+  void Rollback();
+
+  sqlite3* db_;
+  SqliteStatement begin_, commit_, rollback_, upsert_, remove_, removeAll_;
+};
+
+}  // namespace engine

@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/store/Store.h"
+#include "tests/engine/store/StoreTestFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Store;
+using storetest::TempDir;
+
+std::string Garbage(std::size_t size) {
+  std::string bytes(size, '\0');
+  std::uint32_t state = 12345;
+  for (char& c : bytes) {
+    state = state * 1664525u + 1013904223u;
+    c = static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
+
+// A real save with enough rows to span many pages, closed cleanly.
+void MakeBigSave(const fs::path& path) {
+  Store store = Store::Open(path);
+  for (int i = 0; i < 3000; ++i) store.SetInt("owned.item." + std::to_string(i), i);
+}
+
+void Truncate(const fs::path& path, std::uintmax_t size) { fs::resize_file(path, size); }
+
+constexpr const char* kOurTable =
+    "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);";
+
+struct BadFile {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+};
+
+const BadFile kBadFiles[] = {
+    {"garbage bytes with a leftover log",
+     [](const fs::path& p) {
+       storetest::WriteBytes(p, Garbage(8192));
+       storetest::WriteBytes(fs::path(p.string() + "-wal"), Garbage(100));
+     }},
+    {"a few bytes of text", [](const fs::path& p) { storetest::WriteBytes(p, "gold=1200\n"); }},
+    {"store truncated to half",
+     [](const fs::path& p) {
+       MakeBigSave(p);
+       Truncate(p, fs::file_size(p) / 2);
+     }},
+    {"store truncated inside its header",
+     [](const fs::path& p) {
+       MakeBigSave(p);
+       Truncate(p, 60);
+     }},
+    {"another program's database",
+     [](const fs::path& p) {
+       storetest::MakeDatabase(p, "CREATE TABLE settings(name TEXT, volume REAL);"
+                                  "INSERT INTO settings VALUES('music', 0.5);");
+     }},
+    {"kv table with other columns",
+     [](const fs::path& p) {
+       storetest::MakeDatabase(p, "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT, note TEXT);"
+                                  "PRAGMA user_version = 1;");
+     }},
+    {"value that is not an integer",
+     [](const fs::path& p) {
+       storetest::MakeDatabase(p, std::string(kOurTable) +
+                                      "INSERT INTO kv VALUES('level', 3);"
+                                      "INSERT INTO kv VALUES('gold', 'lots');"
+                                      "PRAGMA user_version = 1;");
+     }},
+    {"key that is not text",
+     [](const fs::path& p) {
+       storetest::MakeDatabase(p, std::string(kOurTable) +
+                                      "INSERT INTO kv VALUES(x'00ff', 1); PRAGMA user_version = 1;");
+     }},
+    {"save from a newer schema",
+     [](const fs::path& p) {
+       storetest::MakeDatabase(p, std::string(kOurTable) +
+                                      "INSERT INTO kv VALUES('gold', 5); PRAGMA user_version = 2;");
+     }},
+};
+
+// The moved-aside copies of `path` itself, without their side files.
+std::vector<fs::path> AsideFiles(const fs::path& path) {
+  std::vector<fs::path> found;
+  if (!fs::is_directory(path.parent_path())) return found;
+  for (const fs::path& file : storetest::FilesStartingWith(path.parent_path(),
+                                                           path.filename().string() + ".corrupt-")) {
+    std::string name = file.string();
+    bool side = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+    if (!side) found.push_back(file);
+  }
+  return found;
+}
+
+void PrintTo(const BadFile& c, std::ostream* out) { *out << c.name; }
+
+// gtest accepts only letters and digits in case names.
+template <class Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  std::string name;
+  for (char c : std::string(info.param.name))
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  return name;
+}
+
+class StoreRecovery : public testing::TestWithParam<BadFile> {};
+
+TEST_P(StoreRecovery, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
+  TempDir dir;
+  const fs::path path = dir / "save.db";
+  const fs::path wal = path.string() + "-wal";
+  GetParam().make(path);
+  const std::string original = storetest::ReadBytes(path);
+  const bool hadWal = fs::exists(wal);
+  const std::string originalWal = hadWal ? storetest::ReadBytes(wal) : "";
+  {
+    engine::LogCapture log;
+    Store store = Store::Open(path);
+    ASSERT_TRUE(store.HasPersistence()) << storetest::Joined(log);
+    EXPECT_FALSE(store.HasKey("gold"));
+    EXPECT_FALSE(store.HasKey("owned.item.1"));
+
+    std::vector<fs::path> asides = AsideFiles(path);
+    ASSERT_EQ(asides.size(), 1u);
+    EXPECT_EQ(storetest::ReadBytes(asides[0]), original) << "the unreadable file must be kept";
+    if (hadWal) {
+      EXPECT_EQ(storetest::ReadBytes(asides[0].string() + "-wal"), originalWal);
+    }
+    ASSERT_EQ(log.Lines().size(), 1u) << storetest::Joined(log);
+    EXPECT_TRUE(log.Contains(path.string() + " is not a readable save")) << log.Lines()[0];
+    EXPECT_TRUE(log.Contains("moved it to " + asides[0].string())) << log.Lines()[0];
+
+    EXPECT_TRUE(store.SetInt("gold", 9));
+  }
+  engine::LogCapture log;
+  Store reopened = Store::Open(path);
+  EXPECT_TRUE(log.Lines().empty()) << storetest::Joined(log);
+  EXPECT_EQ(reopened.GetInt("gold"), 9);
+  EXPECT_EQ(AsideFiles(path).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BadFiles, StoreRecovery, testing::ValuesIn(kBadFiles),
+                         CaseName<BadFile>);
+
+TEST(StoreRecoveryAgain, EachUnreadableFileGetsItsOwnAsideName) {
+  TempDir dir;
+  const fs::path path = dir / "save.db";
+  const std::string first = Garbage(5000), second = Garbage(7000);
+  engine::LogCapture log;
+  storetest::WriteBytes(path, first);
+  Store::Open(path);
+  storetest::WriteBytes(path, second);
+  Store::Open(path);
+
+  std::vector<fs::path> asides = AsideFiles(path);
+  ASSERT_EQ(asides.size(), 2u);
+  std::vector<std::string> kept = {storetest::ReadBytes(asides[0]),
+                                   storetest::ReadBytes(asides[1])};
+  EXPECT_TRUE((kept == std::vector{first, second}) || (kept == std::vector{second, first}));
+}
+
+struct Unusable {
+  const char* name;
+  std::function<fs::path(const TempDir&)> make;  // returns the path to open
+  const char* logSays;
+};
+
+const Unusable kUnusable[] = {
+    {"folder is a file",
+     [](const TempDir& d) {
+       storetest::WriteBytes(d / "blocker", "x");
+       return d / "blocker" / "dashpile" / "save.db";
+     },
+     "cannot create the folder"},
+    {"save path is a folder",
+     [](const TempDir& d) {
+       fs::create_directories(d / "save.db" / "inside");
+       return d / "save.db";
+     },
+     "it is not a regular file"},
+    {"no save location", [](const TempDir&) { return fs::path(); }, "no save location"},
+};
+
+void PrintTo(const Unusable& c, std::ostream* out) { *out << c.name; }
+
+class StoreFallback : public testing::TestWithParam<Unusable> {};
+
+TEST_P(StoreFallback, UnusableLocationRunsInMemory) {
+  TempDir dir;
+  const fs::path path = GetParam().make(dir);
+  engine::LogCapture log;
+  Store store = Store::Open(path);
+  EXPECT_FALSE(store.HasPersistence());
+  ASSERT_EQ(log.Lines().size(), 1u) << storetest::Joined(log);
+  EXPECT_TRUE(log.Contains(GetParam().logSays)) << log.Lines()[0];
+  EXPECT_TRUE(log.Contains("progress will not be saved")) << log.Lines()[0];
+  EXPECT_TRUE(store.SetInt("gold", 40));
+  EXPECT_EQ(store.GetInt("gold"), 40);
+  EXPECT_TRUE(store.DeleteKey("gold"));
+  EXPECT_FALSE(store.HasKey("gold"));
+  EXPECT_TRUE(AsideFiles(dir / "save.db").empty()) << "nothing is moved aside";
+  if (fs::is_directory(dir / "save.db")) {
+    EXPECT_TRUE(fs::exists(dir / "save.db" / "inside")) << "the folder is left as it was";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locations, StoreFallback, testing::ValuesIn(kUnusable),
+                         CaseName<Unusable>);
+
+// Root ignores file permissions, so these checks drop to an unprivileged user first.
+void BecomeUnprivileged() {
+  if (geteuid() != 0) return;
+  if (setgid(65534) != 0 || setuid(65534) != 0) {
+    std::perror("cannot drop to user nobody");
+    _exit(10);
+  }
+}
+
+// Runs in a forked child; reports through its exit code and stderr.
+[[noreturn]] void OpenUnprivileged(const fs::path& path, const std::string& logSays,
+                                   std::int64_t goldBefore) {
+  BecomeUnprivileged();
+  int failures = 0;
+  auto check = [&failures](bool ok, const char* what) {
+    if (!ok) std::fprintf(stderr, "failed: %s\n", what), ++failures;
+  };
+  engine::LogCapture log;
+  Store store = Store::Open(path);
+  std::fprintf(stderr, "log:\n%s", storetest::Joined(log).c_str());
+  check(!store.HasPersistence(), "runs without persistence");
+  check(log.Lines().size() == 1, "one log line");
+  check(log.Contains(logSays), "log names the cause");
+  check(log.Contains(path.string()) || logSays == std::string("cannot create the folder"),
+        "log names the file");
+  check(log.Contains("will not be saved"), "log says progress is not saved");
+  check(store.GetInt("gold") == goldBefore, "readable progress is loaded");
+  check(store.SetInt("gold", 77) && store.GetInt("gold") == 77, "writes work in memory");
+  _exit(failures == 0 ? 0 : 1);
+}
+
+struct Locked {
+  const char* name;
+  std::function<void(const fs::path& folder)> fill;
+  const char* file;
+  const char* logSays;
+  std::int64_t goldBefore;
+  fs::perms folderMode = fs::perms(0555);
+};
+
+const Locked kLocked[] = {
+    {"cannot create the file", [](const fs::path&) {}, "save.db", "cannot open", 0},
+    {"cannot create the folder", [](const fs::path&) {}, "sub/save.db", "cannot create the folder",
+     0},
+    // SQLite needs to create a shared-memory file to read a WAL save; where it may, the
+    // progress is loaded, else the store starts empty. The file is untouched either way.
+    {"read-only save in a writable folder",
+     [](const fs::path& f) { Store::Open(f / "save.db").SetInt("gold", 31); }, "save.db",
+     "is read-only", 31, fs::perms(0777)},
+    {"read-only save in a read-only folder",
+     [](const fs::path& f) { Store::Open(f / "save.db").SetInt("gold", 31); }, "save.db",
+     "cannot open", 0},
+    {"unreadable file that cannot be moved aside",
+     [](const fs::path& f) { storetest::WriteBytes(f / "save.db", Garbage(4096)); }, "save.db",
+     "could not be moved aside", 0},
+};
+
+void PrintTo(const Locked& c, std::ostream* out) { *out << c.name; }
+
+class StoreLockedDeathTest : public testing::TestWithParam<Locked> {};
+
+TEST_P(StoreLockedDeathTest, UnwritableLocationRunsInMemoryAndTouchesNothing) {
+  TempDir dir;
+  const fs::path folder = dir / "locked";
+  fs::create_directory(folder);
+  GetParam().fill(folder);
+  const fs::path path = folder / GetParam().file;
+  const std::string before = fs::exists(path) ? storetest::ReadBytes(path) : "";
+
+  fs::permissions(dir.Path(), fs::perms(0755));
+  fs::permissions(folder, GetParam().folderMode);
+  if (fs::exists(path)) fs::permissions(path, fs::perms(0444));
+  EXPECT_EXIT(OpenUnprivileged(path, GetParam().logSays, GetParam().goldBefore),
+              testing::ExitedWithCode(0), "");
+  fs::permissions(folder, fs::perms(0755));
+
+  EXPECT_TRUE(AsideFiles(path).empty());
+  if (!before.empty()) {
+    EXPECT_EQ(storetest::ReadBytes(path), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Permissions, StoreLockedDeathTest, testing::ValuesIn(kLocked),
+                         CaseName<Locked>);
+
+}  // namespace
