@@ -11,6 +11,7 @@ std::optional<Key> KeyFromName(std::string_view name) {
 }
 
 void Input::BeginFrame() {
+  if (!held_) captured_ = false;
   wentDown_ = wentUp_ = false;
   for (auto& k : keys_) k.wentDown = k.wentUp = false;
 }

@@ -19,9 +19,16 @@ std::optional<Key> KeyFromName(std::string_view name);
 class Input {
  public:
   // --- what the game reads ---
-  bool PointerWentDown() const { return wentDown_; }
-  bool PointerHeld() const { return held_; }
-  bool PointerWentUp() const { return wentUp_; }
+  // A press that began on a UI control belongs to the UI until it is released: while it
+  // lasts these read as if the pointer were up.
+  bool PointerWentDown() const { return wentDown_ && !captured_; }
+  bool PointerHeld() const { return held_ && !captured_; }
+  bool PointerWentUp() const { return wentUp_ && !captured_; }
+  bool PointerCaptured() const { return captured_; }
+  // The pointer as the device reports it, whatever the UI does with it.
+  bool RawPointerWentDown() const { return wentDown_; }
+  bool RawPointerHeld() const { return held_; }
+  bool RawPointerWentUp() const { return wentUp_; }
   // Pixels, origin at the bottom left of the screen.
   Vec2 PointerPosition() const { return position_; }
   int ScreenWidth() const { return width_; }
@@ -39,6 +46,8 @@ class Input {
   void ReleasePointer();
   void PressKey(Key k);
   void ReleaseKey(Key k);
+  // The UI takes the current press; released with the pointer (after the frame it went up).
+  void CapturePointer() { captured_ = true; }
   void ChangeFocus(bool focused) { focusChanges_.push_back(focused); }
   // Focus changes since the last call, in order; the world hands them to the components.
   std::vector<bool> TakeFocusChanges();
@@ -48,7 +57,7 @@ class Input {
     bool held = false, wentDown = false, wentUp = false;
   };
   static size_t Index(Key k) { return static_cast<size_t>(k); }
-  bool wentDown_ = false, held_ = false, wentUp_ = false;
+  bool wentDown_ = false, held_ = false, wentUp_ = false, captured_ = false;
   Vec2 position_{0, 0};
   int width_ = 540, height_ = 960;
   std::array<KeyState, static_cast<size_t>(Key::Count)> keys_{};

@@ -61,6 +61,20 @@ Quat FromToRotation(Vec3 from, Vec3 to);
 // Smallest angle in degrees between two directions.
 float AngleBetween(Vec3 a, Vec3 b);
 
+// Axis-aligned box in world (or local) space.
+struct Bounds {
+  Vec3 center{0, 0, 0};
+  Vec3 size{0, 0, 0};
+  Vec3 Extents() const { return size * 0.5f; }
+  Vec3 Min() const { return center - Extents(); }
+  Vec3 Max() const { return center + Extents(); }
+  static Bounds FromMinMax(Vec3 lo, Vec3 hi) { return {(lo + hi) * 0.5f, hi - lo}; }
+  void Encapsulate(Vec3 p) { *this = FromMinMax(glm::min(Min(), p), glm::max(Max(), p)); }
+  void Encapsulate(const Bounds& b) {
+    *this = FromMinMax(glm::min(Min(), b.Min()), glm::max(Max(), b.Max()));
+  }
+};
+
 // Wraps an angle in degrees into [0, 360).
 inline float Repeat360(float a) { return a - std::floor(a / 360.0f) * 360.0f; }
 

@@ -41,6 +41,7 @@ void World::Frame(float unscaledSeconds) {
   time_.timeSinceLevelLoad += frameDelta;
 
   DispatchFocus();
+  for (auto* s : systemOrder_) s->FrameStart();
   RunStarts();
 
   accumulator_ += frameDelta;

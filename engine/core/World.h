@@ -1,7 +1,7 @@
 #pragma once
 // The world: the scene's object tree, the clock, input, the random generator, layers and
 // the frame loop. One frame is, in this order:
-//   input; pending first-enables; fixed steps (each: first-enables, FixedUpdate of every
+//   input; focus changes; systems' FrameStart (UI events); pending first-enables; fixed steps (each: first-enables, FixedUpdate of every
 //   component, then each system's FixedStep, which is where physics simulates and reports);
 //   Update; routines and delayed calls; systems' AfterUpdate (animation); LateUpdate;
 //   destruction of marked objects; a pending scene load; systems' FrameEnd.
@@ -26,6 +26,8 @@ namespace engine {
 class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
+  // After input is fed, before any fixed step or update (the UI takes its pointer here).
+  virtual void FrameStart() {}
   virtual void FixedStep(float step) {}
   virtual void AfterUpdate() {}
   virtual void FrameEnd() {}

@@ -67,6 +67,11 @@ const BadFile kBadFiles[] = {
        storetest::MakeDatabase(p, "CREATE TABLE settings(name TEXT, volume REAL);"
                                   "INSERT INTO settings VALUES('music', 0.5);");
      }},
+    {"another program's database with an unmerged log",
+     [](const fs::path& p) {
+       storetest::MakeDatabase(p, "PRAGMA journal_mode=WAL; CREATE TABLE scores(v INTEGER);"
+                                  "INSERT INTO scores VALUES(1);", true);
+     }},
     {"kv table with other columns",
      [](const fs::path& p) {
        storetest::MakeDatabase(p, "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT, note TEXT);"
@@ -82,7 +87,8 @@ const BadFile kBadFiles[] = {
     {"key that is not text",
      [](const fs::path& p) {
        storetest::MakeDatabase(p, std::string(kOurTable) +
-                                      "INSERT INTO kv VALUES(x'00ff', 1); PRAGMA user_version = 1;");
+                                      "INSERT INTO kv VALUES(x'00ff', 1);"
+                                      "PRAGMA user_version = 1;");
      }},
     {"save from a newer schema",
      [](const fs::path& p) {
@@ -95,8 +101,8 @@ const BadFile kBadFiles[] = {
 std::vector<fs::path> AsideFiles(const fs::path& path) {
   std::vector<fs::path> found;
   if (!fs::is_directory(path.parent_path())) return found;
-  for (const fs::path& file : storetest::FilesStartingWith(path.parent_path(),
-                                                           path.filename().string() + ".corrupt-")) {
+  const std::string prefix = path.filename().string() + ".corrupt-";
+  for (const fs::path& file : storetest::FilesStartingWith(path.parent_path(), prefix)) {
     std::string name = file.string();
     bool side = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
     if (!side) found.push_back(file);

@@ -54,10 +54,12 @@ inline std::vector<fs::path> FilesStartingWith(const fs::path& dir, const std::s
   return found;
 }
 
-// Builds a database the way some other program would, with plain SQL.
-inline void MakeDatabase(const fs::path& path, const std::string& sql) {
+// Builds a database the way some other program would, with plain SQL. With `leaveLog`, the
+// program stops with its last writes still only in the -wal file, as after a crash.
+inline void MakeDatabase(const fs::path& path, const std::string& sql, bool leaveLog = false) {
   sqlite3* db = nullptr;
   if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) throw std::runtime_error("sqlite3_open");
+  if (leaveLog) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   char* error = nullptr;
   int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
   std::string message = error ? error : "";
