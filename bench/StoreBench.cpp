@@ -79,7 +79,9 @@ std::vector<std::string> Keys(const std::string& prefix, int count) {
 }
 
 // The common case: a handful of counters (gold, distance, daily stamps) rewritten again and again.
-void BM_StoreSetIntUpdate(benchmark::State& state) { TimeWrites(state, Keys("progress.", 16)); }
+void BM_StoreSetIntUpdate(benchmark::State& state) {
+  TimeWrites(state, Keys("progress.", 16));
+}
 
 // Every write adds a new key, so the table and its index keep growing.
 void BM_StoreSetIntInsert(benchmark::State& state) {

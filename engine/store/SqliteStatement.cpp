@@ -6,7 +6,9 @@
 
 namespace engine {
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
+SqliteStatement::~SqliteStatement() {
+  sqlite3_finalize(stmt_);
+}
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
     : stmt_(std::exchange(other.stmt_, nullptr)) {}
@@ -22,21 +24,22 @@ SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept {
 int SqliteStatement::Prepare(sqlite3* db, std::string_view sql) {
   sqlite3_finalize(stmt_);
   stmt_ = nullptr;
-  return sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()),
-                            SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
+  return sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                            &stmt_, nullptr);
 }
 
 int SqliteStatement::BindText(int index, std::string_view text) {
   // SQLITE_TRANSIENT copies the text, so the caller's buffer may go before the statement runs.
-  return sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT,
-                             SQLITE_UTF8);
+  return sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 int SqliteStatement::BindInt(int index, std::int64_t value) {
   return sqlite3_bind_int64(stmt_, index, value);
 }
 
-int SqliteStatement::Step() { return sqlite3_step(stmt_); }
+int SqliteStatement::Step() {
+  return sqlite3_step(stmt_);
+}
 
 int SqliteStatement::Run() {
   int rc;
@@ -51,7 +54,9 @@ void SqliteStatement::Reset() {
   sqlite3_clear_bindings(stmt_);
 }
 
-int SqliteStatement::ColumnType(int column) const { return sqlite3_column_type(stmt_, column); }
+int SqliteStatement::ColumnType(int column) const {
+  return sqlite3_column_type(stmt_, column);
+}
 
 std::int64_t SqliteStatement::ColumnInt(int column) const {
   return sqlite3_column_int64(stmt_, column);

@@ -63,7 +63,9 @@ Store Store::Open(const fs::path& path) {
   return OpenFile(path);
 }
 
-Store Store::InMemory() { return MemoryOnly({}, {}); }
+Store Store::InMemory() {
+  return MemoryOnly({}, {});
+}
 
 fs::path Store::DefaultPath() {
   const char* home = std::getenv("HOME");
@@ -117,7 +119,9 @@ Store Store::MemoryOnly(const fs::path& path, StoreValues values) {
   return Store(path, nullptr, std::move(values));
 }
 
-bool Store::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Store::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 std::int64_t Store::GetInt(std::string_view key, std::int64_t fallback) const {
   auto it = values_.find(key);

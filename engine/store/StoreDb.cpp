@@ -48,7 +48,9 @@ int QueryText(sqlite3* db, std::string_view sql, std::string& out) {
   return statement.Run();
 }
 
-bool SameName(const std::string& a, const char* b) { return sqlite3_stricmp(a.c_str(), b) == 0; }
+bool SameName(const std::string& a, const char* b) {
+  return sqlite3_stricmp(a.c_str(), b) == 0;
+}
 
 // The kv table must be exactly (key TEXT primary key, value INTEGER NOT NULL); anything else is
 // some other program's table, and writing our rows into it could break that program's data.
@@ -204,8 +206,7 @@ int StoreDb::Configure(const fs::path& path, bool fresh) {
   if (rc != SQLITE_OK || !fresh) return rc;
   if ((rc = Exec(db_, "BEGIN IMMEDIATE")) != SQLITE_OK) return rc;
   rc = Exec(db_, kCreateTable);
-  if (rc == SQLITE_OK)
-    rc = Exec(db_, "PRAGMA user_version = " + std::to_string(kSchemaVersion));
+  if (rc == SQLITE_OK) rc = Exec(db_, "PRAGMA user_version = " + std::to_string(kSchemaVersion));
   if (rc == SQLITE_OK) rc = Exec(db_, "COMMIT");
   if (rc != SQLITE_OK) Exec(db_, "ROLLBACK");
   return rc;
@@ -224,8 +225,7 @@ int StoreDb::PrepareWrites() {
   return rc;
 }
 
-bool StoreDb::Write(bool clearFirst, const std::vector<StoreChange>& changes,
-                    std::string& error) {
+bool StoreDb::Write(bool clearFirst, const std::vector<StoreChange>& changes, std::string& error) {
   int rc = SQLITE_OK;
   if (WriteAll(clearFirst, changes, rc)) return true;
   error = Error(rc);

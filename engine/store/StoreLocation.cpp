@@ -20,7 +20,9 @@ fs::path WithSuffix(const fs::path& path, const char* suffix) {
   return result;
 }
 
-bool IsAbsoluteFolder(const char* value) { return value && value[0] == '/'; }
+bool IsAbsoluteFolder(const char* value) {
+  return value && value[0] == '/';
+}
 
 std::string UtcStamp(std::chrono::system_clock::time_point when) {
   std::time_t seconds = std::chrono::system_clock::to_time_t(when);

@@ -17,8 +17,12 @@ namespace {
 
 using engine::Store;
 
-std::string KeyFor(std::int64_t i) { return "run.key." + std::to_string(i); }
-std::int64_t ValueFor(std::int64_t i) { return i * 7919 - 3; }
+std::string KeyFor(std::int64_t i) {
+  return "run.key." + std::to_string(i);
+}
+std::int64_t ValueFor(std::int64_t i) {
+  return i * 7919 - 3;
+}
 
 // The child writes key after key forever and sends the index of each write down the pipe once
 // SetInt has returned true for it: everything it sent is a write the game was told is saved.

@@ -1,10 +1,9 @@
-#include "engine/store/StoreLocation.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
+#include "engine/store/StoreLocation.h"
 #include "tests/engine/store/StoreTestFiles.h"
 
 namespace {

@@ -35,7 +35,9 @@ void MakeBigSave(const fs::path& path) {
   for (int i = 0; i < 3000; ++i) store.SetInt("owned.item." + std::to_string(i), i);
 }
 
-void Truncate(const fs::path& path, std::uintmax_t size) { fs::resize_file(path, size); }
+void Truncate(const fs::path& path, std::uintmax_t size) {
+  fs::resize_file(path, size);
+}
 
 constexpr const char* kOurTable =
     "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);";
@@ -64,18 +66,22 @@ const BadFile kBadFiles[] = {
      }},
     {"another program's database",
      [](const fs::path& p) {
-       storetest::MakeDatabase(p, "CREATE TABLE settings(name TEXT, volume REAL);"
-                                  "INSERT INTO settings VALUES('music', 0.5);");
+       storetest::MakeDatabase(p,
+                               "CREATE TABLE settings(name TEXT, volume REAL);"
+                               "INSERT INTO settings VALUES('music', 0.5);");
      }},
     {"another program's database with an unmerged log",
      [](const fs::path& p) {
-       storetest::MakeDatabase(p, "PRAGMA journal_mode=WAL; CREATE TABLE scores(v INTEGER);"
-                                  "INSERT INTO scores VALUES(1);", true);
+       storetest::MakeDatabase(p,
+                               "PRAGMA journal_mode=WAL; CREATE TABLE scores(v INTEGER);"
+                               "INSERT INTO scores VALUES(1);",
+                               true);
      }},
     {"kv table with other columns",
      [](const fs::path& p) {
-       storetest::MakeDatabase(p, "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT, note TEXT);"
-                                  "PRAGMA user_version = 1;");
+       storetest::MakeDatabase(p,
+                               "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT, note TEXT);"
+                               "PRAGMA user_version = 1;");
      }},
     {"value that is not an integer",
      [](const fs::path& p) {
@@ -110,7 +116,9 @@ std::vector<fs::path> AsideFiles(const fs::path& path) {
   return found;
 }
 
-void PrintTo(const BadFile& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BadFile& c, std::ostream* out) {
+  *out << c.name;
+}
 
 // gtest accepts only letters and digits in case names.
 template <class Case>
@@ -157,8 +165,7 @@ TEST_P(StoreRecovery, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
   EXPECT_EQ(AsideFiles(path).size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(BadFiles, StoreRecovery, testing::ValuesIn(kBadFiles),
-                         CaseName<BadFile>);
+INSTANTIATE_TEST_SUITE_P(BadFiles, StoreRecovery, testing::ValuesIn(kBadFiles), CaseName<BadFile>);
 
 TEST(StoreRecoveryAgain, EachUnreadableFileGetsItsOwnAsideName) {
   TempDir dir;
@@ -199,7 +206,9 @@ const Unusable kUnusable[] = {
     {"no save location", [](const TempDir&) { return fs::path(); }, "no save location"},
 };
 
-void PrintTo(const Unusable& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Unusable& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class StoreFallback : public testing::TestWithParam<Unusable> {};
 
@@ -282,7 +291,9 @@ const Locked kLocked[] = {
      "could not be moved aside", 0},
 };
 
-void PrintTo(const Locked& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Locked& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class StoreLockedDeathTest : public testing::TestWithParam<Locked> {};
 

@@ -1,5 +1,3 @@
-#include "engine/store/Store.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -9,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/store/Store.h"
 #include "tests/engine/store/StoreTestFiles.h"
 
 namespace {

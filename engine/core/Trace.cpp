@@ -1,0 +1,23 @@
+#include "engine/core/Trace.h"
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+std::map<std::string, TraceFn>& TraceKeys() {
+  static std::map<std::string, TraceFn> keys;
+  return keys;
+}
+
+nlohmann::json TraceLine(World& world) {
+  const Time& t = world.GetTime();
+  nlohmann::json line = {{"frame", t.frameCount},
+                         {"time", t.time},
+                         {"realTime", t.realtimeSinceStartup},
+                         {"timeScale", t.timeScale},
+                         {"objects", world.ObjectCount()}};
+  for (auto& [key, fn] : TraceKeys()) line[key] = fn(world);
+  return line;
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// Keys that headless runs add to each trace line. A module or the game registers a key with
+// a function that describes the world under it:
+//   static const engine::TraceKey carKey("car", [](engine::World& w) -> engine::Json {...});
+// Keys keep their names once added: tools read them.
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace engine {
+
+class World;
+using TraceFn = std::function<nlohmann::json(World&)>;
+
+std::map<std::string, TraceFn>& TraceKeys();
+
+struct TraceKey {
+  TraceKey(const char* key, TraceFn fn) { TraceKeys()[key] = std::move(fn); }
+};
+
+// One trace line: frame, time, realTime, timeScale, objects, then every registered key.
+nlohmann::json TraceLine(World& world);
+
+}  // namespace engine
