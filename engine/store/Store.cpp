@@ -48,7 +48,17 @@ Store::Store(fs::path path, std::unique_ptr<StoreDb> db, StoreValues values)
     : path_(std::move(path)), db_(std::move(db)), values_(std::move(values)) {}
 
 Store::Store(Store&&) noexcept = default;
-Store& Store::operator=(Store&&) noexcept = default;
+Store& Store::operator=(Store&& other) noexcept {
+  if (this == &other) return *this;
+  // The store being replaced gets its last chance to save what a failure left behind.
+  if (db_ && (pendingClear_ || !pendingKeys_.empty())) CommitPending();
+  path_ = std::move(other.path_);
+  db_ = std::move(other.db_);
+  values_ = std::move(other.values_);
+  pendingKeys_ = std::move(other.pendingKeys_);
+  pendingClear_ = std::exchange(other.pendingClear_, false);
+  return *this;
+}
 
 Store::~Store() {
   if (db_ && (pendingClear_ || !pendingKeys_.empty())) CommitPending();

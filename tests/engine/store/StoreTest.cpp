@@ -170,6 +170,17 @@ TEST(Store, FailedWritesAreReportedKeptAndRetried) {
   EXPECT_TRUE(log.Lines().empty());
   EXPECT_EQ(RowsOnDisk(dir / "save.db"),
             (std::map<std::string, std::int64_t>{{"gold", 99}, {"level", 2}}));
+
+  // A change still unsaved when the store is replaced or closed gets one more attempt.
+  ASSERT_EQ(sqlite3_open((dir / "save.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_FALSE(store.SetInt("gold", 100));
+  EXPECT_FALSE(store.DeleteAll());
+  EXPECT_FALSE(store.SetInt("level", 3));
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  store = Store::InMemory();
+  EXPECT_EQ(RowsOnDisk(dir / "save.db"), (std::map<std::string, std::int64_t>{{"level", 3}}));
 }
 
 TEST(Store, InMemoryStoreNeverTouchesDisk) {
