@@ -33,7 +33,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopRoutine(const RoutineHandle& routine) {
-  if (routine.Running()) routine.State()->wait = WaitKind::Stopped;
+  if (routine.Running()) routine.State()->stopped = true;
 }
 
 void Component::StopAllRoutines() { GetWorld().StopRoutines(*this); }

@@ -11,6 +11,7 @@
 // copied subtree), scene-wired calls (a button's click) and inspection. The value types a
 // field may have are those with a FieldTraits specialisation below; a module adds its own
 // by specialising FieldTraits.
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -35,7 +36,11 @@ class LoadContext {
  public:
   virtual ~LoadContext() = default;
   virtual World& GetWorld() = 0;
-  [[noreturn]] virtual void Fail(const std::string& message) = 0;
+  // Throws the loader's SceneError; never returns.
+  [[noreturn]] void Fail(const std::string& message) {
+    Raise(message);
+    std::abort();  // Raise always throws
+  }
   // Finds the object at `path` once every object of the file exists, then calls `set`.
   // A path names objects by name from the file's root ("Car/Body"); "." is the object that
   // holds the component, "./Wheel" a child of it, "/Car/Body" a path from the scene's roots.
@@ -44,6 +49,9 @@ class LoadContext {
   virtual void AfterResolve(std::function<void()> fn) = 0;
   // A named asset of a kind declared in the scene, or built from an inline description.
   virtual std::shared_ptr<Asset> GetAsset(const std::string& kind, const Json& value) = 0;
+
+ protected:
+  virtual void Raise(const std::string& message) = 0;
 };
 
 // Maps originals to copies while an object tree is copied. Things outside the copied tree

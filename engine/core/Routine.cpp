@@ -30,7 +30,7 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
   state->wait = WaitKind::Done;
   // A routine waiting for this one goes on at once, in the same frame.
   if (auto parent = state->parent.lock()) {
-    if (parent->wait == WaitKind::Routine && parent->waitingOn == state) {
+    if (!parent->stopped && parent->wait == WaitKind::Routine && parent->waitingOn == state) {
       parent->wait = WaitKind::None;
       parent->waitingOn.reset();
       return parent->handle;
@@ -53,20 +53,20 @@ void RoutineHandle::await_suspend(Routine::Handle waiter) noexcept {
 void NextFrame::await_suspend(Routine::Handle h) noexcept {
   RoutineState& s = StateOf(h);
   s.wait = WaitKind::NextFrame;
-  s.readyFrame = s.world->GetTime().frameCount + 1;
+  s.readyFrame = s.world->NextFrameIndex();
 }
 
 void WaitSeconds::await_suspend(Routine::Handle h) noexcept {
   RoutineState& s = StateOf(h);
   s.wait = WaitKind::ScaledSeconds;
-  s.readyFrame = s.world->GetTime().frameCount + 1;
+  s.readyFrame = s.world->NextFrameIndex();
   s.until = s.world->GetTime().time + seconds;
 }
 
 void WaitRealSeconds::await_suspend(Routine::Handle h) noexcept {
   RoutineState& s = StateOf(h);
   s.wait = WaitKind::RealSeconds;
-  s.readyFrame = s.world->GetTime().frameCount + 1;
+  s.readyFrame = s.world->NextFrameIndex();
   s.until = s.world->GetTime().realtimeSinceStartup + seconds;
 }
 

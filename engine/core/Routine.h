@@ -16,7 +16,7 @@ class World;
 struct RoutineState;
 
 // What a suspended routine waits for.
-enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, Routine, Stopped, Done };
+enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, Routine, Done };
 
 class Routine {
  public:
@@ -66,7 +66,8 @@ struct RoutineState {
   std::weak_ptr<RoutineState> parent;       // a routine waiting for this one
   const void* owner = nullptr;              // the component that owns it
   World* world = nullptr;
-  bool Finished() const { return wait == WaitKind::Done || wait == WaitKind::Stopped; }
+  bool stopped = false;  // its object was deactivated or destroyed: never resumed again
+  bool Finished() const { return wait == WaitKind::Done || stopped; }
 };
 
 // Returned by StartRoutine: tells whether the routine is still running, and can be

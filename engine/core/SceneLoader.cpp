@@ -38,7 +38,7 @@ std::string LineAndColumn(const std::string& text, size_t byte) {
 
 SceneLoader::SceneLoader(World& world, std::string path) : world_(world), path_(std::move(path)) {}
 
-void SceneLoader::Fail(const std::string& message) {
+void SceneLoader::Raise(const std::string& message) {
   std::string text = where_.file.empty() ? path_ : where_.file;
   if (!where_.object.empty()) text += ": object '" + where_.object + "'";
   if (!where_.component.empty()) text += ": component '" + where_.component + "'";
@@ -259,6 +259,7 @@ std::unique_ptr<Object> SceneLoader::BuildInclude(const Json& j, const std::stri
   }
   fs::path base = fs::path(where_.file).parent_path();
   std::string file = (base / j["include"].get<std::string>()).lexically_normal().string();
+  if (!fs::is_regular_file(file)) Fail("cannot open the included file '" + file + "'");
   std::string canonical = fs::weakly_canonical(file).string();
   if (std::find(includeStack_.begin(), includeStack_.end(), canonical) != includeStack_.end())
     Fail("includes itself through '" + file + "'");

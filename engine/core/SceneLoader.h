@@ -49,10 +49,12 @@ class SceneLoader : public LoadContext {
   PreparedScene Prepare();
 
   World& GetWorld() override { return world_; }
-  [[noreturn]] void Fail(const std::string& message) override;
   void ResolveObject(const std::string& path, std::function<void(Object*)> set) override;
   void AfterResolve(std::function<void()> fn) override { after_.push_back(std::move(fn)); }
   std::shared_ptr<Asset> GetAsset(const std::string& kind, const Json& value) override;
+
+ protected:
+  void Raise(const std::string& message) override;
 
  private:
   struct Where {

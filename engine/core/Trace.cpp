@@ -11,7 +11,7 @@ std::map<std::string, TraceFn>& TraceKeys() {
 
 nlohmann::json TraceLine(World& world) {
   const Time& t = world.GetTime();
-  nlohmann::json line = {{"frame", t.frameCount},
+  nlohmann::json line = {{"frame", t.frameCount - 1},  // the frame just run
                          {"time", t.time},
                          {"realTime", t.realtimeSinceStartup},
                          {"timeScale", t.timeScale},

@@ -29,7 +29,12 @@ World::~World() {
 
 // ---------------------------------------------------------------- frame loop
 
+long World::NextFrameIndex() const {
+  return inFrame_ ? time_.frameCount + 1 : time_.frameCount;
+}
+
 void World::Frame(float unscaledSeconds) {
+  inFrame_ = true;
   input_.BeginFrame();
   if (inputSource_) inputSource_->Feed(time_.frameCount, input_);
 
@@ -72,6 +77,7 @@ void World::Frame(float unscaledSeconds) {
   }
   for (auto* s : systemOrder_) s->FrameEnd();
   ++time_.frameCount;
+  inFrame_ = false;
 }
 
 void World::FixedStepAll(float step) {
@@ -144,13 +150,14 @@ void World::ResumeRoutine(RoutineState& state) {
 
 void World::StopRoutines(const Component& owner) {
   for (auto& s : routines_)
-    if (s->owner == &owner && !s->Finished()) s->wait = WaitKind::Stopped;
+    if (s->owner == &owner) s->stopped = true;
 }
 
 void World::RunRoutines() {
   const size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
     RoutineState& s = *routines_[i];
+    if (s.stopped) continue;
     bool ready = false;
     switch (s.wait) {
       case WaitKind::NextFrame:
@@ -402,7 +409,7 @@ void World::DestroyAll() {
   for (auto& s : routines_) {
     if (s->handle) s->handle.destroy();
     s->handle = nullptr;
-    s->wait = WaitKind::Stopped;
+    s->stopped = true;
   }
   routines_.clear();
 }

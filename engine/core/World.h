@@ -54,8 +54,8 @@ class World {
   // --- frames ---
   // Runs one frame that lasted `unscaledSeconds` of real time.
   void Frame(float unscaledSeconds);
-  // How many fixed steps a frame of this length will run, given the carried remainder.
-  long FrameIndex() const { return time_.frameCount; }
+  // The first frame that begins after now (this one has begun when called inside a frame).
+  long NextFrameIndex() const;
 
   // --- objects ---
   Object* CreateObject(std::string name, Object* parent = nullptr);
@@ -179,6 +179,7 @@ class World {
   Random random_;
   InputSource* inputSource_ = nullptr;
   double accumulator_ = 0;
+  bool inFrame_ = false;
 
   std::vector<std::unique_ptr<Object>> roots_;
   size_t objectCount_ = 0;

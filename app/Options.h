@@ -1,0 +1,34 @@
+#pragma once
+// The command line of `dashpile`.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Screenshot {
+  long frame;
+  std::string path;
+};
+
+struct Options {
+  bool headless = false;
+  std::string scene;           // scene file; empty = the game scene
+  long frames = 600;           // headless: frames to run
+  float frameTime = 1.0f / 60.0f;
+  std::string input;           // input script
+  std::string trace;           // trace output file
+  long traceEvery = 1;
+  int seed = 0;
+  std::string store;           // save store file; empty = the default location
+  std::vector<Screenshot> screenshots;
+  int width = 540, height = 960;
+  std::string audio;           // "device", "none"; empty = device when windowed, none headless
+  std::string audioWav;
+};
+
+// Parses argv. Returns the options, or nullopt after printing help (exit code 0 in `exitCode`)
+// or a clear message for a bad option or value (exit code 2).
+std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode);
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#include "CoreTestComponents.h"
+
+#include "engine/core/ComponentType.h"
+
+namespace coretest {
+
+std::vector<std::string>& Recorder::Journal() {
+  static std::vector<std::string> journal;
+  return journal;
+}
+
+DASHPILE_COMPONENT(Recorder)
+DASHPILE_COMPONENT(Holder)
+
+}  // namespace coretest

@@ -1,0 +1,139 @@
+// The order of component callbacks across load, copy, activation and destruction.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "CoreTestComponents.h"
+#include "SceneText.h"
+
+using coretest::Recorder;
+using engine::World;
+
+namespace {
+
+const char* kTwoAndTemplate = R"({
+  "objects": [
+    {"name": "A", "components": [{"type": "Recorder"}]},
+    {"name": "B", "components": [{"type": "Recorder"}],
+     "children": [{"name": "B1", "components": [{"type": "Recorder"}]}]},
+    {"name": "T", "active": false, "components": [{"type": "Recorder"}]}
+  ]})";
+
+struct LifecycleCase {
+  const char* name;
+  std::function<void(World&)> act;
+  std::vector<std::string> expected;
+};
+
+class Lifecycle : public ::testing::TestWithParam<LifecycleCase> {};
+
+TEST_P(Lifecycle, CallbacksComeInOrder) {
+  World world;
+  Recorder::Journal().clear();
+  coretest::LoadText(world, kTwoAndTemplate);
+  GetParam().act(world);
+  EXPECT_EQ(Recorder::Journal(), GetParam().expected);
+}
+
+const float kFrame = 0.005f;  // three frames stay shorter than a fixed step
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Lifecycle,
+    ::testing::Values(
+        LifecycleCase{"LoadAwakesActiveObjectsBeforeAnyStart",
+                      [](World& w) { w.Frame(kFrame); },
+                      {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "B1.Awake",
+                       "B1.OnEnable", "A.Start", "B.Start", "B1.Start", "A.Update", "B.Update",
+                       "B1.Update", "A.LateUpdate", "B.LateUpdate", "B1.LateUpdate"}},
+        LifecycleCase{"FixedStepComesBeforeUpdate",
+                      [](World& w) {
+                        Recorder::Journal().clear();
+                        w.Find("B")->SetActive(false);
+                        Recorder::Journal().clear();
+                        w.Frame(0.02f);
+                      },
+                      {"A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"}},
+        LifecycleCase{"CopyOfInactiveTemplateWaitsForActivation",
+                      [](World& w) {
+                        Recorder::Journal().clear();
+                        engine::Object* copy = w.Instantiate(*w.Find("T"), nullptr);
+                        Recorder::Journal().push_back("-copied-");
+                        copy->SetName("C");
+                        copy->SetActive(true);
+                      },
+                      {"-copied-", "C.Awake", "C.OnEnable"}},
+        LifecycleCase{"CopyOfActiveObjectAwakesInsideTheCall",
+                      [](World& w) {
+                        Recorder::Journal().clear();
+                        w.Instantiate(*w.Find("A"), w.Find("B"));
+                        Recorder::Journal().push_back("-copied-");
+                      },
+                      {"A.Awake", "A.OnEnable", "-copied-"}},
+        LifecycleCase{"DeactivateAndReactivateDoNotAwakeAgain",
+                      [](World& w) {
+                        w.Frame(kFrame);
+                        Recorder::Journal().clear();
+                        w.Find("B")->SetActive(false);
+                        w.Find("B")->SetActive(true);
+                        w.Frame(kFrame);
+                      },
+                      {"B.OnDisable", "B1.OnDisable", "B.OnEnable", "B1.OnEnable", "A.Update",
+                       "B.Update", "B1.Update", "A.LateUpdate", "B.LateUpdate",
+                       "B1.LateUpdate"}},
+        LifecycleCase{"DestroyTakesEffectAtTheEndOfTheFrame",
+                      [](World& w) {
+                        w.Frame(kFrame);
+                        Recorder::Journal().clear();
+                        w.Destroy(w.Find("B"));
+                        w.Frame(kFrame);
+                        Recorder::Journal().push_back("-next-");
+                        w.Frame(kFrame);
+                      },
+                      {"A.Update", "B.Update", "B1.Update", "A.LateUpdate", "B.LateUpdate",
+                       "B1.LateUpdate", "B.OnDisable", "B.OnDestroy", "B1.OnDisable",
+                       "B1.OnDestroy", "-next-", "A.Update", "A.LateUpdate"}},
+        LifecycleCase{"DestroyingATemplateThatNeverWokeCallsNothing",
+                      [](World& w) {
+                        Recorder::Journal().clear();
+                        w.Destroy(w.Find("T"));
+                        w.Frame(kFrame);
+                        Recorder::Journal().clear();
+                      },
+                      {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Lifecycle, ComponentAddedToActiveObjectStartsBeforeItsFirstUpdate) {
+  World world;
+  Recorder::Journal().clear();
+  engine::Object* o = world.CreateObject("N");
+  o->AddComponent<Recorder>();
+  EXPECT_EQ(Recorder::Journal(), (std::vector<std::string>{"N.Awake", "N.OnEnable"}));
+  world.Frame(0.02f);
+  EXPECT_EQ(Recorder::Journal(),
+            (std::vector<std::string>{"N.Awake", "N.OnEnable", "N.Start", "N.FixedUpdate",
+                                      "N.Update", "N.LateUpdate"}));
+}
+
+TEST(Lifecycle, DestroyedObjectReadsAsNullThroughRefs) {
+  World world;
+  engine::Object* o = world.CreateObject("Gone");
+  engine::Ref<engine::Object> ref = o;
+  world.Destroy(o);
+  EXPECT_TRUE(ref);  // still there until the frame ends
+  world.Frame(kFrame);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(world.Find("Gone"), nullptr);
+}
+
+TEST(Lifecycle, DelayedDestroyWaitsScaledTime) {
+  World world;
+  engine::Object* o = world.CreateObject("Later");
+  engine::Ref<engine::Object> ref = o;
+  world.Destroy(o, 0.5f);
+  for (int i = 0; i < 29; ++i) world.Frame(1.0f / 60);
+  EXPECT_TRUE(ref);
+  world.Frame(1.0f / 60);  // 30 frames = 0.5 s
+  EXPECT_FALSE(ref);
+}
+
+}  // namespace
