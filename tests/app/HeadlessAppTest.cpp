@@ -1,0 +1,125 @@
+// The dashpile executable run headless, as a user or CI would run it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int exitCode;
+  std::string output;  // stdout and stderr
+};
+
+Result RunDashpile(const std::string& args) {
+  std::string cmd = std::string(DASHPILE_BINARY) + " " + args + " 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  std::string out;
+  std::array<char, 4096> buf;
+  while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
+  int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+fs::path Temp(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / "dashpile-app-tests";
+  fs::create_directories(dir);
+  return dir / name;
+}
+
+std::string Sample() { return std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/sample.json"; }
+
+std::vector<nlohmann::json> ReadTrace(const fs::path& p) {
+  std::vector<nlohmann::json> lines;
+  std::ifstream in(p);
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(HeadlessApp, RunsTheSampleSceneAndWritesTheTrace) {
+  fs::path trace = Temp("sample.trace");
+  Result r = RunDashpile("--headless --scene " + Sample() + " --frames 120 --trace-every 10 --trace " +
+                 trace.string() + " --store " + Temp("sample.db").string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto lines = ReadTrace(trace);
+  ASSERT_EQ(lines.size(), 12u);
+  EXPECT_EQ(lines[0]["frame"], 0);
+  EXPECT_EQ(lines[11]["frame"], 110);
+  EXPECT_NEAR(lines[11]["time"].get<double>(), 111.0 / 60, 1e-4);
+  EXPECT_NEAR(lines[11]["realTime"].get<double>(), 111.0 / 60, 1e-4);
+  EXPECT_EQ(lines[11]["timeScale"], 1.0);
+  EXPECT_EQ(lines[11]["objects"], 4);
+}
+
+TEST(HeadlessApp, SameSeedAndInputGiveTheSameTrace) {
+  fs::path input = Temp("taps.txt");
+  std::ofstream(input) << "5 down 100 100\n20 move 300 100\n40 up\n";
+  auto run = [&](const std::string& name) {
+    fs::path trace = Temp(name);
+    Result r = RunDashpile("--headless --scene " + Sample() + " --frames 90 --seed 7 --input " +
+                   input.string() + " --trace " + trace.string() + " --store " +
+                   Temp(name + ".db").string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return Slurp(trace);
+  };
+  std::string a = run("a.trace"), b = run("b.trace");
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, b);
+}
+
+struct BadRun {
+  const char* name;
+  std::string args;
+  const char* message;
+};
+
+class HeadlessAppRefuses : public ::testing::TestWithParam<BadRun> {};
+
+TEST_P(HeadlessAppRefuses, WithAClearMessageAndNonZeroExit) {
+  Result r = RunDashpile(GetParam().args);
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.output.find(GetParam().message), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeadlessAppRefuses,
+    ::testing::Values(
+        BadRun{"UnknownOption", "--headless --fly", "--fly"},
+        BadRun{"BadFrames", "--headless --frames zero", "--frames"},
+        BadRun{"MissingScene", "--headless --scene /nonexistent/scene.json", "--scene"},
+        BadRun{"BadScreenshot", "--headless --screenshot-at nowhere", "expected FRAME:FILE"},
+        BadRun{"BadSize", "--headless --size 12by3", "expected WxH"},
+        BadRun{"BadInputScript", "--headless --scene " + Sample() + " --input " + [] {
+                 std::ofstream(Temp("bad.txt")) << "0 down 1 1\n1 wiggle\n";
+                 return Temp("bad.txt").string();
+               }(), "line 2: unknown event 'wiggle'"},
+        BadRun{"BadScene", "--headless --scene " + [] {
+                 std::ofstream(Temp("bad.json")) << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+                 return Temp("bad.json").string();
+               }(), "object 'A': component 'Nope': unknown component type"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HeadlessApp, HelpListsTheOptions) {
+  Result r = RunDashpile("--help");
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* opt : {"--headless", "--scene", "--frames", "--input", "--trace",
+                          "--trace-every", "--seed", "--store", "--screenshot-at", "--size"})
+    EXPECT_NE(r.output.find(opt), std::string::npos) << opt;
+}
+
+}  // namespace
