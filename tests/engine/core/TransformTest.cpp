@@ -1,0 +1,93 @@
+// Transforms: world and local values, re-parenting, directions, Euler angles, look-at,
+// scene searches.
+#include <gtest/gtest.h>
+
+#include "CoreTestComponents.h"
+#include "engine/core/World.h"
+
+using engine::FromEuler;
+using engine::Vec3;
+
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
+  EXPECT_NEAR(glm::distance(a, b), 0, tol) << a.x << "," << a.y << "," << a.z << " vs " << b.x
+                                           << "," << b.y << "," << b.z;
+}
+
+TEST(Transform, WorldValuesFollowTheParentChain) {
+  engine::World world;
+  engine::Object* p = world.CreateObject("P");
+  engine::Object* c = world.CreateObject("C", p);
+  p->SetPosition({0, 0, 10});
+  p->SetRotation(FromEuler({0, 90, 0}));
+  c->SetLocalPosition({0, 0, 2});
+  ExpectNear(c->Position(), {2, 0, 10});  // +z of a parent turned 90° is world +x
+  ExpectNear(c->Forward(), {1, 0, 0});
+  ExpectNear(c->Right(), {0, 0, -1});
+  c->SetPosition({0, 5, 10});
+  ExpectNear(c->LocalPosition(), {0, 5, 0});
+}
+
+TEST(Transform, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
+  engine::World world;
+  engine::Object* a = world.CreateObject("A");
+  engine::Object* b = world.CreateObject("B");
+  engine::Object* c = world.CreateObject("C", a);
+  a->SetPosition({1, 0, 0});
+  b->SetPosition({0, 0, 5});
+  b->SetRotation(FromEuler({0, -90, 0}));
+  b->SetLocalScale({2, 2, 2});
+  c->SetLocalPosition({0, 1, 0});
+
+  c->SetParent(b, true);
+  ExpectNear(c->Position(), {1, 1, 0});
+  ExpectNear(c->LossyScale(), {1, 1, 1});
+  ExpectNear(c->Forward(), {0, 0, 1});
+
+  const Vec3 localUnderB = c->LocalPosition();
+  c->SetParent(a, false);
+  ExpectNear(c->LocalPosition(), localUnderB);
+  ExpectNear(c->Position(), a->Position() + localUnderB);
+
+  // Under its own child: refused, nothing moves.
+  engine::Object* d = world.CreateObject("D", c);
+  c->SetParent(d);
+  EXPECT_EQ(c->Parent(), a);
+}
+
+TEST(Transform, EulerAnglesRoundTripAndLookAt) {
+  for (Vec3 e : {Vec3(10, 20, 30), Vec3(0, 350, 0), Vec3(80, 0, 45), Vec3(0, 0, 270)}) {
+    engine::Quat q = FromEuler(e);
+    engine::Quat back = FromEuler(engine::ToEuler(q));
+    EXPECT_NEAR(std::abs(glm::dot(q, back)), 1, 1e-5) << e.x << " " << e.y << " " << e.z;
+  }
+  // Positive x tilts the nose down.
+  ExpectNear(FromEuler({30, 0, 0}) * engine::kForward, {0, -0.5f, 0.8660254f});
+
+  engine::World world;
+  engine::Object* cam = world.CreateObject("Cam");
+  cam->SetPosition({0, 5, -10});
+  cam->LookAt({0, 0, 0});
+  ExpectNear(cam->Forward(), glm::normalize(Vec3(0, -5, 10)));
+  EXPECT_GT(cam->Up().y, 0.8f);
+}
+
+TEST(Transform, SearchesSeeActiveObjectsUnlessAskedForInactiveToo) {
+  engine::World world;
+  engine::Object* root = world.CreateObject("Root");
+  engine::Object* off = world.CreateObject("Off", root);
+  off->SetActive(false);
+  off->AddComponent<coretest::Holder>();
+  engine::Object* on = world.CreateObject("On", root);
+  auto* onHolder = on->AddComponent<coretest::Holder>();
+
+  EXPECT_EQ(world.FindFirst<coretest::Holder>(), onHolder);
+  EXPECT_EQ(world.FindFirst<coretest::Holder>(true), off->GetComponent<coretest::Holder>());
+  EXPECT_EQ(root->GetComponentsInChildren<coretest::Holder>().size(), 1u);
+  EXPECT_EQ(root->GetComponentsInChildren<coretest::Holder>(true).size(), 2u);
+  EXPECT_EQ(on->GetComponentInParent<coretest::Holder>(), onHolder);
+  EXPECT_EQ(world.Find("Root/Off"), off);
+}
+
+}  // namespace
