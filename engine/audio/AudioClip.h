@@ -1,0 +1,56 @@
+#pragma once
+// A sound: mono 16-bit samples, synthesised when the scene loads, so the repository holds no
+// audio files. Scene files declare clips under "assets": {"clips": {"<name>": {...}}}:
+//
+//   {"synth": "engine", "seconds": 1, "frequency": 55, "volume": 0.8}
+//
+// Keys every recipe takes: "synth" (required), "seconds" (0 < s <= 30), "frequency" (Hz,
+// below half the rate), "volume" (peak level 0..1, default 0.8), "rate" (44100, the default,
+// or 22050), "seed" (whole number; noisy recipes are deterministic for it).
+// Recipes and their own keys:
+//   "engine"  low harmonic-rich hum that loops without a seam and pitches well (55 Hz, 1 s)
+//   "skid"    resonant filtered noise loop, the squeal of sliding tyres (1100 Hz, 1 s)
+//   "crash"   noise burst with a thump, decaying (0.8 s; frequency = the thump, 70 Hz)
+//   "coin"    two bright chime tones, the second a fourth above (988 Hz, 0.45 s)
+//   "boost"   rising sweep with a whoosh ("frequency" 180 Hz up to "to", 1400 Hz; 0.7 s)
+//   "cry"     a voiced "ah" that rises and falls; "voice": "male" (140 Hz) or "female"
+//             (290 Hz, brighter formants); 0.7 s
+//   "jingle"  a few plucked notes; "notes": semitones above "frequency" (523.25 Hz),
+//             default [0, 4, 7, 12]; 1 s
+//   "tone"    a sine; "fade" seconds of fade in and out (default 0.005; 0 for none)
+//   "noise"   white noise
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/FieldList.h"
+
+namespace engine {
+
+class AudioClip : public Asset {
+ public:
+  static constexpr const char* kAssetKind = "clips";
+  static constexpr int kDefaultRate = 44100;
+
+  // Scene loading: a bad description fails naming the key and the problem.
+  static std::shared_ptr<AudioClip> FromJson(const Json& desc, LoadContext& ctx);
+  // The same recipes outside a scene; throws std::invalid_argument on a bad description.
+  static std::shared_ptr<AudioClip> Synthesize(const Json& desc);
+  static std::shared_ptr<AudioClip> FromSamples(std::vector<int16_t> samples, int rate,
+                                                std::string name = "");
+
+  const std::vector<int16_t>& Samples() const { return samples_; }
+  int Rate() const { return rate_; }
+  // Seconds at pitch 1.
+  float Length() const { return rate_ > 0 ? float(samples_.size()) / float(rate_) : 0.0f; }
+  // Largest sample magnitude, 0..1.
+  float Peak() const;
+
+ private:
+  std::vector<int16_t> samples_;
+  int rate_ = kDefaultRate;
+};
+
+}  // namespace engine

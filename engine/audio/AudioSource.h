@@ -1,0 +1,80 @@
+#pragma once
+// A sound player on an object. Sound is not positioned (the game's sounds are all heard
+// as if at the listener), so a source is a clip, a loop flag, a volume and a pitch.
+//
+// `volume` (0..1, linear amplitude) and `pitch` (playback rate; 2 plays twice as fast and an
+// octave up, held within 0.01..10) may be written at any time, also while playing; the change
+// is heard from the end of the frame on, and applies to the one-shots still sounding too.
+// Sources keep time in every output, the silent one included: a clip that is not looping
+// ends after Length() / pitch seconds of unscaled (real) time, and IsPlaying() turns false.
+// Sound runs on real time, so pausing the game (time scale 0) does not pause it.
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/FieldList.h"
+
+namespace engine {
+
+class AudioSystem;
+
+class AudioSource : public Component {
+ public:
+  std::shared_ptr<AudioClip> clip;
+  bool loop = false;
+  float volume = 1;
+  float pitch = 1;
+  bool playOnAwake = true;  // starts `clip` whenever the source is enabled
+  bool mute = false;
+
+  static void Fields(FieldList<AudioSource>& f) {
+    f.Add("clip", &AudioSource::clip)
+        .Add("loop", &AudioSource::loop)
+        .Add("volume", &AudioSource::volume)
+        .Add("pitch", &AudioSource::pitch)
+        .Add("playOnAwake", &AudioSource::playOnAwake)
+        .Add("mute", &AudioSource::mute);
+    f.Method("Play", &AudioSource::Play)
+        .Method("Stop", &AudioSource::Stop)
+        .Method("Pause", &AudioSource::Pause)
+        .Method("UnPause", &AudioSource::UnPause);
+  }
+
+  // Starts `clip` from its beginning (restarting it when it already plays). One-shots keep
+  // sounding. Without a clip it logs and does nothing.
+  void Play();
+  // Silences the clip and every one-shot of this source.
+  void Stop();
+  // Holds the clip and the one-shots where they are; UnPause goes on from there.
+  void Pause();
+  void UnPause();
+  // Plays `sound` once on top of whatever this source plays, at volume × volumeScale; it does
+  // not loop, is not restarted by Play and ends on its own. A null clip is skipped.
+  void PlayOneShot(const std::shared_ptr<AudioClip>& sound, float volumeScale = 1);
+  // True while the clip or any one-shot of this source sounds (not while paused).
+  bool IsPlaying() const;
+  bool IsPaused() const { return paused_; }
+  // Seconds into `clip` (at the clip's own rate), 0 when it is not playing.
+  float PlaybackTime() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  friend class AudioSystem;
+  struct Voice {
+    int id = -1;  // the output's handle
+    std::shared_ptr<AudioClip> clip;
+    float volumeScale = 1;
+  };
+  AudioSystem& System() const;
+  void ReleaseAll();
+
+  Voice main_;
+  std::vector<Voice> oneShots_;
+  bool paused_ = false;
+};
+
+}  // namespace engine
