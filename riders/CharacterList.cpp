@@ -1,0 +1,141 @@
+#include "riders/CharacterList.h"
+
+#include "engine/core/ComponentType.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "riders/CharacterInfo.h"
+
+namespace game {
+
+using engine::Object;
+using engine::Vec3;
+
+namespace {
+// Where the parcels sit beside the figure, in the box template's parent's axes.
+constexpr float kBoxSideOffset = -0.482f;
+// Each parcel is turned a little so the stack looks hand-piled: whole degrees in [-55, 54].
+constexpr int kBoxTurnMin = -55;
+constexpr int kBoxTurnEnd = 55;
+
+void LetGo(Object* point) {
+  if (!point) return;
+  // A joint that has already broken is gone with its component.
+  auto* joint = point->GetComponent<engine::FixedJoint>();
+  if (!joint) return;
+  joint->SetBreakForce(0);
+  joint->SetBreakTorque(0);
+}
+}  // namespace
+
+void CharacterList::Start() {
+  if (!deliveryBox) return;
+  deliveryBox->SetActive(false);
+  AddBox();
+}
+
+void CharacterList::AddBox() {
+  if (!deliveryBox) {
+    engine::LogLine("CharacterList '" + Owner().Path() + "' has no deliveryBox: no box added");
+    return;
+  }
+  Object* box = GetWorld().Instantiate(*deliveryBox, deliveryBox->Parent(), true);
+  // Released boxes still count, so a new stack starts above where the old one stood.
+  const float height = deliveryBoxHeight * static_cast<float>(boxes.size());
+  box->SetLocalPosition({kBoxSideOffset, height, 0});
+  const int turn = GetRandom().Range(kBoxTurnMin, kBoxTurnEnd);
+  box->SetLocalRotation(engine::FromEuler({0, static_cast<float>(turn), 0}));
+  box->SetActive(true);
+  boxes.push_back(box);
+}
+
+void CharacterList::RemoveBoxes() {
+  for (auto& ref : boxes) {
+    Object* box = ref.Get();
+    if (!box) continue;
+    box->SetParent(nullptr, true);
+    auto* body = box->GetComponent<engine::Rigidbody>();
+    if (!body) continue;
+    body->ClearConstraints();
+    // A template may carry its parcels kinematic; once dropped they must fall.
+    if (body->isKinematic) body->SetKinematic(false);
+    body->WakeUp();
+  }
+}
+
+void CharacterList::ChangeToFixedJoint() {
+  if (!boneSpine03 || !attachPlate) {
+    engine::LogLine("CharacterList '" + Owner().Path() +
+                    "' lacks boneSpine03 or attachPlate: the spine is not tied");
+    return;
+  }
+  auto* plate = attachPlate->GetComponent<engine::Rigidbody>();
+  if (!plate) {
+    engine::LogLine("CharacterList '" + Owner().Path() +
+                    "': attachPlate has no rigid body: the spine is not tied");
+    return;
+  }
+  auto* joint = boneSpine03->AddComponent<engine::FixedJoint>();
+  // On an active bone the joint has already joined the simulation tied to the world; it
+  // rejoins with the plate when enabled again.
+  joint->SetEnabled(false);
+  joint->connectedBody = plate;
+  joint->SetEnabled(true);
+}
+
+void CharacterList::RemoveFixedJoint() {
+  LetGo(removeFixedPoint.Get());
+  for (auto& point : removeFixedPoints) LetGo(point.Get());
+}
+
+CharacterInfo* CharacterList::ChangeCharacter(int index) {
+  if (!selectedCharacterRoot) {
+    for (auto& model : characters) {
+      Object* root = model ? model->Parent() : nullptr;
+      if (root && root->ActiveSelf()) root->SetActive(false);
+    }
+  }
+  CharacterInfo* result = nullptr;
+  for (int i = 0; i < ModelCount(); ++i) {
+    Object* model = characters[i].Get();
+    if (!model) continue;
+    if (i != index) {
+      model->SetActive(false);
+      continue;
+    }
+    result = model->GetComponent<CharacterInfo>();
+    model->SetActive(true);
+    selectedCharacter = model;
+    Object* root = model->Parent();
+    if (root != selectedCharacterRoot.Get()) {
+      if (selectedCharacterRoot) selectedCharacterRoot->SetActive(false);
+      selectedCharacterRoot = root;
+      if (root) root->SetActive(true);
+    }
+  }
+  return result;
+}
+
+void CharacterList::Fields(engine::FieldList<CharacterList>& f) {
+  f.Add("characters", &CharacterList::characters);
+  f.Add("selectedCharacter", &CharacterList::selectedCharacter);
+  f.Add("selectedCharacterRoot", &CharacterList::selectedCharacterRoot);
+  f.Add("boneHip", &CharacterList::boneHip);
+  f.Add("boneSpine03", &CharacterList::boneSpine03);
+  f.Add("attachPlate", &CharacterList::attachPlate);
+  f.Add("removeFixedPoint", &CharacterList::removeFixedPoint);
+  f.Add("removeFixedPoints", &CharacterList::removeFixedPoints);
+  f.Add("deliveryBox", &CharacterList::deliveryBox);
+  f.Add("deliveryBoxHeight", &CharacterList::deliveryBoxHeight);
+  f.Add("boxes", &CharacterList::boxes);
+  f.Method("AddBox", &CharacterList::AddBox);
+  f.Method("RemoveBoxes", &CharacterList::RemoveBoxes);
+  f.Method("ChangeToFixedJoint", &CharacterList::ChangeToFixedJoint);
+  f.Method("RemoveFixedJoint", &CharacterList::RemoveFixedJoint);
+}
+
+DASHPILE_COMPONENT(CharacterList)
+
+}  // namespace game

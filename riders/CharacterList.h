@@ -1,0 +1,46 @@
+#pragma once
+// One character rig: a ragdoll skeleton with interchangeable character models on it, the joints
+// that hold the skeleton on the car, and the stack of parcel boxes the rider carries.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldList.h"
+#include "engine/core/Object.h"
+
+namespace game {
+
+class CharacterInfo;
+
+class CharacterList : public engine::Component {
+ public:
+  // The models, numbered from 0. Each is a child of a root; models may share a root.
+  std::vector<engine::Ref<engine::Object>> characters;
+  engine::Ref<engine::Object> selectedCharacter;      // the model shown now
+  engine::Ref<engine::Object> selectedCharacterRoot;  // its root; none until the first choice
+  engine::Ref<engine::Object> boneHip;      // steered and flung by the car; holds the bone relays
+  engine::Ref<engine::Object> boneSpine03;  // tied to attachPlate by ChangeToFixedJoint
+  engine::Ref<engine::Object> attachPlate;  // carries a rigid body
+  engine::Ref<engine::Object> removeFixedPoint;                 // optional, has a fixed joint
+  std::vector<engine::Ref<engine::Object>> removeFixedPoints;   // each has a fixed joint
+  engine::Ref<engine::Object> deliveryBox;  // optional hidden parcel template
+  float deliveryBoxHeight = 0.25f;          // world units between stacked boxes
+  std::vector<engine::Ref<engine::Object>> boxes;  // every box made so far, released ones too
+
+  // Puts one more parcel on top of the stack.
+  void AddBox();
+  // Lets every parcel fall off and tumble freely.
+  void RemoveBoxes();
+  // Ties the spine to attachPlate's body.
+  void ChangeToFixedJoint();
+  // Lets go of the joints named by removeFixedPoint and removeFixedPoints at the next step.
+  void RemoveFixedJoint();
+  // Shows model `index`; returns its info, or null when there is no such model.
+  CharacterInfo* ChangeCharacter(int index);
+  int ModelCount() const { return static_cast<int>(characters.size()); }
+
+  void Start() override;
+
+  static void Fields(engine::FieldList<CharacterList>& f);
+};
+
+}  // namespace game

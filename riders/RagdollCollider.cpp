@@ -1,0 +1,51 @@
+#include "riders/RagdollCollider.h"
+
+#include "engine/core/ComponentType.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collision.h"
+#include "vehicle/vehicleController.h"
+
+namespace game {
+
+using State = vehicleController::State;
+
+bool RagdollCollider::IsOnLayer(const engine::Object& other, const char* layerName) const {
+  const int layer = GetWorld().LayerIndex(layerName);
+  return layer >= 0 && other.Layer() == layer;
+}
+
+bool RagdollCollider::IsTopRider() const {
+  return boneHip && vehicle && vehicle->ragdoll.Get() == boneHip.Get();
+}
+
+void RagdollCollider::OnCollisionEnter(const engine::Collision& collision) {
+  if (!vehicle) return;
+  const engine::Object* other = collision.gameObject.Get();
+  if (!other) return;
+  if (IsOnLayer(*other, "RagDoll")) return;  // riders lean on each other all the time
+
+  if (isTouchDead && vehicle->currentState == State::Run &&
+      (IsOnLayer(*other, "Ground") || IsOnLayer(*other, "NPCCar"))) {
+    vehicle->Crash(collision, false);
+  }
+  // The hit above may just have ended the drive.
+  if (!vehicle || vehicle->currentState != State::Crash) return;
+  if (glm::length(collision.impulse) > kHardHitImpulse && isTouchDead && IsTopRider())
+    vehicle->OnRagdollColl(collision);
+  if (IsTopRider()) vehicle->Bounce(collision);
+}
+
+void RagdollCollider::OnTriggerEnter(engine::Collider& other) {
+  if (vehicle) vehicle->HandleTrigger(other);
+}
+
+void RagdollCollider::Fields(engine::FieldList<RagdollCollider>& f) {
+  f.Add("isTouchDead", &RagdollCollider::isTouchDead);
+  f.Add("isCollision", &RagdollCollider::isCollision);
+  f.Add("vehicle", &RagdollCollider::vehicle);
+  f.Add("boneHip", &RagdollCollider::boneHip);
+}
+
+DASHPILE_COMPONENT(RagdollCollider)
+
+}  // namespace game
