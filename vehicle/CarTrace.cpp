@@ -1,0 +1,39 @@
+// The "car" key of headless traces: the first car of the scene, or null without one.
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "vehicle/DrivingMath.h"
+#include "vehicle/vehicleController.h"
+
+namespace game {
+
+namespace {
+
+nlohmann::json Point(engine::Vec3 p) { return {{"x", p.x}, {"y", p.y}, {"z", p.z}}; }
+
+nlohmann::json DescribeCar(engine::World& world) {
+  auto* car = world.FindFirst<vehicleController>();
+  if (!car) return nullptr;
+  const engine::Object& self = car->Owner();
+  const engine::Vec3 p = self.Position();
+  const engine::Object* body = car->physicsBody.Get();
+  return {
+      {"state", static_cast<int>(car->currentState)},
+      {"x", p.x},
+      {"y", p.y},
+      {"z", p.z},
+      {"heading", HeadingAngle(body ? body->Forward() : self.Forward())},
+      {"zVel", car->zVel},
+      {"xVel", car->xVel},
+      {"tiresOnGround", car->tiresOnGround},
+      {"airTime", car->airTime},
+      {"roofOnGround", car->roofOnGround},
+      {"level", car->level},
+      {"hip", car->ragdoll ? Point(car->ragdoll->Position()) : nlohmann::json(nullptr)},
+  };
+}
+
+const engine::TraceKey carKey("car", DescribeCar);
+
+}  // namespace
+
+}  // namespace game
