@@ -1,6 +1,7 @@
 #pragma once
 // What the UI hands the renderer each frame: flat quads in screen pixels, drawn over the 3D
 // view in list order. The UI fills it; the renderer only reads it.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -19,12 +20,28 @@ struct OverlayQuad {
   float radialFill = 1;
 };
 
-// Single-channel glyph atlas; `version` changes when the pixels change.
+// Single-channel glyph atlas; `version` changes when the pixels change. Row 0 of `alpha` is
+// v = 0 (so a glyph quad's uvMin.y, at its bottom edge, is the larger v).
 struct OverlayAtlas {
   int width = 0, height = 0;
   std::vector<uint8_t> alpha;
   uint64_t version = 0;
+  bool pointSampling = false;  // sample texels unfiltered (nearest), switchable any frame
 };
+
+// Whether the radial fill of `q` covers the pixel point `p`: p's angle about the quad's centre,
+// measured in the quad's own 0..1 coordinates, clockwise from straight up, is under
+// radialFill turns. The same rule for every renderer.
+inline bool RadialFillCovers(const OverlayQuad& q, Vec2 p) {
+  if (q.radialFill >= 1) return true;
+  if (q.radialFill <= 0) return false;
+  const Vec2 size = q.max - q.min;
+  if (size.x <= 0 || size.y <= 0) return false;
+  const Vec2 d = (p - q.min) / size - Vec2(0.5f, 0.5f);
+  float turns = std::atan2(d.x, d.y) / 6.2831853f;  // clockwise from up, -0.5..0.5
+  if (turns < 0) turns += 1;
+  return turns < q.radialFill;
+}
 
 class Overlay2D : public WorldSystem {
  public:

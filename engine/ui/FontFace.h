@@ -1,0 +1,50 @@
+#pragma once
+// One TrueType face read from a file, rasterised through stb_truetype. Faces are shared by
+// path for the life of the process.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct GlyphBitmap {
+  int width = 0, height = 0;
+  int left = 0, top = 0;       // pixels from the pen to the bitmap's top left; y grows down
+  std::vector<uint8_t> alpha;  // rows from the top
+};
+
+class FontFace {
+ public:
+  // Reads and checks the file; throws std::runtime_error naming the path when it cannot.
+  static std::shared_ptr<FontFace> Open(const std::string& path);
+  ~FontFace();
+  FontFace(const FontFace&) = delete;
+  FontFace& operator=(const FontFace&) = delete;
+
+  const std::string& Path() const { return path_; }
+  uint64_t Id() const { return id_; }  // unique in the process, unlike an address
+
+  // Scale from font units to pixels for a font size of `pixels` per em.
+  float ScaleFor(float pixels) const;
+  // In font units: distance above the baseline, below it (negative) and the extra line gap.
+  int Ascent() const { return ascent_; }
+  int Descent() const { return descent_; }
+  int LineGap() const { return lineGap_; }
+  // 0 when the face lacks the character.
+  int GlyphIndex(uint32_t codepoint) const;
+  int Advance(int glyph) const;         // font units
+  int Kerning(int glyph, int next) const;  // font units
+  GlyphBitmap Rasterise(int glyph, float scale) const;
+
+ private:
+  struct Impl;
+  FontFace(std::string path, std::vector<unsigned char> data);
+  std::string path_;
+  uint64_t id_;
+  std::vector<unsigned char> data_;
+  std::unique_ptr<Impl> impl_;
+  int ascent_ = 0, descent_ = 0, lineGap_ = 0;
+};
+
+}  // namespace engine

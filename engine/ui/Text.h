@@ -1,0 +1,37 @@
+#pragma once
+// A UI text: drawn in its object's rect, wrapped at word boundaries when `wrap` is on (a
+// word longer than the rect is broken where it must), overflowing the rect at the bottom or
+// top when it has more lines than fit. "\n" starts a new line. UTF-8.
+#include <memory>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/FieldList.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/TextAnchor.h"
+
+namespace engine {
+
+class Text : public Component {
+ public:
+  std::string text;
+  int fontSize = 40;  // reference units per em
+  Color color{0.196f, 0.196f, 0.196f, 1};
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  bool bold = false;
+  bool wrap = true;
+  float lineSpacing = 1;      // multiple of the face's own line height
+  std::shared_ptr<Font> font;  // none: Font::Default()
+
+  // The font it draws with (null when not even the default font could be read).
+  Font* DrawFont() const;
+
+  static void Fields(FieldList<Text>& f) {
+    f.Add("text", &Text::text).Add("fontSize", &Text::fontSize).Add("color", &Text::color);
+    f.Add("alignment", &Text::alignment).Add("bold", &Text::bold).Add("wrap", &Text::wrap);
+    f.Add("lineSpacing", &Text::lineSpacing).Add("font", &Text::font);
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// Laying out the UI: where each object under a canvas lands on the screen. Pure arithmetic
+// on the scene tree, shared by drawing and pointer hit testing, so both agree and both run
+// without any renderer.
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+class World;
+class Object;
+class Canvas;
+class RectTransform;
+
+// An object's own coordinate frame: local units (reference units, before scaling) with the
+// pivot at 0, and where they land on the screen.
+struct UiFrame {
+  Vec2 origin{0, 0};  // screen pixel of the local origin
+  Vec2 scale{1, 1};   // screen pixels per local unit
+  UiRect local;       // the object's rect in its own units
+
+  Vec2 ToScreen(Vec2 p) const { return origin + scale * p; }
+  UiRect Screen() const { return {ToScreen(local.min), ToScreen(local.max)}; }
+};
+
+UiFrame CanvasFrame(const Canvas& canvas, Vec2 screenSize);
+// The frame of `child` (with its object's local scale) inside its parent's frame.
+UiFrame ChildFrame(const UiFrame& parent, const RectTransform& child, Vec2 localScale);
+// The frame of any object: walks up to its canvas. Objects without a RectTransform share their
+// parent's frame. Nullopt-like: `found` is false when no canvas is above it.
+UiFrame FrameOf(const Object& obj, Vec2 screenSize, bool* found = nullptr);
+
+struct UiNode {
+  Object* object;
+  const Canvas* canvas;
+  UiFrame frame;
+};
+
+// Every object active in the hierarchy under an active canvas, in drawing order: canvases by
+// sort order (ties in scene order), each depth first, a parent before its children. A canvas
+// inside another canvas is drawn as a root of its own.
+std::vector<UiNode> CollectUi(World& world, Vec2 screenSize);
+
+}  // namespace engine
