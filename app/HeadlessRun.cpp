@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/ScriptInput.h"
 #include "engine/core/Trace.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
 
 namespace app {
 
@@ -18,6 +20,36 @@ std::optional<engine::ScriptInput> LoadScript(const Options& o) {
   if (o.input.empty()) return engine::ScriptInput();
   return engine::ScriptInput::FromFile(o.input);
 }
+
+// Draws only in the frames that want a picture: a --screenshot-at frame, or one in which the
+// game asked for a screenshot. The off-screen context is made on first need.
+class Pictures {
+ public:
+  explicit Pictures(const Options& o) : options_(o) {
+    for (auto& s : o.screenshots) byFrame_.emplace(s.frame, s.path);
+  }
+  // False when a picture was wanted and none could be made.
+  bool AfterFrame(engine::World& world, long frame) {
+    auto [begin, end] = byFrame_.equal_range(frame);
+    auto* queue = world.FindSystem<engine::ScreenshotQueue>();
+    const bool gameWants = queue && !queue->pending.empty();
+    if (begin == end && !gameWants) return true;
+    if (!renderer_) renderer_ = engine::Renderer::CreateOffscreen(options_.width, options_.height);
+    if (!renderer_) {
+      std::cerr << "dashpile: no off-screen OpenGL context, so no screenshot can be taken\n";
+      return false;
+    }
+    renderer_->Draw(world);
+    for (auto it = begin; it != end; ++it)
+      if (!renderer_->SavePng(it->second)) return false;
+    return true;
+  }
+
+ private:
+  const Options& options_;
+  std::multimap<long, std::string> byFrame_;
+  std::unique_ptr<engine::Renderer> renderer_;
+};
 
 }  // namespace
 
@@ -47,9 +79,11 @@ int RunHeadless(const Options& options) {
   }
   engine::World& world = session->World();
   world.SetInputSource(&*script);
+  Pictures pictures(options);
 
   for (long frame = 0; frame < options.frames; ++frame) {
     world.Frame(options.frameTime);
+    if (!pictures.AfterFrame(world, frame)) return 1;
     if (trace.is_open() && frame % options.traceEvery == 0)
       trace << engine::TraceLine(world).dump() << "\n";
   }

@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/store/StoreSystem.h"
 
@@ -7,11 +8,23 @@ namespace app {
 
 std::string DefaultScenePath() { return engine::World::ScenePathFor("GameScene"); }
 
+namespace {
+
+engine::AudioOutput SoundOutput(const Options& o) {
+  if (!o.audioWav.empty()) return {engine::AudioOutput::WavFile, o.audioWav};
+  if (o.audio == "none") return {engine::AudioOutput::None, ""};
+  if (o.audio == "device") return {engine::AudioOutput::Device, ""};
+  return {o.headless ? engine::AudioOutput::None : engine::AudioOutput::Device, ""};
+}
+
+}  // namespace
+
 Session::Session(const Options& options) {
   engine::StoreOf(world_) = engine::Store::Open(
       options.store.empty() ? engine::Store::DefaultPath() : std::filesystem::path(options.store));
   world_.GetRandom().Seed(options.seed);
   world_.GetInput().SetScreenSize(options.width, options.height);
+  engine::AudioSystem::Configure(world_, SoundOutput(options));
   scenePath_ = options.scene.empty() ? DefaultScenePath() : options.scene;
   world_.LoadSceneFile(scenePath_);
 }

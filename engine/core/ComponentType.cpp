@@ -107,6 +107,18 @@ void LoadObjectRef(const Json& j, std::function<void(Object*)> set, LoadContext&
   ctx.ResolveObject(j.get<std::string>(), std::move(set));
 }
 
+void FieldTraits<Ref<Object>>::Load(const Json& j, Ref<Object>& v, LoadContext& ctx) {
+  LoadObjectRef(j, [&v](Object* o) { v = o; }, ctx);
+}
+
+void FieldTraits<Ref<Object>>::Copy(const Ref<Object>& src, Ref<Object>& dst, const CopyMap& m) {
+  dst = m.Map(src.Get());
+}
+
+Json FieldTraits<Ref<Object>>::Save(const Ref<Object>& v) {
+  return v ? Json(PathOf(v.Get())) : Json(nullptr);
+}
+
 void FailMissingComponent(Object* obj, const std::type_info& type, LoadContext& ctx) {
   const ComponentType* t = ComponentRegistry::Instance().Find(std::type_index(type));
   ctx.Fail("object '" + obj->Path() + "' has no " + (t ? t->name : std::string(type.name())));

@@ -156,13 +156,9 @@ T* ComponentOn(O* o) {
 
 template <>
 struct FieldTraits<Ref<Object>> {
-  static void Load(const Json& j, Ref<Object>& v, LoadContext& ctx) {
-    LoadObjectRef(j, [&v](Object* o) { v = o; }, ctx);
-  }
-  static void Copy(const Ref<Object>& src, Ref<Object>& dst, const CopyMap& m) {
-    dst = m.Map(src.Get());
-  }
-  static Json Save(const Ref<Object>& v) { return v ? Json(PathOf(v.Get())) : Json(nullptr); }
+  static void Load(const Json& j, Ref<Object>& v, LoadContext& ctx);
+  static void Copy(const Ref<Object>& src, Ref<Object>& dst, const CopyMap& m);
+  static Json Save(const Ref<Object>& v);
 };
 
 template <class T>

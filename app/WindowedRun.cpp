@@ -1,0 +1,57 @@
+#include "app/WindowedRun.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "app/Session.h"
+#include "engine/platform/Window.h"
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Sleeps off what is left of the frame when the game asked for a frame rate.
+void Pace(Clock::time_point frameStart, int targetFrameRate) {
+  if (targetFrameRate <= 0) return;
+  auto budget = std::chrono::duration<double>(1.0 / targetFrameRate);
+  auto spent = Clock::now() - frameStart;
+  if (spent < budget) std::this_thread::sleep_for(budget - spent);
+}
+
+}  // namespace
+
+int RunWindowed(const Options& options) {
+  auto window = engine::Window::Open(options.width, options.height, "dashpile");
+  if (!window) {
+    std::cerr << "dashpile: no window could be opened (is there a display?); "
+                 "run with --headless instead\n";
+    return 1;
+  }
+  std::unique_ptr<Session> session;
+  try {
+    session = std::make_unique<Session>(options);
+  } catch (const std::exception& e) {
+    std::cerr << "dashpile: " << e.what() << "\n";
+    return 1;
+  }
+  engine::World& world = session->World();
+  world.SetInputSource(window.get());
+
+  auto last = Clock::now();
+  while (!window->QuitRequested()) {
+    const auto start = Clock::now();
+    const float dt = std::chrono::duration<float>(start - last).count();
+    last = start;
+    world.Frame(dt);
+    window->GetRenderer().Draw(world);
+    window->Present();
+    Pace(start, world.GetTime().targetFrameRate);
+  }
+  world.SetInputSource(nullptr);
+  return 0;
+}
+
+}  // namespace app
