@@ -10,7 +10,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
+#include "engine/core/Object.h"  // complete before the field list
 
 namespace engine {
 
@@ -55,6 +55,9 @@ class Animation : public Component {
   void Tick(float dt);
 
  private:
+  // The named clip, or null after logging that there is none.
+  std::shared_ptr<AnimationClip> Shared(std::string_view name) const;
+
   std::unique_ptr<ClipMixer> mixer_;
 };
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
-#include "engine/core/FieldList.h"
+#include "engine/core/Object.h"  // complete before the field list
 #include "engine/core/Math.h"
 
 namespace engine {

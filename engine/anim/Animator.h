@@ -11,7 +11,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
+#include "engine/core/Object.h"  // complete before the field list
 
 namespace engine {
 
@@ -61,7 +61,8 @@ class Animator : public Component {
   void Tick(float dt);
 
  private:
-  const AnimationClip* Find(std::string_view name) const;
+  // The named state's clip, or null after logging that there is none.
+  std::shared_ptr<AnimationClip> Shared(std::string_view name) const;
   void FadeTo(std::string_view stateName, float seconds);
 
   std::unique_ptr<ClipMixer> mixer_;

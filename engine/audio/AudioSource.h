@@ -13,7 +13,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-#include "engine/core/FieldList.h"
+#include "engine/core/Object.h"  // complete before the field list
 
 namespace engine {
 
@@ -46,7 +46,8 @@ class AudioSource : public Component {
   void Play();
   // Silences the clip and every one-shot of this source.
   void Stop();
-  // Holds the clip and the one-shots where they are; UnPause goes on from there.
+  // Holds the clip and the one-shots where they are; UnPause goes on from there. A one-shot
+  // asked for while paused waits for UnPause too.
   void Pause();
   void UnPause();
   // Plays `sound` once on top of whatever this source plays, at volume × volumeScale; it does
@@ -60,7 +61,6 @@ class AudioSource : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   friend class AudioSystem;
@@ -70,11 +70,15 @@ class AudioSource : public Component {
     float volumeScale = 1;
   };
   AudioSystem& System() const;
+  bool CanSound(const char* what) const;
+  float Gain(float volumeScale) const;
+  float Pitch() const;
   void ReleaseAll();
 
   Voice main_;
   std::vector<Voice> oneShots_;
   bool paused_ = false;
+  bool registered_ = false;  // between OnEnable and OnDisable
 };
 
 }  // namespace engine

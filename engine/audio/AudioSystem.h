@@ -21,6 +21,7 @@
 namespace engine {
 
 class AudioSource;
+class AudioListener;
 class AudioBackend;
 
 struct AudioOutput {
@@ -49,23 +50,27 @@ class AudioSystem : public WorldSystem {
   long WavSamples() const;
 
   void FrameEnd() override;
-  void SceneUnloading() override;
 
   // --- used by AudioSource ---
   AudioBackend& Backend() { return *backend_; }
   void Register(AudioSource& source);
   void Unregister(AudioSource& source);
+  void Register(AudioListener& listener);
+  void Unregister(AudioListener& listener);
+  // A sound was dropped because the output sounds too many at once.
+  void Dropped();
 
  private:
   void Sync(AudioSource& source);
   void ReapOneShots(AudioSource& source);
   void StopAllSources();
-  Vec3 ListenerPosition() const;
 
   World& world_;
   std::unique_ptr<AudioBackend> backend_;
   AudioOutput::Kind active_ = AudioOutput::None;
   std::vector<AudioSource*> sources_;  // enabled sources, in enabling order
+  std::vector<AudioListener*> listeners_;
+  bool droppedLogged_ = false;
 };
 
 }  // namespace engine
