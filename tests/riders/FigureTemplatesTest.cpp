@@ -1,0 +1,185 @@
+// The game's rider and passenger figures as they load from the assets: the numbering the car
+// and the shop rely on, the rider held on a moving, turning roof by its joints, letting go of
+// them, and waiting passengers that show random looks and idles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "riders/CharacterInfo.h"
+#include "riders/CharacterList.h"
+#include "riders/Passenger.h"
+#include "riders/RagdollCollider.h"
+#include "riders/RagdollPlayer.h"
+#include "tests/support/RiderScenario.h"
+
+namespace {
+
+using engine::Object;
+using engine::Vec3;
+using riderscenario::Step;
+
+constexpr int kCarDefaultCharacter = 17;
+
+TEST(RiderTemplate, NumbersEveryLookOfBothRigsAndShowsTheDefaultCharacter) {
+  engine::World world;
+  riderscenario::LoadRiderOnRoof(world);
+  auto* rider = world.FindFirst<game::RagdollPlayer>();
+  ASSERT_NE(rider, nullptr);
+  ASSERT_EQ(rider->characterLists.size(), 2u);
+  EXPECT_GE(rider->GetCharacterCount(), kCarDefaultCharacter + 1);
+  EXPECT_EQ(rider->SelectedCharacter(), kCarDefaultCharacter);
+  game::CharacterList* shown = rider->selectedCharacterList.Get();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->selectedCharacter->ActiveInHierarchy());
+
+  int girls = 0;
+  for (int i = 0; i < rider->GetCharacterCount(); ++i) {
+    game::CharacterInfo* info = rider->ChangeCharacter(i);
+    ASSERT_NE(info, nullptr) << "character " << i;
+    girls += info->isGirl;
+  }
+  EXPECT_GE(girls, 3);
+  EXPECT_LT(girls, rider->GetCharacterCount() - 3);
+
+  int withBox = 0;
+  for (auto& rig : rider->characterLists) {
+    ASSERT_TRUE(rig->boneHip && rig->boneSpine03 && rig->attachPlate);
+    EXPECT_NE(rig->attachPlate->GetComponent<engine::Rigidbody>(), nullptr);
+    EXPECT_NE(rig->removeFixedPoint->GetComponent<engine::FixedJoint>(), nullptr);
+    for (auto& p : rig->removeFixedPoints) EXPECT_NE(p->GetComponent<engine::FixedJoint>(), nullptr);
+    auto relays = rig->boneHip->GetComponentsInChildren<game::RagdollCollider>(true);
+    EXPECT_EQ(relays.size(), 11u);
+    int hard = 0;
+    for (auto* relay : relays) {
+      EXPECT_EQ(relay->boneHip.Get(), rig->boneHip.Get());
+      EXPECT_EQ(relay->Owner().Layer(), world.LayerIndex("RagDoll"));
+      hard += relay->isTouchDead;
+    }
+    EXPECT_EQ(hard, 3) << "hip, spine and head";
+    withBox += bool(rig->deliveryBox);
+  }
+  EXPECT_GE(withBox, 1);
+}
+
+struct RoofRide {
+  engine::World world;
+  Object* roof = nullptr;
+  game::RagdollPlayer* rider = nullptr;
+  game::CharacterList* rig = nullptr;
+
+  RoofRide() {
+    riderscenario::LoadRiderOnRoof(world);
+    roof = world.Find("Roof");
+    rider = world.FindFirst<game::RagdollPlayer>();
+    rig = rider->selectedCharacterList.Get();
+    Step(world, 5, 1.0f / 60);
+  }
+  // Drives the roof forward at `speed` while turning at `turn` degrees per second.
+  void Drive(float seconds, float speed, float turn) {
+    const float dt = 1.0f / 60;
+    for (long i = 0; i < std::lround(seconds * 60); ++i) {
+      roof->Rotate({0, 1, 0}, turn * dt, false);
+      roof->SetPosition(roof->Position() + roof->Forward() * speed * dt);
+      world.Frame(dt);
+    }
+  }
+  Vec3 OnRoof(Object* o) const { return roof->InverseTransformPoint(o->Position()); }
+};
+
+TEST(RiderTemplate, SitsOnARoofThatDrivesAndTurns) {
+  RoofRide s;
+  ASSERT_NE(s.rig, nullptr);
+  Object* hip = s.rig->boneHip;
+  Object* head = s.rig->boneSpine03->FindChild("Head");
+  ASSERT_NE(head, nullptr);
+  const Vec3 hipStart = s.OnRoof(hip), headStart = s.OnRoof(head);
+
+  s.Drive(2, 15, 0);
+  s.Drive(2, 15, 40);
+  EXPECT_LT(glm::length(s.OnRoof(hip) - hipStart), 0.05f);
+  EXPECT_LT(glm::length(s.OnRoof(head) - headStart), 0.1f);
+  EXPECT_GT(glm::length(s.roof->Position()), 40.0f);
+  // The parcel rides beside the figure.
+  ASSERT_EQ(s.rig->boxes.size(), 1u);
+  EXPECT_TRUE(s.rig->boxes[0]->ActiveInHierarchy());
+  EXPECT_LT(glm::length(s.OnRoof(s.rig->boxes[0]) - (hipStart + Vec3(-0.482f, 0, 0))), 0.05f);
+}
+
+TEST(RiderTemplate, LetGoOfItsStiffJointsTheFigureRocksButStaysOnTheRoof) {
+  RoofRide s;
+  s.rig->RemoveFixedJoint();
+  s.Drive(0.2f, 0, 0);
+  for (auto& p : s.rig->removeFixedPoints)
+    EXPECT_EQ(p->GetComponent<engine::FixedJoint>(), nullptr) << p->Name();
+  EXPECT_EQ(s.rig->removeFixedPoint->GetComponent<engine::FixedJoint>(), nullptr);
+  EXPECT_NE(s.rig->boneHip->GetComponent<engine::HingeJoint>(), nullptr);
+
+  Object* hip = s.rig->boneHip;
+  Object* head = s.rig->boneSpine03->FindChild("Head");
+  const Vec3 headStart = s.OnRoof(head);
+  s.Drive(1.5f, 15, 30);
+  // A hard stop throws the loose upper body forward.
+  float swing = 0;
+  for (int i = 0; i < 30; ++i) {
+    s.Drive(1.0f / 60, 0, 0);
+    swing = std::max(swing, glm::length(s.OnRoof(head) - headStart));
+  }
+  EXPECT_GT(swing, 0.05f) << "the loose figure moves on the roof";
+  EXPECT_LT(glm::length(s.OnRoof(hip) - Vec3(0, 0.64f, 0)), 0.3f) << "hip still on the plate";
+}
+
+TEST(RiderTemplate, ACopyTakesTheCarsCallsAsTheCarMakesThem) {
+  RoofRide s;
+  Object* templ = &s.rider->Owner();
+  templ->SetActive(false);
+  Object* copy = s.world.Instantiate(*templ, templ->Position(), engine::Identity(), templ->Parent());
+  auto* player = copy->GetComponent<game::RagdollPlayer>();
+  player->ChangeToPassengerCharacter(3);
+  player->selectedCharacterList->ChangeToFixedJoint();
+  copy->SetActive(true);
+  Step(s.world, 30, 1.0f / 60);
+  game::CharacterList* rig = player->selectedCharacterList.Get();
+  EXPECT_EQ(rig, player->characterLists[0].Get());
+  EXPECT_TRUE(rig->characters[3]->ActiveInHierarchy());
+  EXPECT_TRUE(rig->boneHip->IsDescendantOf(copy));
+  EXPECT_NE(rig->boneSpine03->GetComponent<engine::FixedJoint>(), nullptr);
+  EXPECT_EQ(player->SelectedCharacter(), kCarDefaultCharacter);
+  EXPECT_TRUE(rig->boxes.empty()) << "rig 0 carries no parcels";
+}
+
+TEST(PassengerTemplate, EachWaitingFigureShowsOneRandomLookAndPlaysARandomIdle) {
+  engine::World world;
+  riderscenario::LoadObjectFile(world, riderscenario::PassengerTemplatePath());
+  Object* templ = world.Roots().front().get();
+  templ->SetActive(false);
+  std::set<int> looks;
+  std::set<std::string> idles;
+  for (int i = 0; i < 16; ++i) {
+    Object* copy = world.Instantiate(*templ, Vec3(float(i), 0, 0), engine::Identity());
+    copy->SetActive(true);
+    world.Frame(1.0f / 60);
+    auto* passenger = copy->GetComponent<game::Passenger>();
+    auto& rig = *passenger->characterList;
+    int shown = 0;
+    for (auto& m : rig.characters) shown += m->ActiveInHierarchy();
+    EXPECT_EQ(shown, 1);
+    ASSERT_GE(passenger->selectedCharacter, 0);
+    ASSERT_LT(passenger->selectedCharacter, rig.ModelCount());
+    EXPECT_TRUE(rig.characters[passenger->selectedCharacter]->ActiveInHierarchy());
+    looks.insert(passenger->selectedCharacter);
+    idles.insert(passenger->animator->CurrentState());
+  }
+  EXPECT_GE(looks.size(), 5u);
+  EXPECT_GE(idles.size(), 3u);
+  for (const auto& idle : idles) EXPECT_FALSE(idle.empty());
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// A rider bone's contacts reach the car only when they should: hard bones touching the ground
+// or traffic while the car runs are hits; contacts between bones, with other layers, of soft
+// bones, outside a run or before the rider is connected are not.
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "riders/RagdollCollider.h"
+#include "tests/support/RiderScenario.h"
+#include "vehicle/vehicleController.h"
+
+namespace {
+
+using engine::Object;
+using CarState = game::vehicleController::State;
+
+struct Case {
+  const char* name;
+  const char* surfaceLayer;
+  bool isTouchDead;
+  bool connected;
+  CarState carState;
+  float lifeAfter;
+};
+
+class BoneContact : public testing::TestWithParam<Case> {};
+
+TEST_P(BoneContact, CostsALifeOnlyForAHardBoneOnGroundOrTrafficInARun) {
+  const Case& c = GetParam();
+  engine::World world;
+  riderscenario::NameGameLayers(world);
+  auto* car = riderscenario::BuildBareCar(world);
+  car->currentState = c.carState;
+  car->life = 3;
+
+  Object* surface = world.CreateObject("Surface");
+  surface->SetLayer(world.LayerIndex(c.surfaceLayer));
+  surface->AddComponent<engine::BoxCollider>()->size = {10, 0.2f, 10};
+
+  Object* bone = world.CreateObject("Hip");
+  bone->SetActive(false);
+  bone->SetLayer(world.LayerIndex("RagDoll"));
+  bone->SetPosition({0, 1, 0});
+  bone->AddComponent<engine::Rigidbody>()->mass = 2;
+  bone->AddComponent<engine::SphereCollider>()->radius = 0.2f;
+  auto* relay = bone->AddComponent<game::RagdollCollider>();
+  relay->isTouchDead = c.isTouchDead;
+  relay->boneHip = bone;
+  if (c.connected) relay->vehicle = car;
+  bone->SetActive(true);
+
+  riderscenario::Step(world, 60);
+  EXPECT_LT(bone->Position().y, 0.4f) << "the bone came to rest on the surface";
+  EXPECT_EQ(car->life, c.lifeAfter);
+}
+
+const Case kCases[] = {
+    {"GroundInRun", "Ground", true, true, CarState::Run, 2},
+    {"TrafficInRun", "NPCCar", true, true, CarState::Run, 2},
+    {"ObstacleInRun", "Obstacle", true, true, CarState::Run, 3},
+    {"AnotherBone", "RagDoll", true, true, CarState::Run, 3},
+    {"SoftBone", "Ground", false, true, CarState::Run, 3},
+    {"NotConnectedYet", "Ground", true, false, CarState::Run, 3},
+    {"CarStillReady", "Ground", true, true, CarState::Ready, 3},
+};
+INSTANTIATE_TEST_SUITE_P(Relay, BoneContact, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BoneContact, TheLastLifeLostOnTheGroundEndsTheDrive) {
+  engine::World world;
+  riderscenario::NameGameLayers(world);
+  auto* car = riderscenario::BuildBareCar(world);
+  car->currentState = CarState::Run;
+  car->life = 1;
+  Object* ground = world.CreateObject("Ground");
+  ground->SetLayer(world.LayerIndex("Ground"));
+  ground->AddComponent<engine::BoxCollider>()->size = {10, 0.2f, 10};
+  Object* head = world.CreateObject("Head");
+  head->SetActive(false);
+  head->SetLayer(world.LayerIndex("RagDoll"));
+  head->SetPosition({0, 1, 0});
+  head->AddComponent<engine::Rigidbody>();
+  head->AddComponent<engine::SphereCollider>()->radius = 0.15f;
+  auto* relay = head->AddComponent<game::RagdollCollider>();
+  relay->isTouchDead = true;
+  relay->vehicle = car;
+  head->SetActive(true);
+
+  riderscenario::Step(world, 60);
+  EXPECT_EQ(car->currentState, CarState::Crash);
+  EXPECT_EQ(car->life, 0);
+}
+
+}  // namespace
