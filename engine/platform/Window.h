@@ -18,15 +18,15 @@ class Window : public InputSource {
   ~Window() override;
 
   void Feed(long frame, Input& input) override;
-  bool QuitRequested() const override { return quit_; }
+  bool QuitRequested() const override;
 
   Renderer& GetRenderer() { return *renderer_; }
   // Shows the frame the renderer drew last.
   void Present();
   void SetTitle(const std::string& title);
   // Drawable size in pixels (larger than the window size on high-DPI screens).
-  int DrawableWidth() const { return drawableW_; }
-  int DrawableHeight() const { return drawableH_; }
+  int DrawableWidth() const;
+  int DrawableHeight() const;
   // The native window id where the platform has one (an X11 window), else 0.
   unsigned long NativeId() const;
 
@@ -36,8 +36,6 @@ class Window : public InputSource {
   Window() = default;
   std::unique_ptr<Impl> impl_;
   std::unique_ptr<Renderer> renderer_;
-  bool quit_ = false;
-  int drawableW_ = 0, drawableH_ = 0;
 };
 
 }  // namespace engine

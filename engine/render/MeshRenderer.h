@@ -16,7 +16,8 @@ class MeshRenderer : public Component {
   std::shared_ptr<Material> material;
 
   // The mesh's local bounds carried through the object's transform: a world-space box that
-  // holds the transformed mesh box (all zero without a mesh). Needs no GL.
+  // holds the transformed mesh box (an empty box at the object's position without a mesh).
+  // Needs no GL.
   engine::Bounds Bounds() const;
 
   static void Fields(FieldList<MeshRenderer>& f);

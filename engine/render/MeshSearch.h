@@ -13,7 +13,8 @@ class MeshRenderer;
 // The first MeshRenderer on `obj` or below it (self first, then the children depth first),
 // inactive objects included; nullptr when there is none.
 MeshRenderer* FirstMeshRenderer(const Object& obj);
-// The shared mesh of the first mesh renderer or skinned renderer found the same way.
+// The shared mesh of the first mesh renderer or skinned renderer, found the same way, that
+// has one; nullptr when none has.
 std::shared_ptr<Mesh> FirstMesh(const Object& obj);
 
 }  // namespace engine

@@ -61,6 +61,7 @@ class ParticleSystem : public Component {
   void Clear();  // removes the particles alive
   void Emit(int count);
   // Playing from Play() until Stop(), or until a non-looping cycle ends and its particles die.
+  // Play() on a playing system does not restart it.
   bool IsPlaying() const { return playing_; }
   bool IsStopped() const { return !playing_; }
   bool IsAlive() const { return playing_ || !particles_.empty(); }
@@ -71,6 +72,7 @@ class ParticleSystem : public Component {
 
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   static void Fields(FieldList<ParticleSystem>& f);
 

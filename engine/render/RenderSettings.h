@@ -10,16 +10,17 @@
 
 namespace engine {
 
-class RenderSettings : public WorldSystem {
- public:
-  explicit RenderSettings(World&) {}
-
+struct RenderLook {
   Color ambient{0.4f, 0.4f, 0.45f, 1};
   Color skyColor{0.55f, 0.75f, 0.95f, 1};
   bool fog = false;
   float fogDensity = 0.01f;
   Color fogColor{0.7f, 0.8f, 0.9f, 1};
+};
 
+class RenderSettings : public WorldSystem, public RenderLook {
+ public:
+  explicit RenderSettings(World&) {}
   void SceneUnloading() override;
 };
 

@@ -20,6 +20,9 @@ struct Picture {
 // PNG file bytes of an RGBA picture; empty when the picture is empty or malformed.
 std::vector<uint8_t> EncodePng(const Picture& picture);
 
+// Writes the picture as a PNG file; false, with a log line naming the file, when it cannot.
+bool SavePngFile(const std::string& path, const Picture& picture);
+
 // Pending requests; the renderer serves them after each frame it draws.
 class ScreenshotQueue : public WorldSystem {
  public:

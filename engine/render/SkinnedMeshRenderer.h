@@ -21,7 +21,8 @@ class SkinnedMeshRenderer : public Component {
   std::vector<std::shared_ptr<Mesh>> boneMeshes;  // one per bone; a missing one draws nothing
   std::shared_ptr<Material> material;
 
-  // World-space box over every bone part (and `mesh`); all zero when there is nothing.
+  // World-space box over every bone part (and `mesh`); an empty box at the object's
+  // position when there is nothing to draw.
   engine::Bounds Bounds() const;
 
   static void Fields(FieldList<SkinnedMeshRenderer>& f);

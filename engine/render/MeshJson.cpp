@@ -1,0 +1,170 @@
+// Reading mesh descriptions from scene files. A wrong description fails with a message that
+// names the part and the key.
+#include <glm/gtc/matrix_transform.hpp>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshShapes.h"
+
+namespace engine {
+
+namespace {
+
+class ShapeReader {
+ public:
+  ShapeReader(const Json& j, LoadContext& ctx, std::string where)
+      : j_(j), ctx_(ctx), where_(std::move(where)) {}
+
+  [[noreturn]] void Fail(const std::string& what) { ctx_.Fail(where_ + ": " + what); }
+
+  void AllowOnly(std::set<std::string> keys) {
+    keys.insert({"shape", "color", "position", "rotation", "scale"});
+    for (auto& [key, value] : j_.items())
+      if (!keys.count(key) && key.rfind("//", 0) != 0) Fail("unknown key '" + key + "'");
+  }
+
+  float Positive(const char* key, float fallback) {
+    if (!j_.contains(key)) return fallback;
+    const Json& v = j_[key];
+    if (!v.is_number()) Fail(std::string("'") + key + "' must be a number");
+    float f = v.get<float>();
+    if (!(f > 0)) Fail(std::string("'") + key + "' must be greater than 0");
+    return f;
+  }
+
+  int Count(const char* key, int fallback, int least) {
+    if (!j_.contains(key)) return fallback;
+    const Json& v = j_[key];
+    if (!v.is_number_integer() || v.get<int>() < least || v.get<int>() > 256)
+      Fail(std::string("'") + key + "' must be a whole number from " + std::to_string(least) +
+           " to 256");
+    return v.get<int>();
+  }
+
+  template <class V>
+  V Vector(const char* key, V fallback) {
+    if (!j_.contains(key)) return fallback;
+    V v{};
+    const Json& val = j_[key];
+    if (!val.is_array() || val.size() != size_t(V::length()))
+      Fail(std::string("'") + key + "' must be a list of " + std::to_string(V::length()) +
+           " numbers");
+    for (int i = 0; i < V::length(); ++i) {
+      if (!val[i].is_number()) Fail(std::string("'") + key + "' must hold numbers");
+      v[i] = val[i].get<float>();
+    }
+    for (int i = 0; i < V::length(); ++i)
+      if (!(v[i] > 0)) Fail(std::string("'") + key + "' must be greater than 0 on every axis");
+    return v;
+  }
+
+  MeshAxis Axis() {
+    if (!j_.contains("axis")) return MeshAxis::Y;
+    const Json& v = j_["axis"];
+    if (v == "x") return MeshAxis::X;
+    if (v == "y") return MeshAxis::Y;
+    if (v == "z") return MeshAxis::Z;
+    Fail("'axis' must be \"x\", \"y\" or \"z\"");
+  }
+
+  std::optional<Color> OwnColor() {
+    if (!j_.contains("color")) return std::nullopt;
+    Color c;
+    FieldTraits<Color>::Load(j_["color"], c, ctx_);
+    return c;
+  }
+
+  Mat4 Placement() {
+    Vec3 pos(0), scale(1);
+    Quat rot = Identity();
+    if (j_.contains("position")) FieldTraits<Vec3>::Load(j_["position"], pos, ctx_);
+    if (j_.contains("rotation")) FieldTraits<Quat>::Load(j_["rotation"], rot, ctx_);
+    if (j_.contains("scale")) {
+      const Json& s = j_["scale"];
+      if (s.is_number()) {
+        scale = Vec3(s.get<float>());
+      } else {
+        FieldTraits<Vec3>::Load(s, scale, ctx_);
+      }
+    }
+    return glm::translate(Mat4(1), pos) * glm::mat4_cast(rot) * glm::scale(Mat4(1), scale);
+  }
+
+  const Json& j() const { return j_; }
+  LoadContext& ctx() { return ctx_; }
+  const std::string& where() const { return where_; }
+
+ private:
+  const Json& j_;
+  LoadContext& ctx_;
+  std::string where_;
+};
+
+void BuildShape(Mesh& out, ShapeReader& r);
+
+void BuildParts(Mesh& out, ShapeReader& r) {
+  r.AllowOnly({"parts"});
+  const Json& parts = r.j().contains("parts") ? r.j()["parts"] : Json();
+  if (!parts.is_array() || parts.empty()) r.Fail("'parts' must be a non-empty list of shapes");
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (!parts[i].is_object()) r.Fail("part " + std::to_string(i) + " must be an object");
+    ShapeReader part(parts[i], r.ctx(), r.where() + ", part " + std::to_string(i));
+    Mesh piece;
+    BuildShape(piece, part);
+    std::optional<Color> c = part.OwnColor();
+    out.Append(piece, part.Placement(), c ? &*c : nullptr);
+  }
+}
+
+void BuildShape(Mesh& out, ShapeReader& r) {
+  if (!r.j().contains("shape") || !r.j()["shape"].is_string())
+    r.Fail("needs a \"shape\": box, cylinder, sphere, capsule, wedge, plane or parts");
+  std::string shape = r.j()["shape"];
+  if (shape == "box") {
+    r.AllowOnly({"size"});
+    shapes::AddBox(out, r.Vector<Vec3>("size", Vec3(1)));
+  } else if (shape == "cylinder") {
+    r.AllowOnly({"radius", "height", "segments", "axis"});
+    shapes::AddCylinder(out, r.Positive("radius", 0.5f), r.Positive("height", 1),
+                        r.Count("segments", 12, 3), r.Axis());
+  } else if (shape == "sphere") {
+    r.AllowOnly({"radius", "rings", "segments"});
+    shapes::AddSphere(out, r.Positive("radius", 0.5f), r.Count("rings", 4, 2),
+                      r.Count("segments", 8, 3));
+  } else if (shape == "capsule") {
+    r.AllowOnly({"radius", "height", "rings", "segments", "axis"});
+    float radius = r.Positive("radius", 0.5f);
+    shapes::AddCapsule(out, radius, r.Positive("height", 2), r.Count("rings", 2, 1),
+                       r.Count("segments", 8, 3), r.Axis());
+  } else if (shape == "wedge") {
+    r.AllowOnly({"size"});
+    shapes::AddWedge(out, r.Vector<Vec3>("size", Vec3(1)));
+  } else if (shape == "plane") {
+    r.AllowOnly({"size"});
+    shapes::AddPlane(out, r.Vector<Vec2>("size", Vec2(10)));
+  } else if (shape == "parts") {
+    BuildParts(out, r);
+  } else {
+    r.Fail("unknown shape '" + shape + "' (box, cylinder, sphere, capsule, wedge, plane, parts)");
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::FromJson(const Json& desc, LoadContext& ctx) {
+  if (!desc.is_object()) ctx.Fail("a mesh is described by an object with a \"shape\"");
+  ShapeReader r(desc, ctx, "mesh");
+  Mesh raw;
+  BuildShape(raw, r);
+  auto mesh = std::make_shared<Mesh>();
+  std::optional<Color> c = r.OwnColor();
+  // A top-level placement lets a file shift or scale a whole mesh about its pivot.
+  mesh->Append(raw, r.Placement(), c ? &*c : nullptr);
+  return mesh;
+}
+
+DASHPILE_ASSET(Mesh)
+
+}  // namespace engine

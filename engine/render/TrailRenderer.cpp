@@ -1,0 +1,59 @@
+#include "engine/render/TrailRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/ComponentType.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+void TrailRenderer::OnEnable() {
+  // A trail switched back on starts a new strip rather than bridging the gap.
+  points_.clear();
+}
+
+void TrailRenderer::LateUpdate() {
+  double now = GetTime().time;
+  std::erase_if(points_, [&](const Point& p) { return now - p.time > lifetime; });
+  if (!emitting) return;
+  Vec3 here = Owner().Position();
+  if (points_.empty() || glm::distance(points_.back().position, here) >= minVertexDistance)
+    points_.push_back({here, now});
+}
+
+void TrailRenderer::BuildStrip(std::vector<Vec3>& positions, std::vector<Color>& colors) const {
+  positions.clear();
+  colors.clear();
+  if (points_.size() < 2) return;
+  double now = GetTime().time;
+  for (size_t i = 0; i < points_.size(); ++i) {
+    Vec3 ahead = points_[std::min(i + 1, points_.size() - 1)].position;
+    Vec3 behind = points_[i == 0 ? 0 : i - 1].position;
+    Vec3 along{ahead.x - behind.x, 0, ahead.z - behind.z};
+    Vec3 side = glm::length(along) > 1e-6f ? glm::normalize(Vec3(along.z, 0, -along.x))
+                                           : Vec3(1, 0, 0);
+    Vec3 p = points_[i].position + Vec3(0, lift, 0);
+    positions.push_back(p - side * (width * 0.5f));
+    positions.push_back(p + side * (width * 0.5f));
+    float age = lifetime > 0 ? float((now - points_[i].time) / lifetime) : 1.0f;
+    Color c = color;
+    c.a *= Clamp01(1 - age);
+    colors.push_back(c);
+    colors.push_back(c);
+  }
+}
+
+void TrailRenderer::Fields(FieldList<TrailRenderer>& f) {
+  f.Add("width", &TrailRenderer::width);
+  f.Add("lifetime", &TrailRenderer::lifetime);
+  f.Add("color", &TrailRenderer::color);
+  f.Add("minVertexDistance", &TrailRenderer::minVertexDistance);
+  f.Add("lift", &TrailRenderer::lift);
+  f.Add("emitting", &TrailRenderer::emitting);
+  f.Method("Clear", &TrailRenderer::Clear);
+}
+
+DASHPILE_COMPONENT(TrailRenderer)
+
+}  // namespace engine
