@@ -4,7 +4,8 @@
 //
 // `volume` (0..1, linear amplitude) and `pitch` (playback rate; 2 plays twice as fast and an
 // octave up, held within 0.01..10) may be written at any time, also while playing; the change
-// is heard from the end of the frame on, and applies to the one-shots still sounding too.
+// reaches the output at the end of the frame (which eases it in over the next stretch it
+// mixes, so that it does not click) and applies to the one-shots still sounding too.
 // Sources keep time in every output, the silent one included: a clip that is not looping
 // ends after Length() / pitch seconds of unscaled (real) time, and IsPlaying() turns false.
 // Sound runs on real time, so pausing the game (time scale 0) does not pause it.

@@ -55,7 +55,7 @@ void AudioSystem::FrameEnd() {
   for (AudioSource* s : sources_) Sync(*s);
   if (!listeners_.empty()) backend_->SetListener(listeners_.front()->Owner().Position());
   backend_->Advance(world_.GetTime().unscaledDeltaTime);
-  for (AudioSource* s : sources_) ReapOneShots(*s);
+  for (AudioSource* s : sources_) ReapFinished(*s);
 }
 
 // Volume and pitch are plain fields the game writes whenever it likes; they reach the
@@ -65,7 +65,13 @@ void AudioSystem::Sync(AudioSource& s) {
   for (auto& v : s.oneShots_) backend_->Set(v.id, s.Gain(v.volumeScale), s.Pitch(), false);
 }
 
-void AudioSystem::ReapOneShots(AudioSource& s) {
+// Voices of ended sounds go back to the output: a scene holds many sources that each play
+// now and then, far more than an output can sound at once.
+void AudioSystem::ReapFinished(AudioSource& s) {
+  if (s.main_.id >= 0 && !backend_->Playing(s.main_.id)) {
+    backend_->FreeVoice(s.main_.id);
+    s.main_ = AudioSource::Voice{};
+  }
   std::erase_if(s.oneShots_, [&](const AudioSource::Voice& v) {
     if (backend_->Playing(v.id)) return false;
     backend_->FreeVoice(v.id);

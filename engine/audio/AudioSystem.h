@@ -62,7 +62,7 @@ class AudioSystem : public WorldSystem {
 
  private:
   void Sync(AudioSource& source);
-  void ReapOneShots(AudioSource& source);
+  void ReapFinished(AudioSource& source);
   void StopAllSources();
 
   World& world_;
