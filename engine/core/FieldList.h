@@ -16,6 +16,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -49,6 +50,8 @@ class LoadContext {
   virtual void AfterResolve(std::function<void()> fn) = 0;
   // A named asset of a kind declared in the scene, or built from an inline description.
   virtual std::shared_ptr<Asset> GetAsset(const std::string& kind, const Json& value) = 0;
+  // Index of a layer as the file being loaded names it (its "layers" applied), -1 if none.
+  virtual int LayerIndex(std::string_view name) const = 0;
 
  protected:
   virtual void Raise(const std::string& message) = 0;

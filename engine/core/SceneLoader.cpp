@@ -69,6 +69,8 @@ PreparedScene SceneLoader::Prepare() {
   scope_ = std::make_shared<Scope>();
   scope_->file = path_;
 
+  // Layers first: sections may name them.
+  if (root.contains("layers")) LoadLayers(root["layers"]);
   for (auto& [key, value] : root.items()) {
     where_ = {path_, "", "", ""};
     if (IsNote(key) || key == "objects" || key == "assets" || key == "layers") continue;
@@ -82,7 +84,6 @@ PreparedScene SceneLoader::Prepare() {
     where_.object = key;
     scene_.sections.push_back(it->second(value, *this));
   }
-  if (root.contains("layers")) LoadLayers(root["layers"]);
   if (root.contains("assets")) LoadAssets(root["assets"]);
   if (root.contains("objects")) {
     const Json& objects = root["objects"];
@@ -92,6 +93,12 @@ PreparedScene SceneLoader::Prepare() {
   }
   ResolveAll();
   return std::move(scene_);
+}
+
+int SceneLoader::LayerIndex(std::string_view name) const {
+  for (int i = 0; i < World::kLayerCount; ++i)
+    if (!name.empty() && scene_.layers[i] == name) return i;
+  return -1;
 }
 
 void SceneLoader::LoadLayers(const Json& j) {

@@ -52,6 +52,7 @@ class SceneLoader : public LoadContext {
   void ResolveObject(const std::string& path, std::function<void(Object*)> set) override;
   void AfterResolve(std::function<void()> fn) override { after_.push_back(std::move(fn)); }
   std::shared_ptr<Asset> GetAsset(const std::string& kind, const Json& value) override;
+  int LayerIndex(std::string_view name) const override;
 
  protected:
   void Raise(const std::string& message) override;

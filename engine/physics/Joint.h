@@ -9,11 +9,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldList.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
-class Rigidbody;
 struct JointRecord;  // the Bullet side, inside engine/physics
 
 class Joint : public Component {

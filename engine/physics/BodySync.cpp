@@ -1,0 +1,233 @@
+// Bringing Bullet up to date with the scene: which body owns which collider, shapes whose
+// fields changed, objects that scripts moved, settings that scripts changed.
+#include <algorithm>
+
+#include "engine/physics/PhysicsBackend.h"
+
+namespace engine {
+
+namespace {
+
+bool SameShape(const ColliderShape& a, const ColliderShape& b) {
+  return a.kind == b.kind && a.size == b.size && a.radius == b.radius && a.height == b.height &&
+         a.direction == b.direction;
+}
+
+int DepthOf(const Object& o) {
+  int d = 0;
+  for (const Object* p = o.Parent(); p; p = p->Parent()) ++d;
+  return d;
+}
+
+}  // namespace
+
+void PhysicsWorld::Backend::Sync() {
+  if (refilterAll) RefilterAll();
+  ResolveOwners();
+  for (auto& [id, c] : colliders) RefreshCollider(*c);
+  for (auto& [id, b] : bodies) RefreshBody(*b);
+  RefreshJoints();
+  if (writeOrderDirty) RefreshWriteOrder();
+}
+
+// Every collider belongs to the nearest body at or above its object. Checked every sync, so
+// moving objects between parents needs no notice.
+void PhysicsWorld::Backend::ResolveOwners() {
+  for (auto& [id, c] : colliders) {
+    BodyRecord* owner = nullptr;
+    for (const Object* o = &c->Obj(); o && !owner; o = o->Parent()) {
+      auto it = bodyByObject.find(o);
+      if (it != bodyByObject.end()) owner = it->second;
+    }
+    if (owner == c->body) continue;
+    Detach(*c);
+    Attach(*c, owner);
+  }
+  for (auto& [id, b] : bodies) {
+    int depth = DepthOf(b->Obj());
+    if (depth != b->depth) {
+      b->depth = depth;
+      writeOrderDirty = true;
+    }
+  }
+}
+
+void PhysicsWorld::Backend::Attach(ColliderRecord& c, BodyRecord* body) {
+  c.body = body;
+  if (!body) return;
+  auto at = std::lower_bound(body->colliders.begin(), body->colliders.end(), &c,
+                             [](ColliderRecord* x, ColliderRecord* y) { return x->id < y->id; });
+  body->colliders.insert(at, &c);
+  body->shapeDirty = true;
+}
+
+void PhysicsWorld::Backend::Detach(ColliderRecord& c) {
+  if (c.object) {
+    world->removeCollisionObject(c.object.get());
+    c.object.reset();
+  }
+  BodyRecord* b = c.body;
+  if (!b) return;
+  std::erase(b->colliders, &c);
+  std::replace(b->parts.begin(), b->parts.end(), &c, static_cast<ColliderRecord*>(nullptr));
+  b->shapeDirty = true;
+  c.body = nullptr;
+}
+
+void PhysicsWorld::Backend::RefreshCollider(ColliderRecord& c) {
+  const Collider& col = *c.collider;
+  const Object& obj = c.Obj();
+  const ColliderShape shape = col.Shape();
+  const Vec3 scale = glm::abs(obj.LossyScale());
+  if (!c.built || !SameShape(shape, c.builtShape) || col.center != c.builtCenter ||
+      scale != c.builtScale || col.isTrigger != c.builtTrigger || obj.Layer() != c.builtLayer) {
+    if (c.object) {
+      world->removeCollisionObject(c.object.get());
+      c.object.reset();
+    }
+    if (c.body) {
+      if (c.shape) {
+        c.shape->setUserPointer(nullptr);
+        c.body->retiredShapes.push_back(std::move(c.shape));
+      }
+      c.body->shapeDirty = true;
+    }
+    BuildShape(c);
+  }
+  if (c.body) {
+    // A collider on a child object: the body's shape must follow the child's pose.
+    if (&obj != &c.body->Obj()) {
+      const Object& bo = c.body->Obj();
+      const Quat inv = glm::inverse(bo.Rotation());
+      const Vec3 relPos = inv * (obj.Position() - bo.Position());
+      const Quat relRot = inv * obj.Rotation();
+      if (relPos != c.seenPos || relRot != c.seenRot) c.body->shapeDirty = true;
+    }
+  } else {
+    PlaceStatic(c);
+  }
+}
+
+void PhysicsWorld::Backend::PlaceStatic(ColliderRecord& c) {
+  const Object& obj = c.Obj();
+  const Vec3 p = obj.Position();
+  const Quat q = obj.Rotation();
+  const btTransform offset(btQuaternion::getIdentity(), bt::ToBt(c.builtCenter * c.builtScale));
+  if (!c.object) {
+    c.object = std::make_unique<btCollisionObject>();
+    c.object->setCollisionShape(c.shape.get());
+    int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (c.builtTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    c.object->setCollisionFlags(flags);
+    c.object->setUserPointer(&c);
+    c.object->setUserIndex(kTagCollider);
+    c.object->setWorldTransform(bt::Pose(p, q) * offset);
+    // Static things never wake; a pair with a sleeping body has nothing new to say.
+    c.object->forceActivationState(ISLAND_SLEEPING);
+    world->addCollisionObject(c.object.get(), int(GroupOf(c.builtLayer)),
+                              int(MaskOf(c.builtLayer)));
+  } else if (p != c.seenPos || q != c.seenRot) {
+    c.object->setWorldTransform(bt::Pose(p, q) * offset);
+    world->updateSingleAabb(c.object.get());
+  }
+  c.seenPos = p;
+  c.seenRot = q;
+}
+
+void PhysicsWorld::Backend::RefreshBody(BodyRecord& b) {
+  Rigidbody& rb = *b.rb;
+  if (rb.mass != b.builtMass || rb.isKinematic != b.builtKinematic) b.shapeDirty = true;
+  if (b.shapeDirty) {
+    Rebuild(b);
+  } else {
+    bool wake = false;
+    if (FreezeBits(rb) != b.builtFreeze || rb.continuousCollision != b.builtCcd) {
+      Rebuild(b);
+      wake = true;
+    }
+    if (rb.useGravity != b.builtGravity || rb.drag != b.builtDrag ||
+        rb.angularDrag != b.builtAngularDrag) {
+      b.builtGravity = rb.useGravity;
+      b.builtDrag = rb.drag;
+      b.builtAngularDrag = rb.angularDrag;
+      wake = true;
+    }
+    const Object& obj = b.Obj();
+    const Vec3 p = obj.Position();
+    const Quat q = obj.Rotation();
+    if (p != b.seenPos || q != b.seenRot) {
+      if (b.builtKinematic) {
+        b.motion->target = bt::Pose(p, q) * b.comFrame;
+        b.body->setWorldTransform(b.motion->target);
+        world->updateSingleAabb(b.body.get());
+        MoveTriggers(b);
+      } else {
+        Teleport(b, bt::Pose(p, q));
+      }
+      b.seenPos = p;
+      b.seenRot = q;
+    }
+    if (wake) b.body->activate(true);
+  }
+  if (b.moveTarget && b.builtKinematic) {
+    b.motion->target = bt::Pose(b.movePos, b.moveRot) * b.comFrame;
+    b.body->setWorldTransform(b.motion->target);
+    world->updateSingleAabb(b.body.get());
+    MoveTriggers(b);
+  }
+}
+
+void PhysicsWorld::Backend::Teleport(BodyRecord& b, const btTransform& objectPose) {
+  const btTransform t = objectPose * b.comFrame;
+  b.body->setCenterOfMassTransform(t);
+  b.body->setInterpolationWorldTransform(t);
+  b.body->activate(true);
+  world->updateSingleAabb(b.body.get());
+  MoveTriggers(b);
+}
+
+void PhysicsWorld::Backend::MoveTriggers(BodyRecord& b) {
+  if (!b.inWorld) return;
+  const btTransform pose = b.ObjectPose();
+  for (ColliderRecord* c : b.colliders) {
+    if (!c->object) continue;
+    c->object->setWorldTransform(pose * c->local);
+    world->updateSingleAabb(c->object.get());
+  }
+}
+
+void PhysicsWorld::Backend::AddToWorld(BodyRecord& b) {
+  world->addRigidBody(b.body.get(), int(b.group), int(b.mask));
+  b.body->setGravity(btVector3(0, 0, 0));
+  b.inWorld = true;
+}
+
+void PhysicsWorld::Backend::RemoveFromWorld(BodyRecord& b) {
+  if (!b.inWorld) return;
+  world->removeRigidBody(b.body.get());
+  b.inWorld = false;
+}
+
+void PhysicsWorld::Backend::RefreshWriteOrder() {
+  writeOrder.clear();
+  for (auto& [id, b] : bodies) writeOrder.push_back(b.get());
+  std::stable_sort(writeOrder.begin(), writeOrder.end(),
+                   [](BodyRecord* x, BodyRecord* y) { return x->depth < y->depth; });
+  writeOrderDirty = false;
+}
+
+// The layer matrix decides pairs when they are made, so a change re-adds everything.
+void PhysicsWorld::Backend::RefilterAll() {
+  refilterAll = false;
+  for (auto& [id, b] : bodies) {
+    if (!b->inWorld) continue;
+    b->shapeDirty = true;
+  }
+  for (auto& [id, c] : colliders) {
+    if (!c->object || c->body) continue;
+    world->removeCollisionObject(c->object.get());
+    c->object.reset();
+  }
+}
+
+}  // namespace engine

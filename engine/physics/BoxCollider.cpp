@@ -1,0 +1,21 @@
+#include "engine/physics/BoxCollider.h"
+
+#include "engine/core/ComponentType.h"
+
+namespace engine {
+
+DASHPILE_COMPONENT(BoxCollider)
+
+void BoxCollider::Fields(FieldList<BoxCollider>& f) {
+  ColliderFields(f);
+  f.Add("size", &BoxCollider::size);
+}
+
+ColliderShape BoxCollider::Shape() const {
+  ColliderShape s;
+  s.kind = ColliderShape::Box;
+  s.size = size;
+  return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/physics/CapsuleCollider.h"
+
+#include "engine/core/ComponentType.h"
+
+namespace engine {
+
+DASHPILE_COMPONENT(CapsuleCollider)
+
+void CapsuleCollider::Fields(FieldList<CapsuleCollider>& f) {
+  ColliderFields(f);
+  f.Add("radius", &CapsuleCollider::radius)
+      .Add("height", &CapsuleCollider::height)
+      .Add("direction", &CapsuleCollider::direction);
+}
+
+ColliderShape CapsuleCollider::Shape() const {
+  ColliderShape s;
+  s.kind = ColliderShape::Capsule;
+  s.radius = radius;
+  s.height = height;
+  s.direction = direction;
+  return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+// Contact and trigger reports. After each step the manifolds are read into collider pairs;
+// the pairs that were not touching after the previous step begin now (OnCollisionEnter,
+// OnTriggerEnter), trigger pairs that stopped end (OnTriggerExit). Callbacks run after Bullet
+// is done, and every pair is looked up again before each call, so a callback may create,
+// deactivate or destroy anything.
+#include <algorithm>
+
+#include "engine/physics/PhysicsBackend.h"
+
+namespace engine {
+
+namespace {
+
+// A manifold point counts as touching within this distance (triggers: only when overlapping).
+bool Touches(const btManifoldPoint& p, bool trigger, float offset) {
+  return p.getDistance() <= (trigger ? 0.0f : offset);
+}
+
+// The object whose components hear about a collider's contacts.
+Object& Receiver(const ColliderRecord& c) { return c.body ? c.body->Obj() : c.Obj(); }
+
+void CallEach(Object& obj, const std::function<void(Component&)>& fn) {
+  std::vector<Component*> list;
+  for (auto& c : obj.Components()) list.push_back(c.get());
+  for (Component* c : list)
+    if (c->IsActiveAndEnabled()) fn(*c);
+}
+
+Vec3 PointVelocity(const ColliderRecord& c, const btVector3& point) {
+  if (!c.body || !c.body->inWorld) return Vec3(0);
+  const BodyRecord& b = *c.body;
+  const btVector3 r = point - b.body->getCenterOfMassPosition();
+  return bt::ToGlm(b.preLinear + b.preAngular.cross(r));
+}
+
+Collision SideOf(const PairData& pair, bool sideA) {
+  const ColliderRecord& self = sideA ? *pair.a : *pair.b;
+  const ColliderRecord& other = sideA ? *pair.b : *pair.a;
+  Collision c;
+  c.gameObject = &Receiver(other);
+  c.collider = other.collider;
+  c.rigidbody = other.body ? other.body->rb : nullptr;
+  const float sign = sideA ? 1.0f : -1.0f;
+  for (const ContactPoint& p : pair.points) {
+    ContactPoint q = p;
+    q.normal = p.normal * sign;
+    q.thisCollider = self.collider;
+    q.otherCollider = other.collider;
+    c.contacts.push_back(q);
+  }
+  c.impulse = bt::ToGlm(pair.impulseOnA) * sign;
+  if (!pair.points.empty()) {
+    const btVector3 at = bt::ToBt(pair.points.front().point);
+    c.relativeVelocity = PointVelocity(other, at) - PointVelocity(self, at);
+  }
+  return c;
+}
+
+}  // namespace
+
+ColliderRecord* PhysicsWorld::Backend::PartOf(const btCollisionObject* obj, int index) const {
+  if (obj->getUserIndex() == kTagCollider) return static_cast<ColliderRecord*>(obj->getUserPointer());
+  if (obj->getUserIndex() != kTagBody) return nullptr;
+  auto* b = static_cast<BodyRecord*>(obj->getUserPointer());
+  if (!b->compound) return b->parts.empty() ? nullptr : b->parts.front();
+  if (index < 0 || index >= int(b->parts.size())) return nullptr;
+  return b->parts[size_t(index)];
+}
+
+void PhysicsWorld::Backend::CollectAndDeliver() {
+  const float offset = owner.DefaultContactOffset();
+  std::map<PairKey, PairData> now;
+  const int count = dispatcher->getNumManifolds();
+  for (int m = 0; m < count; ++m) {
+    btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
+    const btCollisionObject* o0 = manifold->getBody0();
+    const btCollisionObject* o1 = manifold->getBody1();
+    for (int i = 0; i < manifold->getNumContacts(); ++i) {
+      const btManifoldPoint& p = manifold->getContactPoint(i);
+      ColliderRecord* c0 = PartOf(o0, p.m_index0);
+      ColliderRecord* c1 = PartOf(o1, p.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      const bool trigger = c0->IsTrigger() || c1->IsTrigger();
+      if (!Touches(p, trigger, offset)) continue;
+      if (!owner.LayersCollide(c0->Layer(), c1->Layer())) continue;
+      const bool swap = c1->id < c0->id;
+      PairData& pair = now[swap ? PairKey{c1->id, c0->id} : PairKey{c0->id, c1->id}];
+      pair.a = swap ? c1 : c0;
+      pair.b = swap ? c0 : c1;
+      pair.trigger = trigger;
+      // Bullet's normal points from body 1 towards body 0; ours towards side a.
+      const btVector3 n = swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
+      ContactPoint cp;
+      // Midway between the two surfaces, which overlap a little while they touch.
+      cp.point = bt::ToGlm((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+      cp.normal = bt::ToGlm(n);
+      cp.separation = p.getDistance();
+      pair.points.push_back(cp);
+      pair.impulseOnA += n * p.getAppliedImpulse();
+    }
+  }
+
+  std::vector<PairKey> keys;
+  keys.reserve(now.size());
+  for (auto& [key, pair] : now) keys.push_back(key);
+  std::vector<PairKey> begun, ended;
+  std::set_difference(keys.begin(), keys.end(), touching.begin(), touching.end(),
+                      std::back_inserter(begun));
+  std::set_difference(touching.begin(), touching.end(), keys.begin(), keys.end(),
+                      std::back_inserter(ended));
+  std::map<PairKey, bool> wasTrigger;
+  wasTrigger.swap(touchingTrigger);
+  touching = keys;
+  for (auto& [key, pair] : now) touchingTrigger[key] = pair.trigger;
+
+  delivering = true;
+  for (const PairKey& key : begun) {
+    const PairData& pair = now[key];
+    if (pair.trigger)
+      DeliverTrigger(pair.a, pair.b, true);
+    else
+      DeliverContact(pair);
+  }
+  for (const PairKey& key : ended) {
+    if (!wasTrigger[key]) continue;
+    ColliderRecord* a = FindCollider(key.a);
+    ColliderRecord* b = FindCollider(key.b);
+    // Gone colliders (deactivated or destroyed inside the trigger) send no exit.
+    if (a && b) DeliverTrigger(a, b, false);
+  }
+  delivering = false;
+}
+
+void PhysicsWorld::Backend::DeliverContact(const PairData& pair) {
+  const uint64_t ida = pair.a->id, idb = pair.b->id;
+  auto live = [&] {
+    ColliderRecord* a = FindCollider(ida);
+    ColliderRecord* b = FindCollider(idb);
+    return a && b && !MarkedForDestroy(a->Obj()) && !MarkedForDestroy(b->Obj()) &&
+           !MarkedForDestroy(Receiver(*a)) && !MarkedForDestroy(Receiver(*b));
+  };
+  for (bool sideA : {true, false}) {
+    if (!live()) return;
+    const Collision c = SideOf(pair, sideA);
+    CallEach(Receiver(sideA ? *pair.a : *pair.b), [&](Component& comp) {
+      comp.OnCollisionEnter(c);
+    });
+  }
+}
+
+void PhysicsWorld::Backend::DeliverTrigger(ColliderRecord* a, ColliderRecord* b, bool enter) {
+  const uint64_t ida = a->id, idb = b->id;
+  Collider* ca = a->collider;
+  Collider* cb = b->collider;
+  auto live = [&] {
+    ColliderRecord* x = FindCollider(ida);
+    ColliderRecord* y = FindCollider(idb);
+    return x && y && !MarkedForDestroy(x->Obj()) && !MarkedForDestroy(y->Obj());
+  };
+  // Each side: the collider's own object, and its body's object when that is another one.
+  for (int side = 0; side < 2; ++side) {
+    if (!live()) return;
+    ColliderRecord* self = FindCollider(side == 0 ? ida : idb);
+    Collider& other = side == 0 ? *cb : *ca;
+    std::vector<Object*> hearers{&self->Obj()};
+    if (&Receiver(*self) != &self->Obj()) hearers.push_back(&Receiver(*self));
+    for (Object* o : hearers) {
+      if (!live()) return;
+      CallEach(*o, [&](Component& comp) {
+        if (enter)
+          comp.OnTriggerEnter(other);
+        else
+          comp.OnTriggerExit(other);
+      });
+    }
+  }
+}
+
+}  // namespace engine

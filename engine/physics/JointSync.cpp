@@ -1,0 +1,309 @@
+// Joints on Bullet. Fixed, hinge and character joints are 6-DoF constraints with locked linear
+// axes; the spring joint is a force we apply ourselves. Break limits are loads read back from
+// the solver after the step (Bullet's own threshold is a per-row impulse, which is not the same).
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/PhysicsBackend.h"
+#include "engine/physics/SpringJoint.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kLockErp = 0.8f;  // how much of a joint's error the solver corrects per step
+
+// Joint axes: x along `axis`, y along `swing` made perpendicular to it (any perpendicular when
+// the two are parallel), z completing the frame.
+btMatrix3x3 JointBasis(Vec3 axis, Vec3 swing) {
+  Vec3 x = glm::length(axis) > 1e-6f ? glm::normalize(axis) : Vec3(1, 0, 0);
+  Vec3 y = swing - x * glm::dot(swing, x);
+  if (glm::length(y) < 1e-4f) {
+    const Vec3 helper = std::abs(x.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(0, 0, 1);
+    y = helper - x * glm::dot(helper, x);
+  }
+  y = glm::normalize(y);
+  const Vec3 z = glm::cross(x, y);
+  return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+}
+
+Vec3 SwingAxisOf(const Joint& j) {
+  if (auto* c = dynamic_cast<const CharacterJoint*>(&j)) return c->swingAxis;
+  return Vec3(0, 1, 0);
+}
+
+Vec3 AxisOf(const Joint& j) {
+  if (auto* c = dynamic_cast<const CharacterJoint*>(&j)) return c->axis;
+  if (auto* h = dynamic_cast<const HingeJoint*>(&j)) return h->axis;
+  return Vec3(1, 0, 0);
+}
+
+float Rad(float degrees) { return degrees * kDeg2Rad; }
+
+// The settings that can change without making the constraint again.
+std::vector<float> ParamsOf(const Joint& j) {
+  if (auto* c = dynamic_cast<const CharacterJoint*>(&j))
+    return {c->lowTwistLimit.limit,    c->lowTwistLimit.bounciness, c->highTwistLimit.limit,
+            c->highTwistLimit.bounciness, c->swing1Limit.limit,     c->swing1Limit.bounciness,
+            c->swing2Limit.limit,      c->swing2Limit.bounciness,   c->twistLimitSpring.spring,
+            c->twistLimitSpring.damper, c->swingLimitSpring.spring, c->swingLimitSpring.damper};
+  if (auto* h = dynamic_cast<const HingeJoint*>(&j))
+    return {h->useLimits ? 1.0f : 0.0f, h->limits.min,  h->limits.max,    h->limits.bounciness,
+            h->useSpring ? 1.0f : 0.0f, h->spring.spring, h->spring.damper, h->spring.targetPosition};
+  return {};
+}
+
+// Our angles are the own body's turn relative to the connected side; Bullet measures the
+// connected side relative to the own body, hence the mirrored limits.
+void SetAngularRange(btGeneric6DofSpring2Constraint& c, int axis, float lo, float hi) {
+  btVector3 lower, upper;
+  c.getAngularLowerLimit(lower);
+  c.getAngularUpperLimit(upper);
+  lower[axis] = -hi;
+  upper[axis] = -lo;
+  c.setAngularLowerLimit(lower);
+  c.setAngularUpperLimit(upper);
+}
+
+void ConfigureHinge(btGeneric6DofSpring2Constraint& c, const HingeJoint& h) {
+  if (h.useLimits)
+    SetAngularRange(c, 0, Rad(h.limits.min), Rad(h.limits.max));
+  else
+    SetAngularRange(c, 0, 1, -1);  // lower above upper: free
+  c.setBounce(3, h.limits.bounciness);
+  c.enableSpring(3, h.useSpring);
+  if (h.useSpring) {
+    c.setStiffness(3, h.spring.spring);
+    c.setDamping(3, h.spring.damper);
+    c.setEquilibriumPoint(3, -Rad(h.spring.targetPosition));
+  }
+}
+
+// Hard limits go to Bullet as they are. A springy limit leaves the axis free and is a spring
+// whose rest point follows the angle inside the range, so it pulls only beyond the limit;
+// SoftLimitSprings() moves the rest point each step.
+void ConfigureCharacter(btGeneric6DofSpring2Constraint& c, const CharacterJoint& j) {
+  const float ranges[3][2] = {{Rad(j.lowTwistLimit.limit), Rad(j.highTwistLimit.limit)},
+                              {-Rad(std::abs(j.swing1Limit.limit)), Rad(std::abs(j.swing1Limit.limit))},
+                              {-Rad(std::abs(j.swing2Limit.limit)), Rad(std::abs(j.swing2Limit.limit))}};
+  const float bounce[3] = {std::max(j.lowTwistLimit.bounciness, j.highTwistLimit.bounciness),
+                           j.swing1Limit.bounciness, j.swing2Limit.bounciness};
+  const SoftJointLimitSpring* springs[3] = {&j.twistLimitSpring, &j.swingLimitSpring,
+                                            &j.swingLimitSpring};
+  for (int i = 0; i < 3; ++i) {
+    const bool soft = springs[i]->spring > 0;
+    if (soft)
+      SetAngularRange(c, i, 1, -1);
+    else
+      SetAngularRange(c, i, ranges[i][0], ranges[i][1]);
+    c.setBounce(3 + i, bounce[i]);
+    c.enableSpring(3 + i, soft);
+    if (soft) {
+      c.setStiffness(3 + i, springs[i]->spring);
+      c.setDamping(3 + i, 0);
+    }
+  }
+}
+
+btTransform ObjectPoseOf(const BodyRecord& b) { return b.ObjectPose(); }
+
+}  // namespace
+
+void PhysicsWorld::Backend::DropConstraint(JointRecord& j) {
+  if (j.constraint) {
+    world->removeConstraint(j.constraint.get());
+    j.constraint.reset();
+  }
+  j.a = j.b = nullptr;
+  j.dirty = true;
+}
+
+void PhysicsWorld::Backend::DropJointsOf(BodyRecord& b) {
+  for (auto& [id, j] : joints)
+    if (j->a == &b || j->b == &b) DropConstraint(*j);
+}
+
+void PhysicsWorld::Backend::RefreshJoints() {
+  for (auto& [id, jp] : joints) {
+    JointRecord& j = *jp;
+    if (j.broken) continue;
+    Joint& joint = *j.joint;
+    auto own = bodyByObject.find(&joint.Owner());
+    BodyRecord* a = own == bodyByObject.end() ? nullptr : own->second;
+    Rigidbody* connected = joint.connectedBody.Get();
+    BodyRecord* b = connected ? PhysicsAccess::Record(*connected) : nullptr;
+    if (connected != j.builtConnected) {
+      // Tied to another body now: its frame is taken afresh.
+      if (connected) j.framesCaptured = false;
+      j.builtConnected = connected;
+      DropConstraint(j);
+    }
+    if (connected) j.hadConnected = true;
+    if (joint.anchor != j.builtAnchor || AxisOf(joint) != j.builtAxis ||
+        SwingAxisOf(joint) != j.builtSwingAxis ||
+        joint.autoConfigureConnectedAnchor != j.builtAuto ||
+        (!joint.autoConfigureConnectedAnchor && joint.connectedAnchor != j.builtConnectedAnchor) ||
+        joint.enableCollision != j.builtCollision) {
+      j.framesCaptured = j.framesCaptured && joint.anchor == j.builtAnchor &&
+                         AxisOf(joint) == j.builtAxis && SwingAxisOf(joint) == j.builtSwingAxis &&
+                         joint.connectedAnchor == j.builtConnectedAnchor;
+      DropConstraint(j);
+    }
+    if (j.a != a || j.b != b) DropConstraint(j);
+    // A joint whose connected body is gone holds nothing until it is given another.
+    const bool ready = a && a->inWorld && (connected ? b && b->inWorld : !j.hadConnected);
+    if (!ready) {
+      if (j.constraint || j.a) DropConstraint(j);
+      continue;
+    }
+    if (j.dirty) {
+      j.a = a;
+      j.b = b;
+      BuildJoint(j);
+    } else if (j.constraint && ParamsOf(joint) != j.builtParams) {
+      j.builtParams = ParamsOf(joint);
+      if (j.kind == JointRecord::kHinge) ConfigureHinge(*j.constraint, static_cast<HingeJoint&>(joint));
+      if (j.kind == JointRecord::kCharacter)
+        ConfigureCharacter(*j.constraint, static_cast<CharacterJoint&>(joint));
+      a->body->activate(true);
+      if (b) b->body->activate(true);
+    }
+  }
+}
+
+void PhysicsWorld::Backend::BuildJoint(JointRecord& j) {
+  Joint& joint = *j.joint;
+  BodyRecord& a = *j.a;
+  const Vec3 scaleA = glm::abs(a.Obj().LossyScale());
+  if (!j.framesCaptured) {
+    const btTransform poseA = ObjectPoseOf(a);
+    j.frameA = btTransform(JointBasis(AxisOf(joint), SwingAxisOf(joint)),
+                           bt::ToBt(joint.anchor * scaleA));
+    const btTransform worldFrame = poseA * j.frameA;
+    const btTransform poseB = j.b ? ObjectPoseOf(*j.b) : btTransform::getIdentity();
+    const Vec3 scaleB = j.b ? glm::abs(j.b->Obj().LossyScale()) : Vec3(1);
+    j.frameB = poseB.inverse() * worldFrame;
+    if (joint.autoConfigureConnectedAnchor) {
+      joint.connectedAnchor = bt::ToGlm(j.frameB.getOrigin()) / glm::max(scaleB, Vec3(1e-6f));
+    } else {
+      j.frameB.setOrigin(bt::ToBt(joint.connectedAnchor * scaleB));
+    }
+    j.framesCaptured = true;
+  }
+  j.builtAnchor = joint.anchor;
+  j.builtAxis = AxisOf(joint);
+  j.builtSwingAxis = SwingAxisOf(joint);
+  j.builtConnectedAnchor = joint.connectedAnchor;
+  j.builtAuto = joint.autoConfigureConnectedAnchor;
+  j.builtCollision = joint.enableCollision;
+  j.builtParams = ParamsOf(joint);
+  j.dirty = false;
+  a.body->activate(true);
+  if (j.b) j.b->body->activate(true);
+  if (j.kind == JointRecord::kSpring) return;  // a force, applied each step
+
+  const btTransform inA = a.comFrame.inverse() * j.frameA;
+  const btTransform inB = j.b ? j.b->comFrame.inverse() * j.frameB : j.frameB;
+  btRigidBody& bodyB = j.b ? *j.b->body : btTypedConstraint::getFixedBody();
+  auto c = std::make_unique<btGeneric6DofSpring2Constraint>(*a.body, bodyB, inA, inB, RO_XYZ);
+  c->setLinearLowerLimit(btVector3(0, 0, 0));
+  c->setLinearUpperLimit(btVector3(0, 0, 0));
+  c->setAngularLowerLimit(btVector3(0, 0, 0));
+  c->setAngularUpperLimit(btVector3(0, 0, 0));
+  for (int axis = 0; axis < 6; ++axis) c->setParam(BT_CONSTRAINT_STOP_ERP, kLockErp, axis);
+  if (j.kind == JointRecord::kHinge) ConfigureHinge(*c, static_cast<HingeJoint&>(joint));
+  if (j.kind == JointRecord::kCharacter) ConfigureCharacter(*c, static_cast<CharacterJoint&>(joint));
+  c->setJointFeedback(&j.feedback);
+  c->enableFeedback(true);
+  world->addConstraint(c.get(), !joint.enableCollision);
+  j.constraint = std::move(c);
+}
+
+// Before the step: spring joints push, springy limits move their rest points, and the solver's
+// load report is cleared.
+void PhysicsWorld::Backend::ApplyJointForces(float step) {
+  for (auto& [id, jp] : joints) {
+    JointRecord& j = *jp;
+    j.feedback = btJointFeedback();
+    j.springForce = Vec3(0);
+    if (j.broken || j.dirty || !j.a) continue;
+    if (j.kind == JointRecord::kCharacter && j.constraint) {
+      auto& cj = static_cast<CharacterJoint&>(*j.joint);
+      const float ranges[3][2] = {{Rad(cj.lowTwistLimit.limit), Rad(cj.highTwistLimit.limit)},
+                                  {-Rad(std::abs(cj.swing1Limit.limit)), Rad(std::abs(cj.swing1Limit.limit))},
+                                  {-Rad(std::abs(cj.swing2Limit.limit)), Rad(std::abs(cj.swing2Limit.limit))}};
+      const SoftJointLimitSpring* springs[3] = {&cj.twistLimitSpring, &cj.swingLimitSpring,
+                                                &cj.swingLimitSpring};
+      j.constraint->calculateTransforms();
+      for (int i = 0; i < 3; ++i) {
+        if (springs[i]->spring <= 0) continue;
+        const float angle = -float(j.constraint->getAngle(i));
+        const float rest = std::clamp(angle, ranges[i][0], ranges[i][1]);
+        j.constraint->setEquilibriumPoint(3 + i, -rest);
+        j.constraint->setDamping(3 + i, angle == rest ? 0.0f : springs[i]->damper);
+      }
+    }
+    if (j.kind != JointRecord::kSpring) continue;
+    auto& sj = static_cast<SpringJoint&>(*j.joint);
+    BodyRecord& a = *j.a;
+    const btTransform poseA = a.ObjectPose();
+    const btVector3 pa = poseA * j.frameA.getOrigin();
+    const btVector3 pb = j.b ? j.b->ObjectPose() * j.frameB.getOrigin() : j.frameB.getOrigin();
+    const btVector3 d = pb - pa;
+    const float dist = float(d.length());
+    const float lo = std::min(sj.minDistance, sj.maxDistance);
+    const float excess = dist - std::clamp(dist, lo, sj.maxDistance);
+    if (dist < 1e-6f || excess == 0) continue;
+    const btVector3 n = d / dist;
+    auto velocityAt = [](const BodyRecord* b, const btVector3& p) {
+      if (!b || b->builtKinematic) return b ? b->body->getVelocityInLocalPoint(p - b->body->getCenterOfMassPosition())
+                                            : btVector3(0, 0, 0);
+      return b->body->getVelocityInLocalPoint(p - b->body->getCenterOfMassPosition());
+    };
+    const float closing = float((velocityAt(j.b, pb) - velocityAt(&a, pa)).dot(n));
+    const btVector3 f = n * (sj.spring * excess + sj.damper * closing);
+    if (f.length2() == 0) continue;
+    j.springForce = bt::ToGlm(f);
+    a.rb->AddForceAtPosition(bt::ToGlm(f), bt::ToGlm(pa));
+    if (j.b && !j.b->builtKinematic) j.b->rb->AddForceAtPosition(-bt::ToGlm(f), bt::ToGlm(pb));
+  }
+  (void)step;
+}
+
+// After the step: a joint whose load went over its limits lets go and its component goes.
+void PhysicsWorld::Backend::BreakJoints(float step) {
+  (void)step;
+  std::vector<Joint*> broken;
+  for (auto& [id, jp] : joints) {
+    JointRecord& j = *jp;
+    if (j.broken || !j.a || j.dirty) continue;
+    Vec3 force(0), torque(0);
+    if (j.kind == JointRecord::kSpring) {
+      force = j.springForce;
+    } else if (j.constraint) {
+      force = bt::ToGlm(j.feedback.m_appliedForceBodyA);
+      const btVector3 anchor = j.a->ObjectPose() * j.frameA.getOrigin();
+      const btVector3 arm = j.a->body->getCenterOfMassPosition() - anchor;
+      torque = bt::ToGlm(j.feedback.m_appliedTorqueBodyA + arm.cross(j.feedback.m_appliedForceBodyA));
+    } else {
+      continue;
+    }
+    Joint& joint = *j.joint;
+    PhysicsAccess::SetLoad(joint, force, torque);
+    const bool over = !(glm::length(force) <= joint.breakForce) ||
+                      !(glm::length(torque) <= joint.breakTorque) || joint.breakForce <= 0 ||
+                      joint.breakTorque <= 0;
+    if (!over) continue;
+    j.a->body->activate(true);
+    if (j.b) j.b->body->activate(true);
+    DropConstraint(j);
+    j.broken = true;
+    broken.push_back(&joint);
+  }
+  for (Joint* joint : broken) joint->GetWorld().Destroy(joint);
+}
+
+}  // namespace engine

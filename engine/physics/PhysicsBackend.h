@@ -1,0 +1,264 @@
+#pragma once
+// The Bullet side of the physics: one record per body, collider and joint, and the Bullet
+// world they live in. Internal to engine/physics: only its .cpp files include this.
+//
+// Frames: an object's "rigid frame" is its world position and rotation without scale. A
+// Bullet body's frame is its centre of mass with the principal axes of inertia; `comFrame`
+// places it in the object's rigid frame, so body = object * comFrame.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+struct BodyRecord;
+
+// What a Bullet collision object's user index says its user pointer is.
+enum BulletTag : int { kTagBody = 1, kTagCollider = 2 };
+
+// Reads a kinematic body's target pose into Bullet at the start of each step.
+struct KinematicState : btMotionState {
+  btTransform target = btTransform::getIdentity();
+  void getWorldTransform(btTransform& t) const override { t = target; }
+  void setWorldTransform(const btTransform&) override {}
+};
+
+struct ColliderRecord {
+  PhysicsWorld::Backend* backend = nullptr;
+  Collider* collider = nullptr;
+  uint64_t id = 0;
+  BodyRecord* body = nullptr;  // owner; null for a static collider
+
+  // The shape as built: scaled, centred on the collider's centre.
+  std::unique_ptr<btCollisionShape> shape;
+  ColliderShape builtShape;
+  Vec3 builtCenter{0};
+  Vec3 builtScale{1};
+  bool builtTrigger = false;
+  int builtLayer = 0;
+  bool built = false;
+  float volume = 0;
+  btVector3 unitInertia{0, 0, 0};  // principal inertia per kg, in the shape's frame
+
+  // Own Bullet object: a static collider, or a trigger (static or moving with its body).
+  std::unique_ptr<btCollisionObject> object;
+  // Shape pose in the owning body's object rigid frame; for a static collider, in the world.
+  btTransform local = btTransform::getIdentity();
+  // Pose of the collider's object when `local` was computed (relative to the body's object,
+  // or in the world for a static collider), to notice when it moves.
+  Vec3 seenPos{0};
+  Quat seenRot{1, 0, 0, 0};
+
+  Object& Obj() const { return collider->Owner(); }
+  bool IsTrigger() const { return builtTrigger; }
+  int Layer() const { return builtLayer; }
+};
+
+struct BodyRecord {
+  PhysicsWorld::Backend* backend = nullptr;
+  Rigidbody* rb = nullptr;
+  uint64_t id = 0;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCollisionShape> compound;  // null while a collider's shape is used directly
+  std::unique_ptr<KinematicState> motion;
+  std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // alive until the next build
+  std::vector<ColliderRecord*> colliders;  // owned, solids and triggers, in id order
+  std::vector<ColliderRecord*> parts;      // manifold child index -> collider
+  bool inWorld = false;
+  bool shapeDirty = true;
+  int depth = 0;  // of its object in the tree, so parents are written before children
+
+  btTransform comFrame = btTransform::getIdentity();
+  Vec3 autoCenterOfMass{0};
+  Vec3 inertia{1, 1, 1};
+  float sweepRadius = 0;  // continuous collision of a compound body
+
+  // Settings as applied to Bullet.
+  float builtMass = 0;
+  bool builtKinematic = false;
+  unsigned builtFreeze = 0;
+  bool builtCcd = false;
+  bool builtGravity = true;
+  float builtDrag = 0, builtAngularDrag = 0;
+  uint32_t group = 0, mask = 0;
+
+  // The object's pose as last written or seen, to notice scripts moving it.
+  Vec3 seenPos{0};
+  Quat seenRot{1, 0, 0, 0};
+  // A kinematic MovePosition / MoveRotation for the next step.
+  bool moveTarget = false;
+  Vec3 movePos{0};
+  Quat moveRot{1, 0, 0, 0};
+  // Before the step: velocity (for contact reports) and pose (for continuous collision).
+  btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0};
+  btTransform preStep = btTransform::getIdentity();
+
+  Object& Obj() const { return rb->Owner(); }
+  bool Dynamic() const { return inWorld && !builtKinematic; }
+  // The object's rigid pose as the simulation has it.
+  btTransform ObjectPose() const { return body->getWorldTransform() * comFrame.inverse(); }
+};
+
+struct JointRecord {
+  enum Kind { kFixed, kHinge, kSpring, kCharacter };
+  PhysicsWorld::Backend* backend = nullptr;
+  Joint* joint = nullptr;
+  uint64_t id = 0;
+  Kind kind = kFixed;
+  BodyRecord* a = nullptr;  // own body, as built
+  BodyRecord* b = nullptr;  // connected body, as built; null: the world
+  Rigidbody* builtConnected = nullptr;
+  bool hadConnected = false;  // once tied to a body, losing it leaves the joint inert
+  bool broken = false;
+  bool dirty = true;
+  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+  btJointFeedback feedback;
+  // Joint frames in the own object's rigid frame and the connected object's (or the world).
+  bool framesCaptured = false;
+  btTransform frameA = btTransform::getIdentity();
+  btTransform frameB = btTransform::getIdentity();
+  // Settings as built, to rebuild when they change.
+  Vec3 builtAnchor{0}, builtAxis{0}, builtSwingAxis{0}, builtConnectedAnchor{0};
+  bool builtAuto = true, builtCollision = false;
+  std::vector<float> builtParams;
+  // Load of the spring joint this step.
+  Vec3 springForce{0};
+};
+
+// A contact or trigger pair seen in one step, ordered so that `a` has the lower id.
+struct PairKey {
+  uint64_t a = 0, b = 0;
+  bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+  bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
+};
+
+struct PairData {
+  ColliderRecord* a = nullptr;
+  ColliderRecord* b = nullptr;
+  bool trigger = false;
+  std::vector<ContactPoint> points;  // normals point towards a
+  btVector3 impulseOnA{0, 0, 0};
+};
+
+struct PhysicsWorld::Backend {
+  explicit Backend(PhysicsWorld& owner);
+  ~Backend();
+
+  PhysicsWorld& owner;
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<btOverlapFilterCallback> filter;
+
+  uint64_t nextId = 1;
+  std::map<uint64_t, std::unique_ptr<BodyRecord>> bodies;
+  std::map<uint64_t, std::unique_ptr<ColliderRecord>> colliders;
+  std::map<uint64_t, std::unique_ptr<JointRecord>> joints;
+  std::unordered_map<const Object*, BodyRecord*> bodyByObject;
+  std::vector<BodyRecord*> writeOrder;
+  bool writeOrderDirty = true;
+  bool refilterAll = false;
+  bool aabbsStale = false;
+  bool delivering = false;
+
+  std::vector<PairKey> touching;  // pairs touching after the last step, sorted
+  std::map<PairKey, bool> touchingTrigger;
+
+  // --- registration (components call these from OnEnable / OnDisable) ---
+  void AddBody(Rigidbody& rb);
+  void RemoveBody(Rigidbody& rb);
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void AddJoint(Joint& j);
+  void RemoveJoint(Joint& j);
+
+  // --- bringing Bullet up to date (BodySync.cpp) ---
+  void Sync();
+  void ResolveOwners();
+  void Attach(ColliderRecord& c, BodyRecord* body);
+  void Detach(ColliderRecord& c);
+  void RefreshCollider(ColliderRecord& c);
+  void BuildShape(ColliderRecord& c);
+  void PlaceStatic(ColliderRecord& c);
+  void RefreshBody(BodyRecord& b);
+  void Rebuild(BodyRecord& b);
+  void Teleport(BodyRecord& b, const btTransform& objectPose);
+  void MoveTriggers(BodyRecord& b);
+  void AddToWorld(BodyRecord& b);
+  void RemoveFromWorld(BodyRecord& b);
+  void RefreshWriteOrder();
+  void RefilterAll();
+
+  // --- the step (PhysicsStep.cpp) ---
+  void Integrate(float step);
+  void SweepCompounds();
+  void WritePoses();
+  uint32_t GroupOf(int layer) const { return 1u << (layer & 31); }
+  uint32_t MaskOf(int layer) const { return owner.LayerMask(layer); }
+
+  // --- joints (JointSync.cpp) ---
+  void RefreshJoints();
+  void BuildJoint(JointRecord& j);
+  void DropConstraint(JointRecord& j);
+  void DropJointsOf(BodyRecord& b);
+  void ApplyJointForces(float step);
+  void BreakJoints(float step);
+
+  // --- contacts (Contacts.cpp) ---
+  void CollectAndDeliver();
+  ColliderRecord* PartOf(const btCollisionObject* obj, int index) const;
+  void DeliverContact(const PairData& pair);
+  void DeliverTrigger(ColliderRecord* a, ColliderRecord* b, bool enter);
+
+  // --- queries (Raycasts.cpp) ---
+  std::vector<RaycastHit> Cast(Vec3 origin, Vec3 dir, float maxDistance, uint32_t layerMask,
+                               bool hitTriggers, bool all);
+
+  // --- lookups ---
+  ColliderRecord* FindCollider(uint64_t id) const;
+  static bool MarkedForDestroy(const Object& o);
+  static btTransform RigidPose(const Object& o) { return bt::Pose(o.Position(), o.Rotation()); }
+};
+
+// Component internals the backend needs.
+struct PhysicsAccess {
+  static BodyRecord*& Record(Rigidbody& rb) { return rb.record_; }
+  static ColliderRecord*& Record(Collider& c) { return c.record_; }
+  static JointRecord*& Record(Joint& j) { return j.record_; }
+  static Vec3& StoredVelocity(Rigidbody& rb) { return rb.velocity_; }
+  static Vec3& StoredAngularVelocity(Rigidbody& rb) { return rb.angularVelocity_; }
+  static Vec3& Force(Rigidbody& rb) { return rb.force_; }
+  static Vec3& Torque(Rigidbody& rb) { return rb.torque_; }
+  static bool& SleepRequested(Rigidbody& rb) { return rb.sleepRequested_; }
+  static bool CustomCenterOfMass(const Rigidbody& rb) { return rb.customCenterOfMass_; }
+  static Vec3 CenterOfMassSetting(const Rigidbody& rb) { return rb.centerOfMass_; }
+  static void SetLoad(Joint& j, Vec3 force, Vec3 torque) {
+    j.lastForce_ = force;
+    j.lastTorque_ = torque;
+  }
+};
+
+PhysicsWorld::Backend* BackendOf(Component& c);
+
+inline unsigned FreezeBits(const Rigidbody& rb) {
+  return (rb.freezePositionX ? 1u : 0u) | (rb.freezePositionY ? 2u : 0u) |
+         (rb.freezePositionZ ? 4u : 0u) | (rb.freezeRotationX ? 8u : 0u) |
+         (rb.freezeRotationY ? 16u : 0u) | (rb.freezeRotationZ ? 32u : 0u);
+}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#include "engine/physics/SphereCollider.h"
+
+#include "engine/core/ComponentType.h"
+
+namespace engine {
+
+DASHPILE_COMPONENT(SphereCollider)
+
+void SphereCollider::Fields(FieldList<SphereCollider>& f) {
+  ColliderFields(f);
+  f.Add("radius", &SphereCollider::radius);
+}
+
+ColliderShape SphereCollider::Shape() const {
+  ColliderShape s;
+  s.kind = ColliderShape::Sphere;
+  s.radius = radius;
+  return s;
+}
+
+}  // namespace engine
