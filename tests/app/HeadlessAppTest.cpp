@@ -82,6 +82,28 @@ TEST(HeadlessApp, SameSeedAndInputGiveTheSameTrace) {
   EXPECT_EQ(a, b);
 }
 
+// Width and height from a PNG file's header.
+std::pair<int, int> PngSize(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::array<unsigned char, 24> h{};
+  in.read(reinterpret_cast<char*>(h.data()), h.size());
+  auto be = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+  return {be(16), be(20)};
+}
+
+TEST(HeadlessApp, ScreenshotsAreTakenAtTheFramesAskedAtTheSizeAsked) {
+  fs::path a = Temp("shot-a.png"), b = Temp("shot-b.png");
+  fs::remove(a);
+  fs::remove(b);
+  RunDashpile("--headless --scene " + Sample() + " --frames 3 --size 200x300 --screenshot-at 0:" +
+              a.string() + " --screenshot-at 2:" + b.string() + " --store " +
+              Temp("shot.db").string());
+  ASSERT_TRUE(fs::exists(a));
+  ASSERT_TRUE(fs::exists(b));
+  EXPECT_EQ(PngSize(a), std::make_pair(200, 300));
+  EXPECT_NE(Slurp(a), Slurp(b));  // the blocks turned between the two
+}
+
 struct BadRun {
   const char* name;
   std::string args;
