@@ -315,7 +315,8 @@ def skeleton(rig, width, shoulder):
                 body(0.4),
                 {"type": "CapsuleCollider", "radius": 0.055, "height": 0.34, "direction": 2,
                  "center": [0, 0, 0.16]},
-                char_joint(up, [1, 0, 0], -90, 10, 15, 15), relay(hip, False)])])
+                char_joint(up, [1, 0, 0], -90, 10, 15, 15), fixed(plate),
+                relay(hip, False)])])
 
     def leg(side, x):
         up = f"{hip}/UpperLeg{side}"
@@ -342,11 +343,12 @@ def skeleton(rig, width, shoulder):
         bone("Spine", (0, 0.1, 0), [
             body(3),
             {"type": "BoxCollider", "size": [width, 0.42, 0.24], "center": [0, 0.21, 0]},
-            char_joint(hip, [1, 0, 0], -25, 35, 15, 20), relay(hip, True)], [
+            char_joint(hip, [1, 0, 0], -25, 35, 15, 20), fixed(plate), relay(hip, True)], [
             bone("Head", (0, 0.46, 0), [
                 body(1),
                 {"type": "SphereCollider", "radius": 0.15, "center": [0, 0.16, 0]},
-                char_joint(spine, [1, 0, 0], -30, 30, 40, 25), relay(hip, True)]),
+                char_joint(spine, [1, 0, 0], -30, 30, 40, 25), fixed(plate),
+                relay(hip, True)]),
             arm("L", -shoulder), arm("R", shoulder)]),
         leg("L", -0.11), leg("R", 0.11)])
 
@@ -354,9 +356,8 @@ def skeleton(rig, width, shoulder):
 def parcel():
     card, tape = "#b98a55", "#e8d8a8"
     return {"name": "DeliveryBox", "active": False, "components": [
-        {"type": "Rigidbody", "mass": 0.8, "freezePositionX": True, "freezePositionY": True,
-         "freezePositionZ": True, "freezeRotationX": True, "freezeRotationY": True,
-         "freezeRotationZ": True},
+        # Carried kinematic so it rides with the plate; dropping it makes it a free body.
+        {"type": "Rigidbody", "mass": 0.8, "isKinematic": True},
         {"type": "BoxCollider", "size": [0.26, 0.22, 0.26]},
         {"type": "MeshRenderer", "material": WHITE, "mesh": mesh([
             box((0, 0, 0), (0.3, 0.24, 0.3), card),
@@ -385,7 +386,11 @@ def rig(index, looks, first, width, shoulder, active, with_box, selected):
                 "characters": [f"{p}/Models/Look{first + i:02d}" for i in range(len(looks))],
                 "boneHip": f"{p}/Hip", "boneSpine03": f"{p}/Hip/Spine",
                 "attachPlate": f"{p}/AttachPlate", "removeFixedPoint": f"{p}/Hip",
-                "removeFixedPoints": [f"{p}/Hip/UpperLegL/LowerLegL",
+                # Everything but the hip's hinge: the figure sits still until let go.
+                "removeFixedPoints": [f"{p}/Hip/Spine", f"{p}/Hip/Spine/Head",
+                                      f"{p}/Hip/Spine/UpperArmL/LowerArmL",
+                                      f"{p}/Hip/Spine/UpperArmR/LowerArmR",
+                                      f"{p}/Hip/UpperLegL/LowerLegL",
                                       f"{p}/Hip/UpperLegR/LowerLegR"]}
     if chosen is not None:
         rig_list["selectedCharacter"] = f"{p}/Models/Look{selected:02d}"

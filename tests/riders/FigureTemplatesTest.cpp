@@ -72,12 +72,17 @@ TEST(RiderTemplate, NumbersEveryLookOfBothRigsAndShowsTheDefaultCharacter) {
 struct RoofRide {
   engine::World world;
   Object* roof = nullptr;
+  engine::Rigidbody* roofBody = nullptr;
   game::RagdollPlayer* rider = nullptr;
   game::CharacterList* rig = nullptr;
 
   RoofRide() {
     riderscenario::LoadRiderOnRoof(world);
     roof = world.Find("Roof");
+    // Driven like the car body: a heavy dynamic body pushed by its velocity.
+    roofBody = roof->GetComponent<engine::Rigidbody>();
+    roofBody->SetKinematic(false);
+    roofBody->SetUseGravity(false);
     rider = world.FindFirst<game::RagdollPlayer>();
     rig = rider->selectedCharacterList.Get();
     Step(world, 5, 1.0f / 60);
@@ -86,8 +91,8 @@ struct RoofRide {
   void Drive(float seconds, float speed, float turn) {
     const float dt = 1.0f / 60;
     for (long i = 0; i < std::lround(seconds * 60); ++i) {
-      roof->Rotate({0, 1, 0}, turn * dt, false);
-      roof->SetPosition(roof->Position() + roof->Forward() * speed * dt);
+      roofBody->SetVelocity(roof->Forward() * speed);
+      roofBody->SetAngularVelocity({0, turn * engine::kDeg2Rad, 0});
       world.Frame(dt);
     }
   }
@@ -150,7 +155,17 @@ TEST(RiderTemplate, ACopyTakesTheCarsCallsAsTheCarMakesThem) {
   EXPECT_EQ(rig, player->characterLists[0].Get());
   EXPECT_TRUE(rig->characters[3]->ActiveInHierarchy());
   EXPECT_TRUE(rig->boneHip->IsDescendantOf(copy));
-  EXPECT_NE(rig->boneSpine03->GetComponent<engine::FixedJoint>(), nullptr);
+  // The rig's own stiffener first, then the tie that ChangeToFixedJoint added.
+  auto spineJoints = rig->boneSpine03->GetComponents<engine::FixedJoint>();
+  ASSERT_EQ(spineJoints.size(), 2u);
+  EXPECT_EQ(spineJoints[1]->connectedBody.Get(), rig->attachPlate->GetComponent<engine::Rigidbody>());
+  EXPECT_TRUE(spineJoints[1]->InSimulation());
+  engine::FixedJoint* tie = spineJoints[1];
+  rig->RemoveFixedJoint();
+  Step(s.world, 2, 1.0f / 60);
+  spineJoints = rig->boneSpine03->GetComponents<engine::FixedJoint>();
+  ASSERT_EQ(spineJoints.size(), 1u);
+  EXPECT_EQ(spineJoints[0], tie) << "letting go keeps the passenger's tie";
   EXPECT_EQ(player->SelectedCharacter(), kCarDefaultCharacter);
   EXPECT_TRUE(rig->boxes.empty()) << "rig 0 carries no parcels";
 }
