@@ -115,6 +115,7 @@ void ClipMixer::Advance(Track& t, float dt) {
   t.time += dt;
   if (t.weight < t.target) t.weight = std::min(t.target, t.weight + t.rate * dt);
   if (t.weight > t.target) t.weight = std::max(t.target, t.weight - t.rate * dt);
+  if (std::abs(t.weight - t.target) < 1e-5f) t.weight = t.target;  // float steps end exactly
 }
 
 void ClipMixer::Bind(Track& t, Object& root) {
