@@ -468,7 +468,8 @@ def passenger_file(looks):
     models = [model(f"Look{i:02d}", k, bone_paths,
                     passenger_bone_meshes(k, 0.4 if i < a else 0.36), False)
               for i, k in enumerate(looks)]
-    figure = {"name": "Figure", "children": [
+    # Waiting figures face the oncoming car, which drives towards +z.
+    figure = {"name": "Figure", "rotation": [0, 180, 0], "children": [
         {"name": "Hip", "position": [0, 0.9, 0], "children": [
             {"name": "Spine", "position": [0, 0.1, 0], "children": [
                 {"name": "Head", "position": [0, 0.46, 0]},
