@@ -44,14 +44,18 @@ void Animation::Stop(std::string_view name) {
   if (const AnimationClip* c = Find(name)) mixer_->Stop(c);
 }
 
-void Animation::StopAll() { mixer_->StopAll(); }
+void Animation::StopAll() {
+  mixer_->StopAll();
+}
 
 bool Animation::IsPlaying(std::string_view name) const {
   const AnimationClip* c = Find(name);
   return c && mixer_->IsPlaying(c);
 }
 
-bool Animation::IsPlaying() const { return mixer_->AnyPlaying(); }
+bool Animation::IsPlaying() const {
+  return mixer_->AnyPlaying();
+}
 
 float Animation::PlayTime(std::string_view name) const {
   const AnimationClip* c = Find(name);
@@ -63,8 +67,12 @@ void Animation::OnEnable() {
   if (playAutomatically && clip && !mixer_->AnyPlaying()) mixer_->Play(clip, true);
 }
 
-void Animation::OnDisable() { GetWorld().GetSystem<AnimationSystem>().Unregister(*this); }
+void Animation::OnDisable() {
+  GetWorld().GetSystem<AnimationSystem>().Unregister(*this);
+}
 
-void Animation::Tick(float dt) { mixer_->Tick(dt, Owner()); }
+void Animation::Tick(float dt) {
+  mixer_->Tick(dt, Owner());
+}
 
 }  // namespace engine

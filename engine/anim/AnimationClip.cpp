@@ -10,7 +10,9 @@ DASHPILE_ASSET(AnimationClip)
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& message) { throw std::invalid_argument(message); }
+[[noreturn]] void Fail(const std::string& message) {
+  throw std::invalid_argument(message);
+}
 
 std::vector<AnimationClip::Key> ParseKeys(const Json& j, const std::string& where) {
   if (!j.is_array() || j.empty()) Fail(where + ": expected a list of [time, x, y, z] keys");

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
-#include "engine/core/Object.h"  // complete before the field list
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"  // complete before the field list
 
 namespace engine {
 

@@ -13,9 +13,17 @@ void AnimationSystem::AfterUpdate() {
   for (Animator* a : animators_) a->Tick(dt);
 }
 
-void AnimationSystem::Register(Animation& player) { animations_.push_back(&player); }
-void AnimationSystem::Unregister(Animation& player) { std::erase(animations_, &player); }
-void AnimationSystem::Register(Animator& player) { animators_.push_back(&player); }
-void AnimationSystem::Unregister(Animator& player) { std::erase(animators_, &player); }
+void AnimationSystem::Register(Animation& player) {
+  animations_.push_back(&player);
+}
+void AnimationSystem::Unregister(Animation& player) {
+  std::erase(animations_, &player);
+}
+void AnimationSystem::Register(Animator& player) {
+  animators_.push_back(&player);
+}
+void AnimationSystem::Unregister(Animator& player) {
+  std::erase(animators_, &player);
+}
 
 }  // namespace engine

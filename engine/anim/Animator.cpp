@@ -58,7 +58,9 @@ void Animator::FadeTo(std::string_view stateName, float seconds) {
   current_ = std::string(stateName);
 }
 
-bool Animator::IsInTransition() const { return mixer_->Fading(); }
+bool Animator::IsInTransition() const {
+  return mixer_->Fading();
+}
 
 float Animator::StateTime() const {
   for (const auto& c : clips)
@@ -76,8 +78,12 @@ void Animator::OnEnable() {
   if (!clips.empty()) Play(state);
 }
 
-void Animator::OnDisable() { GetWorld().GetSystem<AnimationSystem>().Unregister(*this); }
+void Animator::OnDisable() {
+  GetWorld().GetSystem<AnimationSystem>().Unregister(*this);
+}
 
-void Animator::Tick(float dt) { mixer_->Tick(dt * speed, Owner()); }
+void Animator::Tick(float dt) {
+  mixer_->Tick(dt * speed, Owner());
+}
 
 }  // namespace engine

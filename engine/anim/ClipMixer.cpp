@@ -9,7 +9,9 @@ namespace engine {
 namespace {
 
 // Quaternions q and -q are the same turn; summing needs them on the same side.
-Quat Aligned(Quat q, Quat reference) { return glm::dot(q, reference) < 0 ? -q : q; }
+Quat Aligned(Quat q, Quat reference) {
+  return glm::dot(q, reference) < 0 ? -q : q;
+}
 
 }  // namespace
 
@@ -38,8 +40,7 @@ void ClipMixer::Play(const std::shared_ptr<AnimationClip>& clip, bool restart) {
   t.rate = 0;
 }
 
-void ClipMixer::CrossFade(const std::shared_ptr<AnimationClip>& clip, float seconds,
-                          bool restart) {
+void ClipMixer::CrossFade(const std::shared_ptr<AnimationClip>& clip, float seconds, bool restart) {
   if (seconds <= 0) return Play(clip, restart);
   Track& in = TrackOf(clip);
   if (restart || !in.playing) {
@@ -124,8 +125,7 @@ void ClipMixer::Bind(Track& t, Object& root) {
   for (const AnimationClip::Curve& c : t.clip->curves) {
     Object* o = c.path.empty() ? &root : root.FindPath(c.path);
     if (!o)
-      LogLine("animation '", t.clip->name, "' on '", root.Path(), "': no object at '", c.path,
-              "'");
+      LogLine("animation '", t.clip->name, "' on '", root.Path(), "': no object at '", c.path, "'");
     t.slots.push_back(o ? SlotOf(o) : -1);
   }
 }

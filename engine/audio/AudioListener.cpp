@@ -7,7 +7,11 @@ namespace engine {
 
 DASHPILE_COMPONENT(AudioListener)
 
-void AudioListener::OnEnable() { GetWorld().GetSystem<AudioSystem>().Register(*this); }
-void AudioListener::OnDisable() { GetWorld().GetSystem<AudioSystem>().Unregister(*this); }
+void AudioListener::OnEnable() {
+  GetWorld().GetSystem<AudioSystem>().Register(*this);
+}
+void AudioListener::OnDisable() {
+  GetWorld().GetSystem<AudioSystem>().Unregister(*this);
+}
 
 }  // namespace engine

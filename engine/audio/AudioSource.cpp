@@ -15,7 +15,9 @@ namespace {
 constexpr float kMinPitch = 0.01f, kMaxPitch = 10.0f;
 }
 
-AudioSystem& AudioSource::System() const { return GetWorld().GetSystem<AudioSystem>(); }
+AudioSystem& AudioSource::System() const {
+  return GetWorld().GetSystem<AudioSystem>();
+}
 
 void AudioSource::OnEnable() {
   System().Register(*this);
@@ -41,7 +43,9 @@ float AudioSource::Gain(float volumeScale) const {
   return std::min(1.0f, Clamp01(volume) * std::max(0.0f, volumeScale));
 }
 
-float AudioSource::Pitch() const { return Clamp(pitch, kMinPitch, kMaxPitch); }
+float AudioSource::Pitch() const {
+  return Clamp(pitch, kMinPitch, kMaxPitch);
+}
 
 void AudioSource::Play() {
   if (!CanSound("Play")) return;

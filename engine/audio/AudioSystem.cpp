@@ -49,7 +49,9 @@ void AudioSystem::Close() {
   active_ = AudioOutput::None;
 }
 
-long AudioSystem::WavSamples() const { return backend_->SamplesWritten(); }
+long AudioSystem::WavSamples() const {
+  return backend_->SamplesWritten();
+}
 
 void AudioSystem::FrameEnd() {
   for (AudioSource* s : sources_) Sync(*s);
@@ -83,13 +85,21 @@ void AudioSystem::StopAllSources() {
   for (AudioSource* s : sources_) s->ReleaseAll();
 }
 
-void AudioSystem::Register(AudioSource& source) { sources_.push_back(&source); }
+void AudioSystem::Register(AudioSource& source) {
+  sources_.push_back(&source);
+}
 
-void AudioSystem::Unregister(AudioSource& source) { std::erase(sources_, &source); }
+void AudioSystem::Unregister(AudioSource& source) {
+  std::erase(sources_, &source);
+}
 
-void AudioSystem::Register(AudioListener& listener) { listeners_.push_back(&listener); }
+void AudioSystem::Register(AudioListener& listener) {
+  listeners_.push_back(&listener);
+}
 
-void AudioSystem::Unregister(AudioListener& listener) { std::erase(listeners_, &listener); }
+void AudioSystem::Unregister(AudioListener& listener) {
+  std::erase(listeners_, &listener);
+}
 
 void AudioSystem::Dropped() {
   if (droppedLogged_) return;

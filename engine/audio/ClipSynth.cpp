@@ -205,8 +205,8 @@ Signal Skid(const Common& c) {
   double phase = 0;
   for (size_t i = 0; i < longer.size(); ++i) {
     const double t = c.T(i);
-    const double centre = c.frequency * (1 + 0.06 * std::sin(kTwoPi * 3.1 * t) +
-                                         0.03 * std::sin(kTwoPi * 7.3 * t));
+    const double centre =
+        c.frequency * (1 + 0.06 * std::sin(kTwoPi * 3.1 * t) + 0.03 * std::sin(kTwoPi * 7.3 * t));
     phase += kTwoPi * centre / c.rate;
     longer[i] = b.Run(a.Run(noise.Next(), centre), centre) + 0.08f * float(std::sin(phase));
   }
@@ -337,7 +337,8 @@ Signal Jingle(const Common& c, const std::vector<double>& notes) {
     for (size_t i = first; i < n; ++i) {
       const double t = double(i - first) / c.rate;
       const double p = kTwoPi * f * t;
-      const double pluck = std::sin(p) + overtones * (0.5 * std::sin(2 * p) + 0.25 * std::sin(3 * p));
+      const double pluck =
+          std::sin(p) + overtones * (0.5 * std::sin(2 * p) + 0.25 * std::sin(3 * p));
       out[i] += float(pluck * std::exp(-t * 5)) * Edges(t, 1e9, 0.003, 0);
     }
   }
@@ -384,22 +385,30 @@ Signal MakeCry(Common& c, Params& p) {
 const std::map<std::string, Recipe>& Recipes() {
   using P = Params;
   static const std::map<std::string, Recipe> table = {
-      {"engine", {1.0, [](Common& c, P& p) {
-         Frequency(c, p, 55);
-         return Engine(c);
-       }}},
-      {"skid", {1.0, [](Common& c, P& p) {
-         Frequency(c, p, 1100);
-         return Skid(c);
-       }}},
-      {"crash", {0.8, [](Common& c, P& p) {
-         Frequency(c, p, 70);
-         return Crash(c);
-       }}},
-      {"coin", {0.45, [](Common& c, P& p) {
-         Frequency(c, p, 988);
-         return Coin(c);
-       }}},
+      {"engine",
+       {1.0,
+        [](Common& c, P& p) {
+          Frequency(c, p, 55);
+          return Engine(c);
+        }}},
+      {"skid",
+       {1.0,
+        [](Common& c, P& p) {
+          Frequency(c, p, 1100);
+          return Skid(c);
+        }}},
+      {"crash",
+       {0.8,
+        [](Common& c, P& p) {
+          Frequency(c, p, 70);
+          return Crash(c);
+        }}},
+      {"coin",
+       {0.45,
+        [](Common& c, P& p) {
+          Frequency(c, p, 988);
+          return Coin(c);
+        }}},
       {"boost",
        {0.7,
         [](Common& c, P& p) {

@@ -1,9 +1,8 @@
 #pragma once
 // The recipes behind AudioClip descriptions (see AudioClip.h for the keys).
 #include <cstdint>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace engine::synth {
 

@@ -253,8 +253,15 @@ std::unique_ptr<AudioBackend> MakeWavOutput(const std::string& path, int rate) {
   if (!device) throw fail("OpenAL's loopback device did not open");
   // Float mixing, converted here: no dither or limiter of OpenAL's own touches the samples,
   // so a run renders the same file every time.
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                               ALC_FLOAT_SOFT, ALC_FREQUENCY, rate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               ALC_MONO_SOFT,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY,
+                               rate,
+                               ALC_HRTF_SOFT,
+                               ALC_FALSE,
+                               0};
   if (!supported(device, rate, ALC_MONO_SOFT, ALC_FLOAT_SOFT)) {
     alcCloseDevice(device);
     throw fail("OpenAL cannot render mono float samples");

@@ -72,6 +72,8 @@ class SilentOutput : public AudioBackend {
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> MakeSilentOutput() { return std::make_unique<SilentOutput>(); }
+std::unique_ptr<AudioBackend> MakeSilentOutput() {
+  return std::make_unique<SilentOutput>();
+}
 
 }  // namespace engine

@@ -29,7 +29,9 @@ WavWriter::WavWriter(const std::string& path, int rate) : path_(path), rate_(rat
   WriteHeader();
 }
 
-WavWriter::~WavWriter() { Close(); }
+WavWriter::~WavWriter() {
+  Close();
+}
 
 void WavWriter::WriteHeader() {
   const uint32_t dataBytes = uint32_t(samples_ * 2);

@@ -33,7 +33,8 @@ std::shared_ptr<AnimationClip> Clip(const char* name, const char* text) {
 
 // "Arm" moves from x 0 to 10 over one second.
 std::shared_ptr<AnimationClip> Slide(const char* name, const char* wrap) {
-  Json j = Json::parse(R"({"curves": [{"path": "Arm", "position": [[0, 0, 0, 0], [1, 10, 0, 0]]}]})");
+  Json j =
+      Json::parse(R"({"curves": [{"path": "Arm", "position": [[0, 0, 0, 0], [1, 10, 0, 0]]}]})");
   j["wrap"] = wrap;
   j["name"] = name;
   return AnimationClip::Parse(j);

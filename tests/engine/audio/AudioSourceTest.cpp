@@ -41,7 +41,8 @@ class OneShotTiming : public ::testing::TestWithParam<std::tuple<AudioOutput::Ki
 TEST_P(OneShotTiming, EndsAfterItsLengthOverPitchAndIsPlayingTurnsFalse) {
   const auto [kind, c] = GetParam();
   World world;
-  AudioSystem::Configure(world, {kind, audiotest::TempPath(std::string("timing-") + c.name + ".wav")});
+  AudioSystem::Configure(world,
+                         {kind, audiotest::TempPath(std::string("timing-") + c.name + ".wav")});
   AudioSource* s = audiotest::AddSource(world);
   s->pitch = c.pitch;
   s->PlayOneShot(Tone(0.5f));
@@ -52,7 +53,8 @@ TEST_P(OneShotTiming, EndsAfterItsLengthOverPitchAndIsPlayingTurnsFalse) {
 TEST_P(OneShotTiming, TheClipOfASourceEndsTheSameWay) {
   const auto [kind, c] = GetParam();
   World world;
-  AudioSystem::Configure(world, {kind, audiotest::TempPath(std::string("clip-") + c.name + ".wav")});
+  AudioSystem::Configure(world,
+                         {kind, audiotest::TempPath(std::string("clip-") + c.name + ".wav")});
   AudioSource* s = audiotest::AddSource(world, Tone(0.5f));
   s->pitch = c.pitch;
   s->Play();

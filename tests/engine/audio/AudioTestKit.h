@@ -23,9 +23,11 @@ inline std::string TempPath(const std::string& name) {
 
 // A plain sine with no fades, so its peak is exactly its volume.
 inline std::shared_ptr<engine::AudioClip> Tone(float seconds, float volume = 0.8f) {
-  return engine::AudioClip::Synthesize(
-      {{"synth", "tone"}, {"seconds", seconds}, {"frequency", 440}, {"volume", volume},
-       {"fade", 0}});
+  return engine::AudioClip::Synthesize({{"synth", "tone"},
+                                        {"seconds", seconds},
+                                        {"frequency", 440},
+                                        {"volume", volume},
+                                        {"fade", 0}});
 }
 
 inline engine::AudioSource* AddSource(engine::World& world,

@@ -93,47 +93,48 @@ TEST_P(EachRecipe, HasItsLengthItsPeakAndItsCharacter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EachRecipe,
-    ::testing::Values(
-        Recipe{"EngineHumsLowAndLoops", R"({"synth": "engine"})", 1.0,
-               [](const Samples& s, int rate) {
-                 EXPECT_NEAR(Fundamental(s, 0.2, 0.1, rate, 30, 400), 55, 2);
-                 EXPECT_TRUE(LoopsWithoutASeam(s));
-               }},
-        Recipe{"SkidSquealsAroundItsFrequencyAndLoops",
-               R"({"synth": "skid", "seconds": 0.6, "frequency": 1400})", 0.6,
-               [](const Samples& s, int rate) {
-                 EXPECT_NEAR(RisingCrossingsPerSecond(s, rate), 1400, 200);
-                 EXPECT_TRUE(LoopsWithoutASeam(s));
-               }},
-        Recipe{"CrashBurstsAndDecays", R"({"synth": "crash"})", 0.8,
-               [](const Samples& s, int rate) {
-                 EXPECT_LT(Rms(s, 0.6, 0.8, rate), 0.1 * Rms(s, 0, 0.2, rate));
-               }},
-        Recipe{"CoinRisesAFourth", R"({"synth": "coin"})", 0.45,
-               [](const Samples& s, int rate) {
-                 EXPECT_NEAR(Fundamental(s, 0.01, 0.05, rate), 988, 15);
-                 EXPECT_NEAR(Fundamental(s, 0.12, 0.1, rate), 988 * 4.0 / 3, 20);
-               }},
-        Recipe{"BoostSweepsUp", R"({"synth": "boost", "seconds": 1, "to": 1200})", 1.0,
-               [](const Samples& s, int rate) {
-                 EXPECT_NEAR(Fundamental(s, 0.05, 0.04, rate), 180 * std::pow(1200 / 180.0, 0.07),
-                             15);
-                 EXPECT_GT(Fundamental(s, 0.6, 0.03, rate), 500);
-               }},
-        Recipe{"JinglePlaysItsNotes", R"({"synth": "jingle", "notes": [0, 5, 9]})", 1.0,
-               [](const Samples& s, int rate) {
-                 EXPECT_EQ(Onsets(s, rate), 3);
-                 EXPECT_NEAR(Fundamental(s, 0.01, 0.05, rate), 523.25, 8);
-               }},
-        Recipe{"ToneIsItsFrequency", R"({"synth": "tone", "frequency": 300, "seconds": 0.25})",
-               0.25,
-               [](const Samples& s, int rate) {
-                 EXPECT_NEAR(RisingCrossingsPerSecond(s, rate), 300, 4);
-               }},
-        Recipe{"NoiseIsBroad", R"({"synth": "noise", "seconds": 0.3})", 0.3,
-               [](const Samples& s, int rate) {
-                 EXPECT_GT(RisingCrossingsPerSecond(s, rate), 8000);
-               }}),
+    ::testing::Values(Recipe{"EngineHumsLowAndLoops", R"({"synth": "engine"})", 1.0,
+                             [](const Samples& s, int rate) {
+                               EXPECT_NEAR(Fundamental(s, 0.2, 0.1, rate, 30, 400), 55, 2);
+                               EXPECT_TRUE(LoopsWithoutASeam(s));
+                             }},
+                      Recipe{"SkidSquealsAroundItsFrequencyAndLoops",
+                             R"({"synth": "skid", "seconds": 0.6, "frequency": 1400})", 0.6,
+                             [](const Samples& s, int rate) {
+                               EXPECT_NEAR(RisingCrossingsPerSecond(s, rate), 1400, 200);
+                               EXPECT_TRUE(LoopsWithoutASeam(s));
+                             }},
+                      Recipe{"CrashBurstsAndDecays", R"({"synth": "crash"})", 0.8,
+                             [](const Samples& s, int rate) {
+                               EXPECT_LT(Rms(s, 0.6, 0.8, rate), 0.1 * Rms(s, 0, 0.2, rate));
+                             }},
+                      Recipe{"CoinRisesAFourth", R"({"synth": "coin"})", 0.45,
+                             [](const Samples& s, int rate) {
+                               EXPECT_NEAR(Fundamental(s, 0.01, 0.05, rate), 988, 15);
+                               EXPECT_NEAR(Fundamental(s, 0.12, 0.1, rate), 988 * 4.0 / 3, 20);
+                             }},
+                      Recipe{"BoostSweepsUp", R"({"synth": "boost", "seconds": 1, "to": 1200})",
+                             1.0,
+                             [](const Samples& s, int rate) {
+                               EXPECT_NEAR(Fundamental(s, 0.05, 0.04, rate),
+                                           180 * std::pow(1200 / 180.0, 0.07), 15);
+                               EXPECT_GT(Fundamental(s, 0.6, 0.03, rate), 500);
+                             }},
+                      Recipe{"JinglePlaysItsNotes", R"({"synth": "jingle", "notes": [0, 5, 9]})",
+                             1.0,
+                             [](const Samples& s, int rate) {
+                               EXPECT_EQ(Onsets(s, rate), 3);
+                               EXPECT_NEAR(Fundamental(s, 0.01, 0.05, rate), 523.25, 8);
+                             }},
+                      Recipe{"ToneIsItsFrequency",
+                             R"({"synth": "tone", "frequency": 300, "seconds": 0.25})", 0.25,
+                             [](const Samples& s, int rate) {
+                               EXPECT_NEAR(RisingCrossingsPerSecond(s, rate), 300, 4);
+                             }},
+                      Recipe{"NoiseIsBroad", R"({"synth": "noise", "seconds": 0.3})", 0.3,
+                             [](const Samples& s, int rate) {
+                               EXPECT_GT(RisingCrossingsPerSecond(s, rate), 8000);
+                             }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClipSynth, MaleCriesAreLowerThanFemaleOnesAndGlide) {

@@ -102,8 +102,7 @@ TEST(WavOutput, VolumeAndPitchWrittenWhilePlayingAreHeardFromThatFrameOn) {
   // Pitch 2 doubles the tone: count rising zero crossings in 0.2 s of each half.
   auto crossings = [&](size_t from) {
     int n = 0;
-    for (size_t i = from + 1; i < from + 8820; ++i)
-      n += w.samples[i - 1] < 0 && w.samples[i] >= 0;
+    for (size_t i = from + 1; i < from + 8820; ++i) n += w.samples[i - 1] < 0 && w.samples[i] >= 0;
     return n;
   };
   EXPECT_NEAR(crossings(0), 88, 1);
