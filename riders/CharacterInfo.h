@@ -10,7 +10,9 @@ class CharacterInfo : public engine::Component {
  public:
   bool isGirl = false;
 
-  static void Fields(engine::FieldList<CharacterInfo>& f) { f.Add("isGirl", &CharacterInfo::isGirl); }
+  static void Fields(engine::FieldList<CharacterInfo>& f) {
+    f.Add("isGirl", &CharacterInfo::isGirl);
+  }
 };
 
 }  // namespace game

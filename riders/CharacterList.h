@@ -20,10 +20,10 @@ class CharacterList : public engine::Component {
   engine::Ref<engine::Object> boneHip;      // steered and flung by the car; holds the bone relays
   engine::Ref<engine::Object> boneSpine03;  // tied to attachPlate by ChangeToFixedJoint
   engine::Ref<engine::Object> attachPlate;  // carries a rigid body
-  engine::Ref<engine::Object> removeFixedPoint;                 // optional, has a fixed joint
-  std::vector<engine::Ref<engine::Object>> removeFixedPoints;   // each has a fixed joint
-  engine::Ref<engine::Object> deliveryBox;  // optional hidden parcel template
-  float deliveryBoxHeight = 0.25f;          // world units between stacked boxes
+  engine::Ref<engine::Object> removeFixedPoint;                // optional, has a fixed joint
+  std::vector<engine::Ref<engine::Object>> removeFixedPoints;  // each has a fixed joint
+  engine::Ref<engine::Object> deliveryBox;                     // optional hidden parcel template
+  float deliveryBoxHeight = 0.25f;                             // world units between stacked boxes
   std::vector<engine::Ref<engine::Object>> boxes;  // every box made so far, released ones too
 
   // Puts one more parcel on top of the stack.

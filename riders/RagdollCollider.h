@@ -13,8 +13,8 @@ class vehicleController;
 
 class RagdollCollider : public engine::Component {
  public:
-  bool isTouchDead = false;  // this bone touching ground or traffic in a run is a hit
-  bool isCollision = false;  // kept with the rig's data; nothing reads it
+  bool isTouchDead = false;                // this bone touching ground or traffic in a run is a hit
+  bool isCollision = false;                // kept with the rig's data; nothing reads it
   engine::Ref<vehicleController> vehicle;  // set by RagdollPlayer::ConnectWithVehicle
   engine::Ref<engine::Object> boneHip;     // hip bone of the rider this bone belongs to
 

@@ -24,9 +24,12 @@ const RagdollPlayer::NamedState RagdollPlayer::kStateRoutines[] = {
 
 const char* RagdollPlayer::StateName(State s) {
   switch (s) {
-    case State::Ready: return "Ready";
-    case State::Jump: return "Jump";
-    case State::Run: return "Run";
+    case State::Ready:
+      return "Ready";
+    case State::Jump:
+      return "Jump";
+    case State::Run:
+      return "Run";
   }
   return "?";
 }
@@ -79,7 +82,9 @@ CharacterInfo* RagdollPlayer::ChangeCharacter(int index) {
   return result;
 }
 
-void RagdollPlayer::ChangeToSelectedCharacter() { ChangeCharacter(selectedCharacter); }
+void RagdollPlayer::ChangeToSelectedCharacter() {
+  ChangeCharacter(selectedCharacter);
+}
 
 void RagdollPlayer::ChangeToPassengerCharacter(int index) {
   const int chosen = selectedCharacter;
@@ -103,7 +108,9 @@ void RagdollPlayer::Awake() {
   StartRoutine(RunStates());
 }
 
-void RagdollPlayer::Update() { stateTime += GetTime().deltaTime; }
+void RagdollPlayer::Update() {
+  stateTime += GetTime().deltaTime;
+}
 
 Routine RagdollPlayer::RunStates() {
   while (true) {
@@ -126,9 +133,13 @@ Routine RagdollPlayer::WaitForNewState() {
   } while (!_isNewState);
 }
 
-Routine RagdollPlayer::OnReady() { return WaitForNewState(); }
+Routine RagdollPlayer::OnReady() {
+  return WaitForNewState();
+}
 
-Routine RagdollPlayer::OnRun() { return WaitForNewState(); }
+Routine RagdollPlayer::OnRun() {
+  return WaitForNewState();
+}
 
 Routine RagdollPlayer::OnJump() {
   Owner().SetPosition(beginPos);

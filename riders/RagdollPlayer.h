@@ -25,11 +25,11 @@ class RagdollPlayer : public engine::Component {
   engine::Ref<CharacterList> selectedCharacterList;
   State currentState = State::Ready;
   bool _isNewState = true;
-  float stateTime = 0;            // seconds since the state was entered
-  engine::Vec3 beginPos{0, 0, 0};  // where a jump starts, world units
+  float stateTime = 0;                          // seconds since the state was entered
+  engine::Vec3 beginPos{0, 0, 0};               // where a jump starts, world units
   engine::Ref<engine::Object> exRagdollPlayer;  // the rider a jump lands on
-  float ragdollHeight = 0;        // how far above exRagdollPlayer a jump ends
-  engine::Ref<vehicleController> vehicle;  // the car that takes the landed rider
+  float ragdollHeight = 0;                      // how far above exRagdollPlayer a jump ends
+  engine::Ref<vehicleController> vehicle;       // the car that takes the landed rider
 
   void SetState(State newState);
   void JumpTo(engine::Vec3 begin, engine::Object* toPlayer, float height,

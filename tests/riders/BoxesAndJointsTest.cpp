@@ -136,8 +136,8 @@ TEST(RigJoints, TheSpineTiedToThePlateHangsOnItAndReleasedJointsLetGo) {
   Object* hip = tied("Hip", {0, 1, 0.5f});
   Object* legL = tied("LegL", {-0.3f, 1, 0.5f});
   Object* legR = tied("LegR", {0.3f, 1, 0.5f});
-  Object* spine = Make(s.world, "Spine", s.rigObject, {0, 1.5f, 0},
-                       [](Object& o) { AddBody(o, 1); });
+  Object* spine =
+      Make(s.world, "Spine", s.rigObject, {0, 1.5f, 0}, [](Object& o) { AddBody(o, 1); });
   s.rig->boneSpine03 = spine;
   s.rig->removeFixedPoint = hip;
   s.rig->removeFixedPoints = {legL, legR};

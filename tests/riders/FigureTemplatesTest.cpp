@@ -54,7 +54,8 @@ TEST(RiderTemplate, NumbersEveryLookOfBothRigsAndShowsTheDefaultCharacter) {
     ASSERT_TRUE(rig->boneHip && rig->boneSpine03 && rig->attachPlate);
     EXPECT_NE(rig->attachPlate->GetComponent<engine::Rigidbody>(), nullptr);
     EXPECT_NE(rig->removeFixedPoint->GetComponent<engine::FixedJoint>(), nullptr);
-    for (auto& p : rig->removeFixedPoints) EXPECT_NE(p->GetComponent<engine::FixedJoint>(), nullptr);
+    for (auto& p : rig->removeFixedPoints)
+      EXPECT_NE(p->GetComponent<engine::FixedJoint>(), nullptr);
     auto relays = rig->boneHip->GetComponentsInChildren<game::RagdollCollider>(true);
     EXPECT_EQ(relays.size(), 11u);
     int hard = 0;
@@ -145,7 +146,8 @@ TEST(RiderTemplate, ACopyTakesTheCarsCallsAsTheCarMakesThem) {
   RoofRide s;
   Object* templ = &s.rider->Owner();
   templ->SetActive(false);
-  Object* copy = s.world.Instantiate(*templ, templ->Position(), engine::Identity(), templ->Parent());
+  Object* copy =
+      s.world.Instantiate(*templ, templ->Position(), engine::Identity(), templ->Parent());
   auto* player = copy->GetComponent<game::RagdollPlayer>();
   player->ChangeToPassengerCharacter(3);
   player->selectedCharacterList->ChangeToFixedJoint();
@@ -158,7 +160,8 @@ TEST(RiderTemplate, ACopyTakesTheCarsCallsAsTheCarMakesThem) {
   // The rig's own stiffener first, then the tie that ChangeToFixedJoint added.
   auto spineJoints = rig->boneSpine03->GetComponents<engine::FixedJoint>();
   ASSERT_EQ(spineJoints.size(), 2u);
-  EXPECT_EQ(spineJoints[1]->connectedBody.Get(), rig->attachPlate->GetComponent<engine::Rigidbody>());
+  EXPECT_EQ(spineJoints[1]->connectedBody.Get(),
+            rig->attachPlate->GetComponent<engine::Rigidbody>());
   EXPECT_TRUE(spineJoints[1]->InSimulation());
   engine::FixedJoint* tie = spineJoints[1];
   rig->RemoveFixedJoint();

@@ -77,7 +77,9 @@ void Step(World& world, int frames, float dt) {
   for (int i = 0; i < frames; ++i) world.Frame(dt);
 }
 
-std::string RiderTemplatePath() { return std::string(DASHPILE_SOURCE_DIR) + "/assets/objects/rider.json"; }
+std::string RiderTemplatePath() {
+  return std::string(DASHPILE_SOURCE_DIR) + "/assets/objects/rider.json";
+}
 std::string PassengerTemplatePath() {
   return std::string(DASHPILE_SOURCE_DIR) + "/assets/objects/passenger.json";
 }
