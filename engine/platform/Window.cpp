@@ -220,9 +220,15 @@ void Window::Feed(long frame, Input& input) {
   while (SDL_PollEvent(&e)) impl_->Handle(e, input, *renderer_);
 }
 
-bool Window::QuitRequested() const { return impl_->quit; }
-int Window::DrawableWidth() const { return impl_->drawW; }
-int Window::DrawableHeight() const { return impl_->drawH; }
+bool Window::QuitRequested() const {
+  return impl_->quit;
+}
+int Window::DrawableWidth() const {
+  return impl_->drawW;
+}
+int Window::DrawableHeight() const {
+  return impl_->drawH;
+}
 
 void Window::Present() {
   SDL_GL_MakeCurrent(impl_->window, impl_->context);

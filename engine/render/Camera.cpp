@@ -34,7 +34,9 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world, int w, int h) const {
   return {(ndc.x * 0.5f + 0.5f) * w, (ndc.y * 0.5f + 0.5f) * h, along};
 }
 
-void Camera::OnEnable() { enableOrder_ = ++nextEnableOrder; }
+void Camera::OnEnable() {
+  enableOrder_ = ++nextEnableOrder;
+}
 
 void Camera::Fields(FieldList<Camera>& f) {
   f.Add("fieldOfView", &Camera::fieldOfView);

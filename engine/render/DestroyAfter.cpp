@@ -5,9 +5,13 @@
 
 namespace engine {
 
-void DestroyAfter::Start() { GetWorld().Destroy(&Owner(), std::max(delay, 0.0f)); }
+void DestroyAfter::Start() {
+  GetWorld().Destroy(&Owner(), std::max(delay, 0.0f));
+}
 
-void DestroyAfter::Fields(FieldList<DestroyAfter>& f) { f.Add("delay", &DestroyAfter::delay); }
+void DestroyAfter::Fields(FieldList<DestroyAfter>& f) {
+  f.Add("delay", &DestroyAfter::delay);
+}
 
 DASHPILE_COMPONENT(DestroyAfter)
 

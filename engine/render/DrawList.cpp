@@ -18,8 +18,7 @@ size_t DrawList::KeyHash::operator()(const Key& k) const {
   return h ^ size_t(k.mirrored);
 }
 
-DrawList::DrawList()
-    : particleCube_(Mesh::Box(Vec3(1))), trailStrip_(std::make_shared<Mesh>()) {}
+DrawList::DrawList() : particleCube_(Mesh::Box(Vec3(1))), trailStrip_(std::make_shared<Mesh>()) {}
 
 void DrawList::Collect(World& world) {
   batches_.clear();
@@ -41,8 +40,7 @@ void DrawList::Collect(World& world) {
   Finish();
 }
 
-void DrawList::Add(const std::shared_ptr<Mesh>& mesh, const Material* material,
-                   const Mat4& model) {
+void DrawList::Add(const std::shared_ptr<Mesh>& mesh, const Material* material, const Mat4& model) {
   if (!mesh || mesh->Vertices().empty()) return;
   bool mirrored = glm::determinant(glm::mat3(model)) < 0;
   Key key{mesh.get(), material, mirrored};

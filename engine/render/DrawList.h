@@ -23,8 +23,8 @@ struct DrawInstance {
 struct DrawBatch {
   std::shared_ptr<const Mesh> mesh;
   bool transparent = false;
-  bool mirrored = false;    // the model matrices flip handedness (a negative scale)
-  bool twoSided = false;    // drawn from both sides (flat strips)
+  bool mirrored = false;  // the model matrices flip handedness (a negative scale)
+  bool twoSided = false;  // drawn from both sides (flat strips)
   std::vector<DrawInstance> instances;
   size_t firstInstance = 0;  // into DrawList::AllInstances(), set by Finish()
 };

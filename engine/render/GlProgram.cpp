@@ -17,8 +17,7 @@ GLuint Compile(GLenum stage, const char* source, std::string& error) {
   glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
   std::vector<char> log(size_t(std::max(length, 1)));
   glGetShaderInfoLog(shader, length, nullptr, log.data());
-  error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-          " shader: " + log.data();
+  error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
   glDeleteShader(shader);
   return 0;
 }

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Vec3 Light::Direction() const { return glm::normalize(Owner().Forward()); }
+Vec3 Light::Direction() const {
+  return glm::normalize(Owner().Forward());
+}
 
 void Light::Fields(FieldList<Light>& f) {
   f.Add("color", &Light::color);

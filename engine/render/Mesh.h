@@ -43,8 +43,8 @@ class Mesh : public Asset {
   static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 12,
                                         MeshAxis axis = MeshAxis::Y);
   static std::shared_ptr<Mesh> Sphere(float radius, int rings = 4, int segments = 8);
-  static std::shared_ptr<Mesh> Capsule(float radius, float height, int rings = 2,
-                                       int segments = 8, MeshAxis axis = MeshAxis::Y);
+  static std::shared_ptr<Mesh> Capsule(float radius, float height, int rings = 2, int segments = 8,
+                                       MeshAxis axis = MeshAxis::Y);
   static std::shared_ptr<Mesh> Wedge(Vec3 size);
   static std::shared_ptr<Mesh> Plane(Vec2 size);
 

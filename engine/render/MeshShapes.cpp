@@ -111,12 +111,12 @@ void AddWedge(Mesh& m, Vec3 size) {
   Vec3 bl{-h.x, -h.y, -h.z}, br{h.x, -h.y, -h.z};  // front edge, on the ground
   Vec3 bbl{-h.x, -h.y, h.z}, bbr{h.x, -h.y, h.z};  // back, on the ground
   Vec3 tl{-h.x, h.y, h.z}, tr{h.x, h.y, h.z};      // back, at the top
-  Vec3 inside{0, -h.y / 3, h.z / 3};  // the centroid of the wedge's cross-section
-  AddOutwardQuad(m, bl, br, bbr, bbl, inside);  // bottom
-  AddOutwardQuad(m, bbl, bbr, tr, tl, inside);  // back
-  AddOutwardQuad(m, bl, br, tr, tl, inside);    // slope
-  AddOutward(m, bl, bbl, tl, inside);           // left side
-  AddOutward(m, br, bbr, tr, inside);           // right side
+  Vec3 inside{0, -h.y / 3, h.z / 3};               // the centroid of the wedge's cross-section
+  AddOutwardQuad(m, bl, br, bbr, bbl, inside);     // bottom
+  AddOutwardQuad(m, bbl, bbr, tr, tl, inside);     // back
+  AddOutwardQuad(m, bl, br, tr, tl, inside);       // slope
+  AddOutward(m, bl, bbl, tl, inside);              // left side
+  AddOutward(m, br, bbr, tr, inside);              // right side
 }
 
 void AddPlane(Mesh& m, Vec2 size) {

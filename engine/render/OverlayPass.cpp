@@ -66,8 +66,8 @@ void OverlayPass::SyncAtlas(const OverlayAtlas& atlas) {
   if (!valid) return;
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (atlas.width != atlasWidth_ || atlas.height != atlasHeight_) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED,
-                 GL_UNSIGNED_BYTE, atlas.alpha.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.alpha.data());
     atlasWidth_ = atlas.width;
     atlasHeight_ = atlas.height;
   } else {

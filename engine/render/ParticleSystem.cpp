@@ -25,7 +25,9 @@ Json FieldTraits<ParticleBurst>::Save(const ParticleBurst& v) {
   return Json{{"time", v.time}, {"count", v.count}};
 }
 
-void ParticleSystem::Awake() { random_.Seed(seed); }
+void ParticleSystem::Awake() {
+  random_.Seed(seed);
+}
 
 void ParticleSystem::OnEnable() {
   if (playOnAwake) Play();
@@ -44,9 +46,13 @@ void ParticleSystem::Play() {
   emitDebt_ = 0;
 }
 
-void ParticleSystem::Stop() { playing_ = emitting_ = false; }
+void ParticleSystem::Stop() {
+  playing_ = emitting_ = false;
+}
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+  particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) Spawn();
@@ -56,7 +62,9 @@ Mat4 ParticleSystem::SimulationToWorld() const {
   return simulationSpace == ParticleSpace::Local ? Owner().LocalToWorld() : Mat4(1);
 }
 
-void ParticleSystem::Update() { Simulate(GetTime().deltaTime); }
+void ParticleSystem::Update() {
+  Simulate(GetTime().deltaTime);
+}
 
 void ParticleSystem::Simulate(float dt) {
   if (dt < 0) dt = 0;

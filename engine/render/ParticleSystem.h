@@ -38,20 +38,20 @@ class ParticleSystem : public Component {
  public:
   bool playOnAwake = true;
   bool looping = true;
-  float duration = 5;           // seconds of one cycle
-  float emissionRate = 10;      // particles per second while playing
+  float duration = 5;       // seconds of one cycle
+  float emissionRate = 10;  // particles per second while playing
   std::vector<ParticleBurst> bursts;
-  Vec2 startLifetime{1, 1};     // seconds, drawn between x and y
-  Vec2 startSpeed{5, 5};        // units per second
-  Vec2 startSize{0.1f, 0.1f};   // edge length
+  Vec2 startLifetime{1, 1};    // seconds, drawn between x and y
+  Vec2 startSpeed{5, 5};       // units per second
+  Vec2 startSize{0.1f, 0.1f};  // edge length
   Color startColor{1, 1, 1, 1};
   Color startColorMax{1, 1, 1, 1};  // each particle's colour lies between the two
-  float endSizeFactor = 1;      // size at the end of a particle's life, as a factor
-  float endAlpha = 1;           // alpha at the end of its life, as a factor
-  float gravityModifier = 0;    // times the world's gravity (9.81 down)
+  float endSizeFactor = 1;          // size at the end of a particle's life, as a factor
+  float endAlpha = 1;               // alpha at the end of its life, as a factor
+  float gravityModifier = 0;        // times the world's gravity (9.81 down)
   ParticleShape shape = ParticleShape::Cone;
-  float shapeAngle = 25;        // cone half-angle, degrees, about the object's +z
-  float shapeRadius = 0;        // emission from within this radius
+  float shapeAngle = 25;  // cone half-angle, degrees, about the object's +z
+  float shapeRadius = 0;  // emission from within this radius
   ParticleSpace simulationSpace = ParticleSpace::Local;
   int maxParticles = 500;
   int seed = 1;

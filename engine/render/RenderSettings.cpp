@@ -1,5 +1,6 @@
 #include "engine/render/RenderSettings.h"
 
+#include "engine/core/SceneError.h"
 #include "engine/core/SceneLoader.h"
 
 namespace engine {
@@ -9,12 +10,19 @@ void RenderSettings::SceneUnloading() {
   static_cast<RenderLook&>(*this) = RenderLook{};
 }
 
-RenderSettings& RenderSettingsOf(World& world) { return world.GetSystem<RenderSettings>(); }
+RenderSettings& RenderSettingsOf(World& world) {
+  return world.GetSystem<RenderSettings>();
+}
 
 namespace {
 
 void LoadColor(const Json& j, const char* key, Color& out, LoadContext& ctx) {
-  if (j.contains(key)) FieldTraits<Color>::Load(j[key], out, ctx);
+  try {
+    FieldTraits<Color>::Load(j[key], out, ctx);
+  } catch (const SceneError&) {
+    ctx.Fail(std::string("render: \"") + key +
+             "\" must be a colour: [r, g, b], [r, g, b, a] or \"#rrggbb\"");
+  }
 }
 
 SceneSection renderSection = [](const Json& j, LoadContext& ctx) -> std::function<void(World&)> {
@@ -35,13 +43,10 @@ SceneSection renderSection = [](const Json& j, LoadContext& ctx) -> std::functio
         ctx.Fail("render: \"fogDensity\" must be a number of at least 0");
       s.fogDensity = value.get<float>();
     } else if (key.rfind("//", 0) != 0) {
-      ctx.Fail("render: unknown key '" + key +
-               "' (ambient, skyColor, fog, fogDensity, fogColor)");
+      ctx.Fail("render: unknown key '" + key + "' (ambient, skyColor, fog, fogDensity, fogColor)");
     }
   }
-  return [s](World& w) {
-    static_cast<RenderLook&>(RenderSettingsOf(w)) = s;
-  };
+  return [s](World& w) { static_cast<RenderLook&>(RenderSettingsOf(w)) = s; };
 };
 
 const SceneSectionRegistrar<SceneSection> registrar("render", renderSection);

@@ -89,7 +89,9 @@ Renderer::Impl::~Impl() {
   if (depth_) glDeleteRenderbuffers(1, &depth_);
 }
 
-bool Renderer::Impl::Current() { return !context || context->MakeCurrent(); }
+bool Renderer::Impl::Current() {
+  return !context || context->MakeCurrent();
+}
 
 void Renderer::Impl::Resize(int w, int h) {
   width = std::max(w, 1);
@@ -242,12 +244,22 @@ void Renderer::Resize(int width, int height) {
   impl_->Resize(width, height);
 }
 
-int Renderer::Width() const { return impl_->width; }
-int Renderer::Height() const { return impl_->height; }
-void Renderer::Draw(World& world) { impl_->Draw(world); }
-int Renderer::LastDrawCalls() const { return impl_->drawCalls; }
+int Renderer::Width() const {
+  return impl_->width;
+}
+int Renderer::Height() const {
+  return impl_->height;
+}
+void Renderer::Draw(World& world) {
+  impl_->Draw(world);
+}
+int Renderer::LastDrawCalls() const {
+  return impl_->drawCalls;
+}
 
-std::vector<uint8_t> Renderer::ReadPixels() { return impl_->Read().rgba; }
+std::vector<uint8_t> Renderer::ReadPixels() {
+  return impl_->Read().rgba;
+}
 
 bool Renderer::SavePng(const std::string& path) {
   if (!impl_->drawn) {

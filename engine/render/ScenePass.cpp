@@ -40,9 +40,9 @@ void ScenePass::BindInstances(size_t firstInstance) {
   const size_t base = firstInstance * sizeof(DrawInstance);
   for (GLuint col = 0; col < 4; ++col) {
     glEnableVertexAttribArray(4 + col);
-    glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(base + offsetof(DrawInstance, model) +
-                                                  col * sizeof(Vec4)));
+    glVertexAttribPointer(
+        4 + col, 4, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<void*>(base + offsetof(DrawInstance, model) + col * sizeof(Vec4)));
     glVertexAttribDivisor(4 + col, 1);
   }
   glEnableVertexAttribArray(8);
@@ -73,8 +73,7 @@ void ScenePass::SetUniforms(const DrawList& list, const Camera& camera, const Re
     glUniform3fv(program_.Uniform("uLightDirection"), count, glm::value_ptr(dirs[0]));
     glUniform3fv(program_.Uniform("uLightColor"), count, glm::value_ptr(colors[0]));
   }
-  glUniform3fv(program_.Uniform("uCameraPosition"), 1,
-               glm::value_ptr(camera.Owner().Position()));
+  glUniform3fv(program_.Uniform("uCameraPosition"), 1, glm::value_ptr(camera.Owner().Position()));
   glUniform1f(program_.Uniform("uFogDensity"), look.fog ? std::max(look.fogDensity, 0.0f) : 0);
   glUniform3fv(program_.Uniform("uFogColor"), 1, glm::value_ptr(Vec3(look.fogColor)));
 }

@@ -17,8 +17,8 @@ std::vector<uint8_t> EncodePng(const Picture& picture) {
     return out;
   auto write = [](void* ctx, void* data, int size) {
     auto* bytes = static_cast<uint8_t*>(data);
-    static_cast<std::vector<uint8_t>*>(ctx)->insert(
-        static_cast<std::vector<uint8_t>*>(ctx)->end(), bytes, bytes + size);
+    static_cast<std::vector<uint8_t>*>(ctx)->insert(static_cast<std::vector<uint8_t>*>(ctx)->end(),
+                                                    bytes, bytes + size);
   };
   if (!stbi_write_png_to_func(write, &out, picture.width, picture.height, 4, picture.rgba.data(),
                               picture.width * 4))

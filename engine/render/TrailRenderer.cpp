@@ -31,8 +31,8 @@ void TrailRenderer::BuildStrip(std::vector<Vec3>& positions, std::vector<Color>&
     Vec3 ahead = points_[std::min(i + 1, points_.size() - 1)].position;
     Vec3 behind = points_[i == 0 ? 0 : i - 1].position;
     Vec3 along{ahead.x - behind.x, 0, ahead.z - behind.z};
-    Vec3 side = glm::length(along) > 1e-6f ? glm::normalize(Vec3(along.z, 0, -along.x))
-                                           : Vec3(1, 0, 0);
+    Vec3 side =
+        glm::length(along) > 1e-6f ? glm::normalize(Vec3(along.z, 0, -along.x)) : Vec3(1, 0, 0);
     Vec3 p = points_[i].position + Vec3(0, lift, 0);
     positions.push_back(p - side * (width * 0.5f));
     positions.push_back(p + side * (width * 0.5f));

@@ -26,8 +26,8 @@ inline void LoadScene(engine::World& world, const std::string& text,
 }
 
 // The renderer every GL test draws with. Skips the test only when no GL context can be had.
-#define DASHPILE_OFFSCREEN_RENDERER(var, w, h)                                           \
-  auto var = engine::Renderer::CreateOffscreen(w, h);                                    \
+#define DASHPILE_OFFSCREEN_RENDERER(var, w, h)        \
+  auto var = engine::Renderer::CreateOffscreen(w, h); \
   if (!var) GTEST_SKIP() << "no OpenGL 3.3 context can be made on this machine (EGL)"
 
 struct Rgba {
@@ -45,8 +45,7 @@ inline bool Near(Rgba p, int r, int g, int b, int tolerance = 8) {
 }
 
 inline std::string Show(Rgba p) {
-  return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) +
-         ")";
+  return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
 }
 
 }  // namespace rendertest
