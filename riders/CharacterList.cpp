@@ -33,7 +33,9 @@ void LetGo(Object* point) {
 void CharacterList::Start() {
   if (!deliveryBox) return;
   deliveryBox->SetActive(false);
-  AddBox();
+  // A copy of a rig that has already started brings its box along; adding another would
+  // start it with two.
+  if (boxes.empty()) AddBox();
 }
 
 void CharacterList::AddBox() {

@@ -116,6 +116,23 @@ TEST(DeliveryBoxes, StackFromZeroAndALaterBoxStartsAboveTheReleasedOnes) {
   EXPECT_EQ(rig.boxes[3]->Parent(), s.plate);
 }
 
+TEST(DeliveryBoxes, ACopyOfAStartedRigStartsWithOneBoxOfItsOwn) {
+  PlateRig s(true);
+  s.Start();
+  s.rigObject->SetActive(false);  // the car hides its template before copying it
+  Object* copy = s.world.Instantiate(*s.rigObject, nullptr, true);
+  copy->SetActive(true);
+  Step(s.world, 1);
+  auto* rig = copy->GetComponent<game::CharacterList>();
+  ASSERT_EQ(rig->boxes.size(), 1u);
+  EXPECT_TRUE(rig->boxes[0]->IsDescendantOf(copy));
+  EXPECT_TRUE(rig->boxes[0]->ActiveInHierarchy());
+  EXPECT_NEAR(rig->boxes[0]->LocalPosition().y, 0, 1e-6);
+  int shownBoxes = 0;
+  for (auto& child : rig->attachPlate->Children()) shownBoxes += child->ActiveSelf();
+  EXPECT_EQ(shownBoxes, 1);
+}
+
 TEST(DeliveryBoxes, ARigWithoutTemplateStartsWithNoneAndIgnoresAddBox) {
   PlateRig s(false);
   s.Start();
