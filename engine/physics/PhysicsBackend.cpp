@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsBackend.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
@@ -89,6 +90,12 @@ PhysicsWorld::Backend::Backend(PhysicsWorld& o) : owner(o) {
   // Contacts begin at our contact offset, whatever the size of the shapes.
   dispatcher->setDispatcherFlags(dispatcher->getDispatcherFlags() &
                                  ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
+  // Spheres against boxes use the exact test: the general convex test loses precision on long
+  // boxes (a road hundreds of units long) and gives tilted normals that push a rolling sphere.
+  static btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+  boxSphere.m_swapped = true;
+  dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+  dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
