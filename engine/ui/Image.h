@@ -32,8 +32,10 @@ class Image : public Component {
   FillMethod fillMethod = FillMethod::Radial360;
   float fillAmount = 1;  // 0..1, used when filled
 
+  // "type" names the component in scene files, so the image type is "imageType" there.
   static void Fields(FieldList<Image>& f) {
-    f.Add("color", &Image::color).Add("type", &Image::type).Add("fillMethod", &Image::fillMethod);
+    f.Add("color", &Image::color).Add("imageType", &Image::type);
+    f.Add("fillMethod", &Image::fillMethod);
     f.Add("fillAmount", &Image::fillAmount);
   }
 };

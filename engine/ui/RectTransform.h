@@ -31,6 +31,9 @@ class RectTransform : public Component {
   Vec2 SizeIn(Vec2 parentSize) const;
   // Makes the object fill its parent exactly.
   void Stretch();
+  // Anchors the object between fractions lo..hi of its parent along axis 0 (x) or 1 (y),
+  // across the whole parent on the other axis (how fills and handles follow a value).
+  void SpanAlong(int axis, float lo, float hi);
 
   static void Fields(FieldList<RectTransform>& f) {
     f.Add("anchorMin", &RectTransform::anchorMin);

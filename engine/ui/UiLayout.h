@@ -32,6 +32,13 @@ UiFrame ChildFrame(const UiFrame& parent, const RectTransform& child, Vec2 local
 // parent's frame. Nullopt-like: `found` is false when no canvas is above it.
 UiFrame FrameOf(const Object& obj, Vec2 screenSize, bool* found = nullptr);
 
+// The world's screen in pixels.
+Vec2 ScreenSizeOf(World& world);
+// An object's rect on the world's current screen; empty when no canvas is above it.
+UiRect ScreenRectOf(const Object& obj);
+// The rect of the object's parent (the area a handle or fill moves in).
+UiRect ParentScreenRect(const Object& obj);
+
 struct UiNode {
   Object* object;
   const Canvas* canvas;

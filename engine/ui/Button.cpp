@@ -1,0 +1,23 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/ComponentType.h"
+
+namespace engine {
+
+DASHPILE_COMPONENT(Button)
+
+Color Button::Tint() const {
+  if (!interactable) return disabledColor;
+  return Pressed() ? pressedColor : normalColor;
+}
+
+void Button::Click() {
+  // A greyed-out button stays silent whoever asks.
+  if (IsInteractive()) onClick.Invoke();
+}
+
+void Button::OnPointerUp(Vec2, bool over) {
+  if (over) Click();
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/ui/UiLayout.h"
+
+namespace engine {
+
+UiControl* HitTestUi(World& world, Vec2 point) {
+  const std::vector<UiNode> nodes = CollectUi(world, ScreenSizeOf(world));
+  // Drawn last is on top.
+  for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
+    if (!node->frame.Screen().Contains(point)) continue;
+    const auto controls = node->object->GetComponents<UiControl>();
+    for (auto c = controls.rbegin(); c != controls.rend(); ++c)
+      if ((*c)->IsInteractive()) return *c;
+  }
+  return nullptr;
+}
+
+void EventSystem::FrameStart() {
+  Input& in = world_.GetInput();
+  const Vec2 point = in.PointerPosition();
+  bool beganOnControl = false;
+  if (in.RawPointerWentDown()) {
+    if (UiControl* old = pressed_.Get()) old->EndPress(point, false);
+    pressed_ = HitTestUi(world_, point);
+    if (UiControl* c = pressed_.Get()) {
+      in.CapturePointer();
+      beganOnControl = true;
+      c->BeginPress(point);
+    }
+  } else if (UiControl* c = pressed_.Get(); c && in.RawPointerHeld()) {
+    if (c->IsActiveAndEnabled()) c->DragPress(point);
+  }
+  if (in.RawPointerWentUp() || !in.RawPointerHeld()) {
+    if (UiControl* c = pressed_.Get()) {
+      const bool over = c->IsActiveAndEnabled() && ScreenRectOf(c->Owner()).Contains(point);
+      c->EndPress(point, over);
+    }
+    pressed_ = nullptr;
+  }
+  selected_ = beganOnControl || pressed_.Get() != nullptr;
+}
+
+void EventSystem::SceneUnloading() {
+  pressed_ = nullptr;
+  selected_ = false;
+}
+
+bool IsUiControlSelected(World& world) {
+  const EventSystem* events = world.FindSystem<EventSystem>();
+  return events && events->ControlSelected();
+}
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#include "engine/ui/Image.h"
+
+#include "engine/core/ComponentType.h"
+
+namespace engine {
+
+DASHPILE_COMPONENT(Image)
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/ui/UiLayout.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+UiFrame CanvasFrame(const Canvas& canvas, Vec2 screenSize) {
+  const float scale = canvas.ScaleFactor(screenSize);
+  return {{0, 0}, {scale, scale}, canvas.ReferenceRect(screenSize)};
+}
+
+UiFrame ChildFrame(const UiFrame& parent, const RectTransform& child, Vec2 localScale) {
+  const Vec2 parentSize = parent.local.Size();
+  const Vec2 anchorLo = parent.local.min + parentSize * child.anchorMin;
+  const Vec2 anchorHi = parent.local.min + parentSize * child.anchorMax;
+  const Vec2 size = child.SizeIn(parentSize);
+  const Vec2 pivotAt = anchorLo + (anchorHi - anchorLo) * child.pivot + child.anchoredPosition;
+  UiFrame f;
+  f.origin = parent.ToScreen(pivotAt);
+  f.scale = parent.scale * localScale;
+  f.local = {-size * child.pivot, size * (Vec2(1, 1) - child.pivot)};
+  return f;
+}
+
+namespace {
+
+Vec2 Scale2(const Object& obj) { return {obj.LocalScale().x, obj.LocalScale().y}; }
+
+UiFrame FrameInside(const UiFrame& parent, const Object& obj) {
+  const RectTransform* rt = obj.GetComponent<RectTransform>();
+  return rt ? ChildFrame(parent, *rt, Scale2(obj)) : parent;
+}
+
+void CollectTree(Object& obj, const Canvas& canvas, const UiFrame& parentFrame,
+                 std::vector<UiNode>& out) {
+  if (!obj.ActiveInHierarchy()) return;
+  const UiFrame frame = FrameInside(parentFrame, obj);
+  out.push_back({&obj, &canvas, frame});
+  for (auto& child : obj.Children())
+    if (!child->GetComponent<Canvas>()) CollectTree(*child, canvas, frame, out);
+}
+
+}  // namespace
+
+UiFrame FrameOf(const Object& obj, Vec2 screenSize, bool* found) {
+  if (const Canvas* canvas = obj.GetComponent<Canvas>()) {
+    if (found) *found = true;
+    return CanvasFrame(*canvas, screenSize);
+  }
+  if (!obj.Parent()) {
+    if (found) *found = false;
+    return {};
+  }
+  return FrameInside(FrameOf(*obj.Parent(), screenSize, found), obj);
+}
+
+Vec2 ScreenSizeOf(World& world) {
+  const Input& in = world.GetInput();
+  return {static_cast<float>(in.ScreenWidth()), static_cast<float>(in.ScreenHeight())};
+}
+
+UiRect ScreenRectOf(const Object& obj) {
+  bool found = false;
+  const UiFrame f = FrameOf(obj, ScreenSizeOf(obj.GetWorld()), &found);
+  return found ? f.Screen() : UiRect{};
+}
+
+UiRect ParentScreenRect(const Object& obj) {
+  return obj.Parent() ? ScreenRectOf(*obj.Parent()) : UiRect{};
+}
+
+std::vector<UiNode> CollectUi(World& world, Vec2 screenSize) {
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : world.FindAll<Canvas>())
+    if (c->IsActiveAndEnabled()) canvases.push_back(c);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  std::vector<UiNode> nodes;
+  for (Canvas* canvas : canvases) {
+    const UiFrame root = CanvasFrame(*canvas, screenSize);
+    Object& obj = canvas->Owner();
+    nodes.push_back({&obj, canvas, root});
+    for (auto& child : obj.Children())
+      if (!child->GetComponent<Canvas>()) CollectTree(*child, *canvas, root, nodes);
+  }
+  return nodes;
+}
+
+}  // namespace engine
