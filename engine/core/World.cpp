@@ -46,7 +46,8 @@ void World::Frame(float unscaledSeconds) {
   time_.timeSinceLevelLoad += frameDelta;
 
   DispatchFocus();
-  for (auto* s : systemOrder_) s->FrameStart();
+  // By index: a hook may make a new system (a click whose handler first plays a sound).
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FrameStart();
   RunStarts();
 
   accumulator_ += frameDelta;
@@ -61,7 +62,7 @@ void World::Frame(float unscaledSeconds) {
   ForEachLive([](Component& c) { c.Update(); });
   RunRoutines();
   RunInvokes();
-  for (auto* s : systemOrder_) s->AfterUpdate();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->AfterUpdate();
   ForEachLive([](Component& c) { c.LateUpdate(); });
   DestroyMarked();
 
@@ -75,7 +76,7 @@ void World::Frame(float unscaledSeconds) {
       LogLine("scene '", name, "' not loaded: ", e.what());
     }
   }
-  for (auto* s : systemOrder_) s->FrameEnd();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FrameEnd();
   ++time_.frameCount;
   inFrame_ = false;
 }
@@ -85,7 +86,7 @@ void World::FixedStepAll(float step) {
   time_.deltaTime = step;
   RunStarts();
   ForEachLive([](Component& c) { c.FixedUpdate(); });
-  for (auto* s : systemOrder_) s->FixedStep(step);
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep(step);
   time_.fixedTime += step;
   time_.inFixedStep = false;
 }
@@ -398,7 +399,7 @@ void World::DestroyNow(Object& obj) {
 }
 
 void World::DestroyAll() {
-  for (auto* s : systemOrder_) s->SceneUnloading();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->SceneUnloading();
   while (!roots_.empty()) DestroyNow(*roots_.back());
   CompactLive();
   toDestroy_.clear();
