@@ -104,6 +104,7 @@ TEST(Mesh, PartsArePlacedAndKeepTheirOwnColour) {
 }
 
 struct BadMesh {
+  const char* name;
   const char* desc;
   const char* message;
 };
@@ -128,17 +129,20 @@ TEST_P(BadMeshes, AreRefusedNamingTheFileObjectAndProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mesh, BadMeshes,
-    ::testing::Values(BadMesh{R"({"shape": "cone"})", "unknown shape 'cone'"},
-                      BadMesh{R"({"size": [1, 1, 1]})", "needs a \"shape\""},
-                      BadMesh{R"({"shape": "sphere", "radius": -1})", "'radius' must be greater"},
-                      BadMesh{R"({"shape": "box", "size": [1, 0, 1]})", "'size' must be greater"},
-                      BadMesh{R"({"shape": "box", "size": [1, 1]})", "'size' must be a list of 3"},
-                      BadMesh{R"({"shape": "box", "radius": 1})", "unknown key 'radius'"},
-                      BadMesh{R"({"shape": "cylinder", "axis": "w"})", "'axis' must be"},
-                      BadMesh{R"({"shape": "cylinder", "segments": 2})", "'segments' must be"},
-                      BadMesh{R"({"shape": "parts", "parts": []})", "'parts' must be a non-empty"},
-                      BadMesh{R"({"shape": "parts", "parts": [{"shape": "box"}, {"shape": "x"}]})",
-                              "part 1: unknown shape 'x'"},
-                      BadMesh{R"("NoSuchMesh")", "NoSuchMesh"}));
+    ::testing::Values(
+        BadMesh{"UnknownShape", R"({"shape": "cone"})", "unknown shape 'cone'"},
+        BadMesh{"NoShape", R"({"size": [1, 1, 1]})", "needs a \"shape\""},
+        BadMesh{"NegativeRadius", R"({"shape": "sphere", "radius": -1})",
+                "'radius' must be greater"},
+        BadMesh{"ZeroSize", R"({"shape": "box", "size": [1, 0, 1]})", "'size' must be greater"},
+        BadMesh{"ShortSize", R"({"shape": "box", "size": [1, 1]})", "'size' must be a list of 3"},
+        BadMesh{"KeyOfAnotherShape", R"({"shape": "box", "radius": 1})", "unknown key 'radius'"},
+        BadMesh{"BadAxis", R"({"shape": "cylinder", "axis": "w"})", "'axis' must be"},
+        BadMesh{"TooFewSegments", R"({"shape": "cylinder", "segments": 2})", "'segments' must be"},
+        BadMesh{"NoParts", R"({"shape": "parts", "parts": []})", "'parts' must be a non-empty"},
+        BadMesh{"BadPart", R"({"shape": "parts", "parts": [{"shape": "box"}, {"shape": "x"}]})",
+                "part 1: unknown shape 'x'"},
+        BadMesh{"UnknownName", R"("NoSuchMesh")", "NoSuchMesh"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,13 +7,17 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 
 namespace rendertest {
 
+// One folder per process: test runners start many of these programs at once.
 inline std::filesystem::path TempDir() {
-  auto dir = std::filesystem::temp_directory_path() / "dashpile-render-tests";
+  auto dir = std::filesystem::temp_directory_path() /
+             ("dashpile-render-tests-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   return dir;
 }

@@ -56,6 +56,7 @@ TEST(RenderSettings, ComeFromTheSceneChangeAtRunTimeAndResetWithTheNextScene) {
 }
 
 struct BadSettings {
+  const char* name;
   const char* section;
   const char* message;
 };
@@ -79,10 +80,12 @@ TEST_P(BadRenderSection, IsRefusedAndTheOldSceneKeepsItsLook) {
 
 INSTANTIATE_TEST_SUITE_P(
     Render, BadRenderSection,
-    ::testing::Values(BadSettings{R"({"fog": 1})", "\"fog\" must be true or false"},
-                      BadSettings{R"({"fogDensity": -0.1})", "\"fogDensity\" must be"},
-                      BadSettings{R"({"fogColour": [1, 1, 1]})", "unknown key 'fogColour'"},
-                      BadSettings{R"({"ambient": "grey"})", "ambient"},
-                      BadSettings{R"([1, 2])", "\"render\" must be an object"}));
+    ::testing::Values(
+        BadSettings{"FogNotABool", R"({"fog": 1})", "\"fog\" must be true or false"},
+        BadSettings{"NegativeDensity", R"({"fogDensity": -0.1})", "\"fogDensity\" must be"},
+        BadSettings{"MisspeltKey", R"({"fogColour": [1, 1, 1]})", "unknown key 'fogColour'"},
+        BadSettings{"NotAColour", R"({"ambient": "grey"})", "ambient"},
+        BadSettings{"NotAnObject", R"([1, 2])", "\"render\" must be an object"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
