@@ -5,13 +5,13 @@ Every character look is listed once below; the rider's two rigs and the passenge
 built from the same list, so a passenger picked up on the road looks exactly like the rider
 copy that takes its place (passenger number k is rider character k: passengerCharacter 0).
 
-Run from anywhere: python3 riders/looks/make_figures.py
+Run from anywhere: python3 scripts/make_figures.py
 """
 import json
 import os
 import re
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 OUT = os.path.join(ROOT, "assets", "objects")
 
 
@@ -407,7 +407,7 @@ def rider_file(looks):
     sel = DEFAULT_CHARACTER
     rigs = [rig(0, looks[:a], 0, 0.4, 0.25, sel < a, False, sel),
             rig(1, looks[a:a + b], a, 0.36, 0.22, sel >= a, True, sel)]
-    return {"//": "Written by riders/looks/make_figures.py; edit the looks there.",
+    return {"//": "Written by scripts/make_figures.py; edit the looks there.",
             "object": {"name": "Rider", "components": [
                 {"type": "RagdollPlayer", "characterLists": ["Rider/Rig0", "Rider/Rig1"],
                  "passengerCharacter": 0, "selectedCharacter": sel,
@@ -477,7 +477,7 @@ def passenger_file(looks):
                 {"name": "ArmR", "position": [0.25, 0.38, 0]}]},
             {"name": "LegL", "position": [-0.11, -0.05, 0]},
             {"name": "LegR", "position": [0.11, -0.05, 0]}]}]}
-    return {"//": "Written by riders/looks/make_figures.py; edit the looks there.",
+    return {"//": "Written by scripts/make_figures.py; edit the looks there.",
             "object": {"name": "Passenger", "components": [
                 {"type": "Passenger", "characterList": "Passenger", "animator": "Passenger"},
                 {"type": "CharacterList",
