@@ -22,7 +22,9 @@ class Text : public Component {
   bool bold = false;
   bool wrap = true;
   float lineSpacing = 1;      // multiple of the face's own line height
-  std::shared_ptr<Font> font;  // none: Font::Default()
+  // None: Font::Default(). Point sampling follows the fonts drawn in a frame (all glyphs share
+  // one atlas), so a switch made on a scene font reaches only the texts that name it.
+  std::shared_ptr<Font> font;
 
   // The font it draws with (null when not even the default font could be read).
   Font* DrawFont() const;

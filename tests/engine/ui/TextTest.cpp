@@ -139,6 +139,27 @@ TEST(TextLines, NewlineStartsALineAndBoldIsAnotherFace) {
             regular.Quads().at(0).max.x - regular.Quads()[0].min.x);
 }
 
+TEST(GlyphAtlasRoom, AFullAtlasStartsAfreshWithoutLosingGlyphs) {
+  // A size that changes every frame needs a new set of glyphs every frame, until the atlas is
+  // at its largest and full; every frame must still show every letter.
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  uitest::UiWorld ui(1080, 1920,
+                     TextScene(R"("text": ")" + letters + R"(", "fontSize": 100, "wrap": false)"));
+  auto* text = ui.Find("Canvas/Label").GetComponent<engine::Text>();
+  const auto& atlas = ui.world.GetSystem<engine::Overlay2D>().atlas;
+  int fresh = 0;
+  int lastHeight = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    text->fontSize = 100 + 3 * frame;
+    ui.Frame();
+    ASSERT_EQ(ui.Quads().size(), letters.size()) << "frame " << frame;
+    EXPECT_LE(atlas.height, engine::GlyphAtlas::kMaxHeight);
+    if (atlas.height < lastHeight) ++fresh;
+    lastHeight = atlas.height;
+  }
+  EXPECT_GT(fresh, 0);
+}
+
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {
   EXPECT_EQ(engine::DecodeUtf8("a\xC3\xA9\xE2\x82\xAC"), (std::vector<uint32_t>{'a', 0xE9, 0x20AC}));
   EXPECT_EQ(engine::DecodeUtf8("\xC3"), (std::vector<uint32_t>{0xFFFD}));
