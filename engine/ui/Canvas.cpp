@@ -22,13 +22,17 @@ float Canvas::ScaleFactor(Vec2 screenSize) const {
   return std::exp2(Lerp(logWidth, logHeight, Clamp01(matchWidthOrHeight)));
 }
 
-float Canvas::ScaleFactor() const { return ScaleFactor(ScreenSize()); }
+float Canvas::ScaleFactor() const {
+  return ScaleFactor(ScreenSize());
+}
 
 UiRect Canvas::ReferenceRect(Vec2 screenSize) const {
   return {{0, 0}, screenSize / ScaleFactor(screenSize)};
 }
 
-Vec2 Canvas::ScreenSize() const { return ScreenSizeOf(GetWorld()); }
+Vec2 Canvas::ScreenSize() const {
+  return ScreenSizeOf(GetWorld());
+}
 
 void Canvas::Awake() {
   // The UI's systems exist from the first canvas on, so the pointer is routed and the overlay

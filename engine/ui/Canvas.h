@@ -3,9 +3,9 @@
 // 3D view. The reference resolution is scaled to the screen by a blend of the width and height
 // ratios, so a layout made for a portrait phone keeps its proportions on other screens.
 // Several canvases draw by sort order (higher on top; equal orders in scene order).
-#include "engine/core/Object.h"
 #include "engine/core/FieldList.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {

@@ -17,8 +17,7 @@ std::string AssetPath(const std::string& path) {
   return (std::filesystem::path(DASHPILE_ASSETS_DIR) / path).string();
 }
 
-std::string StringKey(const Json& desc, const char* key, const char* fallback,
-                      LoadContext& ctx) {
+std::string StringKey(const Json& desc, const char* key, const char* fallback, LoadContext& ctx) {
   if (!desc.contains(key)) return fallback;
   if (!desc[key].is_string()) ctx.Fail(std::string("'") + key + "' must be a file path");
   return AssetPath(desc[key].get<std::string>());

@@ -33,7 +33,7 @@ class FontFace {
   int LineGap() const { return lineGap_; }
   // 0 when the face lacks the character.
   int GlyphIndex(uint32_t codepoint) const;
-  int Advance(int glyph) const;         // font units
+  int Advance(int glyph) const;            // font units
   int Kerning(int glyph, int next) const;  // font units
   GlyphBitmap Rasterise(int glyph, float scale) const;
 

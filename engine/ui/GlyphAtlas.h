@@ -13,10 +13,10 @@
 namespace engine {
 
 struct AtlasGlyph {
-  bool placed = false;      // false: nothing to draw (a space, or no room)
-  int x = 0, y = 0;         // atlas pixels of the bitmap's top left
+  bool placed = false;  // false: nothing to draw (a space, or no room)
+  int x = 0, y = 0;     // atlas pixels of the bitmap's top left
   int width = 0, height = 0;
-  int left = 0, top = 0;    // from the pen to the bitmap's top left, y down
+  int left = 0, top = 0;  // from the pen to the bitmap's top left, y down
 };
 
 class GlyphAtlas {

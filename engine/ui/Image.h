@@ -2,9 +2,9 @@
 // A flat coloured rectangle filling its object's rect. A filled image shows only part of
 // it: a sweep clockwise from 12 o'clock through `fillAmount` of a turn (radial), or a share
 // of its width from the left (horizontal) or of its height from the bottom (vertical).
-#include "engine/core/Object.h"
 #include "engine/core/FieldList.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/ui/UiEnumField.h"
 
 namespace engine {

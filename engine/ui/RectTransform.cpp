@@ -9,7 +9,9 @@ namespace engine {
 
 DASHPILE_COMPONENT(RectTransform)
 
-UiRect RectTransform::ScreenRect() const { return ScreenRectOf(Owner()); }
+UiRect RectTransform::ScreenRect() const {
+  return ScreenRectOf(Owner());
+}
 
 UiRect RectTransform::ScreenRect(Vec2 screenSize) const {
   bool found = false;

@@ -5,9 +5,9 @@
 // stretched size. `anchoredPosition` moves the pivot away from the anchor point it would sit
 // on. The object's local scale (x, y) scales it and its subtree about the pivot; its position
 // and rotation play no part (UI objects are not turned).
-#include "engine/core/Object.h"
 #include "engine/core/FieldList.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {

@@ -43,7 +43,7 @@ class Scrollbar : public UiControl {
  private:
   float Constrain(float v) const;
   float ValueAt(Vec2 point) const;  // the value that puts the handle's grip under `point`
-  float grip_ = 0.5f;  // where along the handle (0..1) the press holds it
+  float grip_ = 0.5f;               // where along the handle (0..1) the press holds it
 };
 
 }  // namespace engine

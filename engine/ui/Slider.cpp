@@ -59,7 +59,8 @@ void Slider::OnPointerDown(Vec2 point) {
     // Taken by the handle: it keeps its place under the finger instead of jumping.
     if (h.Contains(point)) {
       const UiRect area = SlideArea();
-      dragOffset_ = SlideFraction(direction, area, point) - SlideFraction(direction, area, h.Center());
+      dragOffset_ =
+          SlideFraction(direction, area, point) - SlideFraction(direction, area, h.Center());
     }
   }
   OnPointerDrag(point);

@@ -6,6 +6,8 @@ namespace engine {
 
 DASHPILE_COMPONENT(Text)
 
-Font* Text::DrawFont() const { return font ? font.get() : Font::Default().get(); }
+Font* Text::DrawFont() const {
+  return font ? font.get() : Font::Default().get();
+}
 
 }  // namespace engine

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Object.h"
 #include "engine/core/FieldList.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/TextAnchor.h"
 
@@ -21,7 +21,7 @@ class Text : public Component {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool bold = false;
   bool wrap = true;
-  float lineSpacing = 1;      // multiple of the face's own line height
+  float lineSpacing = 1;  // multiple of the face's own line height
   // None: Font::Default(). Point sampling follows the fonts drawn in a frame (all glyphs share
   // one atlas), so a switch made on a scene font reaches only the texts that name it.
   std::shared_ptr<Font> font;

@@ -18,14 +18,18 @@ enum class TextAnchor {
 };
 
 // 0 left, 0.5 centre, 1 right; 0 lower, 0.5 middle, 1 upper.
-inline float HorizontalFraction(TextAnchor a) { return 0.5f * (static_cast<int>(a) % 3); }
-inline float VerticalFraction(TextAnchor a) { return 1 - 0.5f * (static_cast<int>(a) / 3); }
+inline float HorizontalFraction(TextAnchor a) {
+  return 0.5f * (static_cast<int>(a) % 3);
+}
+inline float VerticalFraction(TextAnchor a) {
+  return 1 - 0.5f * (static_cast<int>(a) / 3);
+}
 
 template <>
 struct EnumNames<TextAnchor> {
   static constexpr std::array<std::string_view, 9> kNames{
-      "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-      "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+      "UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+      "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 };
 template <>
 struct FieldTraits<TextAnchor> : NamedEnumTraits<TextAnchor> {};

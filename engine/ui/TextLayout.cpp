@@ -118,8 +118,8 @@ std::vector<Line> BreakLines(const std::vector<uint32_t>& text, float width, con
   return lines;
 }
 
-void EmitLine(const Line& line, Vec2 pen, int pixelSize, const TextStyle& style,
-              const Metrics& m, GlyphAtlas& atlas, std::vector<OverlayQuad>& out) {
+void EmitLine(const Line& line, Vec2 pen, int pixelSize, const TextStyle& style, const Metrics& m,
+              GlyphAtlas& atlas, std::vector<OverlayQuad>& out) {
   const float baseline = std::round(pen.y);
   for (size_t i = 0; i < line.size(); ++i) {
     const int previous = i ? line[i - 1].index : 0;
@@ -154,8 +154,7 @@ void LayOutText(std::string_view utf8, const TextStyle& style, const UiRect& rec
   const float descent = m.face.Descent() * m.scale;
   const float lineHeight = (ascent - descent + m.face.LineGap() * m.scale) * style.lineSpacing;
 
-  const std::vector<Line> lines =
-      BreakLines(DecodeUtf8(utf8), style.wrap ? rect.Width() : 0, m);
+  const std::vector<Line> lines = BreakLines(DecodeUtf8(utf8), style.wrap ? rect.Width() : 0, m);
   const float blockHeight = ascent - descent + (lines.size() - 1) * lineHeight;
   const float vertical = VerticalFraction(style.alignment);
   const float top = rect.min.y + blockHeight + (rect.Height() - blockHeight) * vertical;

@@ -2,8 +2,8 @@
 // Base of the UI parts that take the pointer (buttons, sliders, scroll bars). The event
 // system hands a press to the topmost interactive control under it and then keeps sending
 // that press to the same control, wherever the pointer goes, until it is released.
-#include "engine/core/Object.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 

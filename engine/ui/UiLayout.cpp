@@ -28,7 +28,9 @@ UiFrame ChildFrame(const UiFrame& parent, const RectTransform& child, Vec2 local
 
 namespace {
 
-Vec2 Scale2(const Object& obj) { return {obj.LocalScale().x, obj.LocalScale().y}; }
+Vec2 Scale2(const Object& obj) {
+  return {obj.LocalScale().x, obj.LocalScale().y};
+}
 
 UiFrame FrameInside(const UiFrame& parent, const Object& obj) {
   const RectTransform* rt = obj.GetComponent<RectTransform>();

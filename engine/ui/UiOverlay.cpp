@@ -15,7 +15,9 @@ UiOverlay::UiOverlay(World& world)
 namespace {
 
 // A negative scale flips a rect; quads always run from min to max.
-UiRect Ordered(const UiRect& r) { return {glm::min(r.min, r.max), glm::max(r.min, r.max)}; }
+UiRect Ordered(const UiRect& r) {
+  return {glm::min(r.min, r.max), glm::max(r.min, r.max)};
+}
 
 }  // namespace
 

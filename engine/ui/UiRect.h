@@ -14,7 +14,9 @@ struct UiRect {
   float Height() const { return max.y - min.y; }
   // Edges count as inside, so two touching controls both claim their shared edge; the
   // topmost wins anyway.
-  bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  bool Contains(Vec2 p) const {
+    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+  }
 };
 
 }  // namespace engine

@@ -63,15 +63,22 @@ INSTANTIATE_TEST_SUITE_P(
         // A plain image is no control: Label over Front's middle band does not block it.
         HitCase{"ImagesDoNotBlock", nullptr, {100, 480}, "Main/Front"},
         HitCase{"NotInteractableIsPassedOver",
-                [](uitest::UiWorld& ui) { Disable(ui, "Main/Front/Inner"); }, {270, 480}, "Main/Front"},
+                [](uitest::UiWorld& ui) { Disable(ui, "Main/Front/Inner"); },
+                {270, 480},
+                "Main/Front"},
         HitCase{"InactiveSubtreeIsPassedOver",
-                [](uitest::UiWorld& ui) { ui.Find("Main/Front").SetActive(false); }, {270, 480}, "Main/Back"},
+                [](uitest::UiWorld& ui) { ui.Find("Main/Front").SetActive(false); },
+                {270, 480},
+                "Main/Back"},
         HitCase{"DisabledComponentIsPassedOver",
                 [](uitest::UiWorld& ui) {
                   ui.Find("Main/Front/Inner").GetComponent<engine::Button>()->SetEnabled(false);
                 },
-                {270, 480}, "Main/Front"},
-        HitCase{"InactiveCanvas", [](uitest::UiWorld& ui) { ui.Find("Top").SetActive(false); }, {50, 50},
+                {270, 480},
+                "Main/Front"},
+        HitCase{"InactiveCanvas",
+                [](uitest::UiWorld& ui) { ui.Find("Top").SetActive(false); },
+                {50, 50},
                 "Main/Back"},
         HitCase{"OffScreen", nullptr, {-5, 480}, ""}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -15,7 +15,7 @@ struct AnchorCase {
   Vec2 screen;
   const char* rect;  // the RectTransform's fields as scene text
   float objectScale;
-  UiRect expected;   // pixels
+  UiRect expected;  // pixels
 };
 
 class Anchors : public ::testing::TestWithParam<AnchorCase> {};
@@ -25,17 +25,19 @@ TEST_P(Anchors, PlaceTheRectOnTheScreen) {
   const AnchorCase& c = GetParam();
   const std::string scene = R"({"objects": [{"name": "Canvas",
       "components": [{"type": "Canvas"}],
-      "children": [{"name": "Parent", "scale": )" + std::to_string(c.objectScale) + R"(,
+      "children": [{"name": "Parent", "scale": )" +
+                            std::to_string(c.objectScale) + R"(,
         "components": [{"type": "RectTransform", "sizeDelta": [400, 400],
                         "anchoredPosition": [100, 0]}],
         "children": [{"name": "Target", "components": [{"type": "RectTransform", )" +
                             c.rect + R"(}]}]},
-        {"name": "Top", "components": [{"type": "RectTransform", )" + c.rect + R"(}]}]}]})";
+        {"name": "Top", "components": [{"type": "RectTransform", )" +
+                            c.rect + R"(}]}]}]})";
   uitest::UiWorld ui(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y), scene);
   const bool nested = std::string(c.name).find("Nested") != std::string::npos;
-  const UiRect r =
-      ui.Find(nested ? "Canvas/Parent/Target" : "Canvas/Top").GetComponent<engine::RectTransform>()
-          ->ScreenRect();
+  const UiRect r = ui.Find(nested ? "Canvas/Parent/Target" : "Canvas/Top")
+                       .GetComponent<engine::RectTransform>()
+                       ->ScreenRect();
   EXPECT_NEAR(r.min.x, c.expected.min.x, 1e-3);
   EXPECT_NEAR(r.min.y, c.expected.min.y, 1e-3);
   EXPECT_NEAR(r.max.x, c.expected.max.x, 1e-3);
@@ -56,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 20 units of margin all round: 10 px on the half-size screen.
         AnchorCase{"StretchedSmall", {540, 960}, kStretchedWithMargin, 1, {{10, 10}, {530, 950}}},
         // A taller screen at the reference width: the stretch follows the height.
-        AnchorCase{"StretchedTall", {1080, 2400}, kStretchedWithMargin, 1,
-                   {{20, 20}, {1060, 2380}}},
+        AnchorCase{
+            "StretchedTall", {1080, 2400}, kStretchedWithMargin, 1, {{20, 20}, {1060, 2380}}},
         AnchorCase{"CornerSmall", {540, 960}, kTopRightCorner, 1, {{435, 905}, {535, 955}}},
         AnchorCase{"CornerTall", {1080, 2400}, kTopRightCorner, 1, {{870, 2290}, {1070, 2390}}},
         // Parent 400x400 centred 100 units right of the middle: (440..840, 760..1160).

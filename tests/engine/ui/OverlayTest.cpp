@@ -13,7 +13,8 @@ using engine::Vec2;
 std::string ImageScene(const std::string& imageFields) {
   return R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Timer", "components": [{"type": "RectTransform", "sizeDelta": [400, 200]},
-      {"type": "Image", )" + imageFields + "}]}]}]}";
+      {"type": "Image", )" +
+         imageFields + "}]}]}]}";
 }
 
 struct RadialCase {
@@ -27,9 +28,10 @@ class RadialFill : public ::testing::TestWithParam<RadialCase> {};
 // its proportions.
 TEST_P(RadialFill, CoversItsShareClockwiseFromTheTop) {
   const RadialCase& c = GetParam();
-  uitest::UiWorld ui(1080, 1920,
-                     ImageScene(R"("imageType": "Filled", "fillMethod": "Radial360", "fillAmount": )" +
-                                std::to_string(c.fill)));
+  uitest::UiWorld ui(
+      1080, 1920,
+      ImageScene(R"("imageType": "Filled", "fillMethod": "Radial360", "fillAmount": )" +
+                 std::to_string(c.fill)));
   ui.Frame();
   ASSERT_EQ(ui.Quads().size(), 1u);
   const OverlayQuad& q = ui.Quads()[0];
@@ -50,11 +52,12 @@ TEST_P(RadialFill, CoversItsShareClockwiseFromTheTop) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RadialFill,
-    ::testing::Values(
-        RadialCase{0.25f, {{0.75f, 0.75f}, {0.55f, 0.95f}}, {{0.75f, 0.25f}, {0.25f, 0.25f}, {0.25f, 0.75f}}},
-        RadialCase{0.5f, {{0.75f, 0.25f}}, {{0.25f, 0.25f}, {0.25f, 0.75f}}},
-        RadialCase{0.75f, {{0.25f, 0.25f}}, {{0.25f, 0.75f}, {0.45f, 0.95f}}},
-        RadialCase{1.0f, {{0.45f, 0.95f}, {0.25f, 0.75f}}, {}}));
+    ::testing::Values(RadialCase{0.25f,
+                                 {{0.75f, 0.75f}, {0.55f, 0.95f}},
+                                 {{0.75f, 0.25f}, {0.25f, 0.25f}, {0.25f, 0.75f}}},
+                      RadialCase{0.5f, {{0.75f, 0.25f}}, {{0.25f, 0.25f}, {0.25f, 0.75f}}},
+                      RadialCase{0.75f, {{0.25f, 0.25f}}, {{0.25f, 0.75f}, {0.45f, 0.95f}}},
+                      RadialCase{1.0f, {{0.45f, 0.95f}, {0.25f, 0.75f}}, {}}));
 
 TEST(LinearFill, CutsTheRectFromTheStartEdge) {
   struct Case {

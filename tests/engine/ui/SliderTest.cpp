@@ -51,8 +51,8 @@ TEST(Slider, SetValueClampsRoundsAndReportsOnlyChanges) {
     float set, value;
     int pokes;
   };
-  for (Step s : {Step{2.4f, 2, 1}, Step{2.2f, 2, 1}, Step{2.6f, 3, 2}, Step{11, 10, 3},
-                 Step{-3, 0, 4}}) {
+  for (Step s :
+       {Step{2.4f, 2, 1}, Step{2.2f, 2, 1}, Step{2.6f, 3, 2}, Step{11, 10, 3}, Step{-3, 0, 4}}) {
     slider.SetValue(s.set);
     EXPECT_EQ(slider.value, s.value) << "set " << s.set;
     EXPECT_EQ(probe->pokes, s.pokes) << "set " << s.set;
@@ -78,7 +78,10 @@ TEST(Slider, HandleTakenOffCentreKeepsItsPlaceUnderTheFinger) {
   engine::Slider& slider = SliderOf(ui);
   ui.Frame();
   EXPECT_NEAR(ui.Find("Canvas/Control/Area/Handle")
-                  .GetComponent<engine::RectTransform>()->ScreenRect().Center().x,
+                  .GetComponent<engine::RectTransform>()
+                  ->ScreenRect()
+                  .Center()
+                  .x,
               120, 1e-3);
   ui.Frame();
   EXPECT_NEAR(slider.value, 2, 1e-4);
@@ -124,9 +127,9 @@ TEST_P(SliderDirection, ValueRunsFromTheStartEdge) {
       {"type": "RectTransform", "sizeDelta": [1000, 1000]},
       {"type": "Slider", "maxValue": 10, "direction": ")" +
                             std::string(c.direction) + R"("}]}]}]})";
-  uitest::UiWorld ui(540, 960, scene,
-                     "0 down " + std::to_string(c.point.x) + " " + std::to_string(c.point.y) +
-                         "\n1 up\n");
+  uitest::UiWorld ui(
+      540, 960, scene,
+      "0 down " + std::to_string(c.point.x) + " " + std::to_string(c.point.y) + "\n1 up\n");
   ui.Frame();
   EXPECT_NEAR(SliderOf(ui).value, c.value, 1e-4);
 }

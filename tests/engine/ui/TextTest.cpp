@@ -20,7 +20,8 @@ std::string TextScene(const std::string& textFields, const std::string& assets =
   return R"({"assets": )" + assets + R"(, "objects": [{"name": "Canvas",
     "components": [{"type": "Canvas"}], "children": [
     {"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [800, 300]},
-      {"type": "Text", )" + textFields + "}]}]}]}";
+      {"type": "Text", )" +
+         textFields + "}]}]}]}";
 }
 const UiRect kRect{{140, 810}, {940, 1110}};
 
@@ -161,14 +162,16 @@ TEST(GlyphAtlasRoom, AFullAtlasStartsAfreshWithoutLosingGlyphs) {
 }
 
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {
-  EXPECT_EQ(engine::DecodeUtf8("a\xC3\xA9\xE2\x82\xAC"), (std::vector<uint32_t>{'a', 0xE9, 0x20AC}));
+  EXPECT_EQ(engine::DecodeUtf8("a\xC3\xA9\xE2\x82\xAC"),
+            (std::vector<uint32_t>{'a', 0xE9, 0x20AC}));
   EXPECT_EQ(engine::DecodeUtf8("\xC3"), (std::vector<uint32_t>{0xFFFD}));
   EXPECT_EQ(engine::DecodeUtf8("\xFFz"), (std::vector<uint32_t>{0xFFFD, 'z'}));
 }
 
 TEST(FontSampling, SwitchesToPointSamplingAtRunTime) {
-  uitest::UiWorld ui(1080, 1920, TextScene(R"("text": "Hi", "font": "UI")",
-                                           R"({"fonts": {"UI": {"pointSampling": false}}})"));
+  uitest::UiWorld ui(
+      1080, 1920,
+      TextScene(R"("text": "Hi", "font": "UI")", R"({"fonts": {"UI": {"pointSampling": false}}})"));
   ui.Frame();
   auto& atlas = ui.world.GetSystem<engine::Overlay2D>().atlas;
   EXPECT_FALSE(atlas.pointSampling);
@@ -201,11 +204,11 @@ TEST_P(BadTextScene, IsRefusedNamingTheProblem) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BadTextScene,
     ::testing::Values(
-        BadText{"MissingFontFile", TextScene(R"("text": "x")",
-                                             R"({"fonts": {"UI": {"regular": "/nowhere/x.ttf"}}})"),
+        BadText{"MissingFontFile",
+                TextScene(R"("text": "x")", R"({"fonts": {"UI": {"regular": "/nowhere/x.ttf"}}})"),
                 "font file '/nowhere/x.ttf' cannot be read"},
-        BadText{"NotAFont", TextScene(R"("text": "x")",
-                                      R"({"fonts": {"UI": {"regular": "/etc/hostname"}}})"),
+        BadText{"NotAFont",
+                TextScene(R"("text": "x")", R"({"fonts": {"UI": {"regular": "/etc/hostname"}}})"),
                 "is not a TrueType font"},
         BadText{"UnknownFontKey",
                 TextScene(R"("text": "x")", R"({"fonts": {"UI": {"italic": true}}})"),

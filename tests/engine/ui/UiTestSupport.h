@@ -1,11 +1,11 @@
 #pragma once
 // Scene text, a scripted pointer and a probe component shared by the UI tests.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/core/Object.h"
 #include "engine/core/ScriptInput.h"
@@ -16,8 +16,8 @@ namespace uitest {
 
 // One folder per process: test runners start many of these programs at once.
 inline std::string WriteTemp(const std::string& name, const std::string& text) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("dashpile-ui-tests-" + std::to_string(::getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("dashpile-ui-tests-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto path = (dir / name).string();
   std::ofstream(path) << text;
