@@ -3,6 +3,8 @@
 // origin is not hit.
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "engine/physics/PhysicsBackend.h"
 
@@ -48,6 +50,115 @@ struct Hit {
   ColliderRecord* collider;
 };
 
+// Exact ray tests in a collider's own frame. Bullet's convex cast for rays loses precision
+// with the size of the shape and with the distance from the origin (a road box hundreds of
+// units long, a car near z = -5000): it misses such boxes or reports hits centimetres off.
+struct ExactHit {
+  float distance;
+  btVector3 normal;  // in the collider's frame
+};
+
+std::optional<ExactHit> RayBox(const btVector3& o, const btVector3& d, const Vec3& half) {
+  float enter = 0, leave = std::numeric_limits<float>::infinity();
+  int axis = -1;
+  float sign = 1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-12f) {
+      if (std::abs(o[i]) > half[i]) return std::nullopt;
+      continue;
+    }
+    float t0 = (-half[i] - o[i]) / d[i], t1 = (half[i] - o[i]) / d[i];
+    float s0 = -1;
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      s0 = 1;
+    }
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+      sign = s0;
+    }
+    leave = std::min(leave, t1);
+    if (enter > leave) return std::nullopt;
+  }
+  if (axis < 0) return std::nullopt;  // the origin is inside
+  btVector3 n(0, 0, 0);
+  n[axis] = sign;
+  return ExactHit{enter, n};
+}
+
+// Nearest t >= 0 at which |o + t d - c| = r (d unit), for an origin outside the sphere.
+std::optional<float> RaySphereT(const btVector3& o, const btVector3& d, const btVector3& c, float r) {
+  const btVector3 m = o - c;
+  const float b = m.dot(d), q = m.dot(m) - r * r;
+  if (q <= 0 || b > 0) return std::nullopt;
+  const float disc = b * b - q;
+  if (disc < 0) return std::nullopt;
+  return -b - std::sqrt(disc);
+}
+
+std::optional<ExactHit> RayCapsule(const btVector3& o, const btVector3& d, int axis, float half,
+                                   float r) {
+  std::optional<float> best;
+  auto keep = [&](std::optional<float> t) {
+    if (t && (!best || *t < *best)) best = t;
+  };
+  btVector3 a(0, 0, 0), b(0, 0, 0);
+  a[axis] = -half;
+  b[axis] = half;
+  keep(RaySphereT(o, d, a, r));
+  keep(RaySphereT(o, d, b, r));
+  // The side: the ray against the infinite cylinder, kept where it lies between the caps.
+  btVector3 op = o, dp = d;
+  op[axis] = 0;
+  dp[axis] = 0;
+  const float qa = dp.dot(dp), qb = op.dot(dp), qc = op.dot(op) - r * r;
+  if (qa > 1e-12f && qc > 0 && qb < 0) {
+    const float disc = qb * qb - qa * qc;
+    if (disc >= 0) {
+      const float t = (-qb - std::sqrt(disc)) / qa;
+      const float along = o[axis] + t * d[axis];
+      if (std::abs(along) <= half) keep(t);
+    }
+  }
+  if (!best) return std::nullopt;
+  const btVector3 p = o + d * *best;
+  btVector3 onAxis(0, 0, 0);
+  onAxis[axis] = std::clamp(float(p[axis]), -half, half);
+  const btVector3 n = p - onAxis;
+  return ExactHit{*best, n.length2() > 0 ? n.normalized() : btVector3(0, 1, 0)};
+}
+
+// The ray (origin, unit dir, world) against one collider; nothing when it starts inside.
+std::optional<ExactHit> RayCollider(const ColliderRecord& c, const btTransform& pose,
+                                    const btVector3& origin, const btVector3& dir) {
+  const btVector3 o = pose.invXform(origin);
+  const btVector3 d = pose.getBasis().transpose() * dir;
+  const ColliderShape& s = c.builtShape;
+  const Vec3 scale = c.builtScale;
+  std::optional<ExactHit> hit;
+  switch (s.kind) {
+    case ColliderShape::Sphere: {
+      const float r = std::abs(s.radius) * std::max({scale.x, scale.y, scale.z});
+      if (auto t = RaySphereT(o, d, btVector3(0, 0, 0), r)) hit = ExactHit{*t, (o + d * *t) / r};
+      break;
+    }
+    case ColliderShape::Capsule: {
+      const int a = std::clamp(s.direction, 0, 2);
+      const float r = std::abs(s.radius) * std::max(scale[(a + 1) % 3], scale[(a + 2) % 3]);
+      const float half = std::max(std::abs(s.height) * scale[a] * 0.5f - r, 0.0f);
+      hit = RayCapsule(o, d, a, half, r);
+      break;
+    }
+    case ColliderShape::Box:
+    default:
+      hit = RayBox(o, d, glm::abs(s.size) * scale * 0.5f);
+      break;
+  }
+  if (hit) hit->normal = pose.getBasis() * hit->normal;
+  return hit;
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
   RayCallback(const PhysicsWorld::Backend& be, btVector3 from, uint32_t layers, bool triggers,
               bool all)
@@ -55,8 +166,30 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     m_collisionFilterGroup = -1;
     m_collisionFilterMask = int(layers);
   }
+  // Bullet finds the candidates along the ray; each candidate's colliders are tested here
+  // exactly, and Bullet's own test is skipped.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return (proxy->m_collisionFilterGroup & m_collisionFilterMask) != 0;
+    if ((proxy->m_collisionFilterGroup & m_collisionFilterMask) == 0) return false;
+    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (obj->getUserIndex() == kTagCollider) {
+      TestExact(static_cast<ColliderRecord*>(obj->getUserPointer()));
+    } else if (obj->getUserIndex() == kTagBody) {
+      for (ColliderRecord* c : static_cast<BodyRecord*>(obj->getUserPointer())->parts) TestExact(c);
+    }
+    return false;
+  }
+  void TestExact(ColliderRecord* c) const {
+    if (!c || !(layerMask & (1u << (c->Layer() & 31))) || (c->IsTrigger() && !hitTriggers)) return;
+    const btTransform pose = ShapePose(*c);
+    if (Contains(*c, pose, origin)) return;
+    const auto hit = RayCollider(*c, pose, origin, direction);
+    if (!hit || hit->distance > reach) return;
+    const float fraction = hit->distance / reach;
+    auto same = std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.collider == c; });
+    if (same == hits.end())
+      hits.push_back({fraction, hit->normal, c});
+    else if (fraction < same->fraction)
+      *same = {fraction, hit->normal, c};
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -78,9 +211,11 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   }
   const PhysicsWorld::Backend& backend;
   btVector3 origin;
+  btVector3 direction{0, -1, 0};  // unit
+  float reach = 0;
   uint32_t layerMask;
   bool hitTriggers, keepAll;
-  std::vector<Hit> hits;
+  mutable std::vector<Hit> hits;
 };
 
 }  // namespace
@@ -109,6 +244,8 @@ std::vector<RaycastHit> PhysicsWorld::Backend::Cast(Vec3 origin, Vec3 dir, float
   const btVector3 from = bt::ToBt(origin);
   const btVector3 to = bt::ToBt(origin + unit * reach);
   RayCallback cb(*this, from, layerMask, hitTriggers, all);
+  cb.direction = bt::ToBt(unit);
+  cb.reach = reach;
   world->rayTest(from, to, cb);
   std::sort(cb.hits.begin(), cb.hits.end(), [](const Hit& a, const Hit& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id < b.collider->id;
