@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -30,9 +32,7 @@ Result RunDashpile(const std::string& args) {
 }
 
 fs::path Temp(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / "dashpile-app-tests";
-  fs::create_directories(dir);
-  return dir / name;
+  return testsupport::TempDir() / name;
 }
 
 std::string Sample() { return std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/sample.json"; }

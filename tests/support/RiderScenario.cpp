@@ -11,6 +11,7 @@
 #include "riders/RagdollCollider.h"
 #include "riders/RagdollPlayer.h"
 #include "vehicle/vehicleController.h"
+#include "tests/support/TempDir.h"
 
 namespace riderscenario {
 
@@ -91,9 +92,7 @@ constexpr const char* kLayers = R"("layers": {"8": "Car", "9": "CarBody", "10": 
     "16": "Ground", "17": "RagDoll"})";
 
 void LoadText(World& world, const std::string& file, const std::string& text) {
-  const auto dir = std::filesystem::temp_directory_path() / "dashpile-rider-tests";
-  std::filesystem::create_directories(dir);
-  const auto path = dir / file;
+  const auto path = testsupport::TempDir() / file;
   std::ofstream(path) << text;
   world.LoadSceneFile(path.string());
 }

@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneError.h"
 #include "engine/core/World.h"
+#include "tests/support/TempDir.h"
 
 using engine::Animation;
 using engine::AnimationClip;
@@ -312,9 +313,7 @@ TEST(AnimationLifecycle, PosesComeAfterUpdateAndBeforeLateUpdate) {
 // ---------------------------------------------------------------- scene files
 
 std::string WriteScene(const std::string& name, const std::string& text) {
-  auto dir = std::filesystem::temp_directory_path() / "dashpile-anim-tests";
-  std::filesystem::create_directories(dir);
-  const std::string path = (dir / name).string();
+  const std::string path = (testsupport::TempDir() / name).string();
   std::ofstream(path) << text;
   return path;
 }

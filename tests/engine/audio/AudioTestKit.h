@@ -10,15 +10,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "tests/support/TempDir.h"
 
 namespace audiotest {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
 inline std::string TempPath(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / "dashpile-audio-tests";
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
+  return (testsupport::TempDir() / name).string();
 }
 
 // A plain sine with no fades, so its peak is exactly its volume.

@@ -3,15 +3,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "engine/core/World.h"
+#include "tests/support/TempDir.h"
 
 namespace coretest {
 
 inline std::string WriteTemp(const std::string& name, const std::string& text) {
-  auto dir = std::filesystem::temp_directory_path() / "dashpile-core-tests";
-  std::filesystem::create_directories(dir);
-  auto path = (dir / name).string();
+  auto path = (testsupport::TempDir() / name).string();
   std::ofstream(path) << text;
   return path;
 }
