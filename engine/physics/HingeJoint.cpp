@@ -20,7 +20,7 @@ float HingeJoint::Angle() const {
   JointRecord* r = PhysicsAccess::Record(const_cast<HingeJoint&>(*this));
   if (!r || !r->constraint) return 0;
   r->constraint->calculateTransforms();
-  return -float(r->constraint->getAngle(0)) * kRad2Deg;
+  return float(r->constraint->getAngle(0)) * kRad2Deg;
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@ namespace {
 
 constexpr float kLockErp = 0.8f;  // how much of a joint's error the solver corrects per step
 
+
 // Joint axes: x along `axis`, y along `swing` made perpendicular to it (any perpendicular when
 // the two are parallel), z completing the frame.
 btMatrix3x3 JointBasis(Vec3 axis, Vec3 swing) {
@@ -56,14 +57,13 @@ std::vector<float> ParamsOf(const Joint& j) {
   return {};
 }
 
-// Our angles are the own body's turn relative to the connected side; Bullet measures the
-// connected side relative to the own body, hence the mirrored limits.
+// Angles are the own body's turn relative to the connected side, as Bullet measures them.
 void SetAngularRange(btGeneric6DofSpring2Constraint& c, int axis, float lo, float hi) {
   btVector3 lower, upper;
   c.getAngularLowerLimit(lower);
   c.getAngularUpperLimit(upper);
-  lower[axis] = -hi;
-  upper[axis] = -lo;
+  lower[axis] = lo;
+  upper[axis] = hi;
   c.setAngularLowerLimit(lower);
   c.setAngularUpperLimit(upper);
 }
@@ -74,38 +74,63 @@ void ConfigureHinge(btGeneric6DofSpring2Constraint& c, const HingeJoint& h) {
   else
     SetAngularRange(c, 0, 1, -1);  // lower above upper: free
   c.setBounce(3, h.limits.bounciness);
-  c.enableSpring(3, h.useSpring);
-  if (h.useSpring) {
-    c.setStiffness(3, h.spring.spring);
-    c.setDamping(3, h.spring.damper);
-    c.setEquilibriumPoint(3, -Rad(h.spring.targetPosition));
+}
+
+struct CharacterAxes {
+  float lo[3], hi[3], bounce[3];
+  SoftJointLimitSpring spring[3];
+};
+
+CharacterAxes AxesOf(const CharacterJoint& j) {
+  const float s1 = Rad(std::abs(j.swing1Limit.limit)), s2 = Rad(std::abs(j.swing2Limit.limit));
+  return {{Rad(j.lowTwistLimit.limit), -s1, -s2},
+          {Rad(j.highTwistLimit.limit), s1, s2},
+          {std::max(j.lowTwistLimit.bounciness, j.highTwistLimit.bounciness),
+           j.swing1Limit.bounciness, j.swing2Limit.bounciness},
+          {j.twistLimitSpring, j.swingLimitSpring, j.swingLimitSpring}};
+}
+
+// Twist about x, swings about y and z. An axis with a springy limit is free in Bullet; the
+// spring beyond the limit is ours (SpringTorque), applied before each step.
+void ConfigureCharacter(btGeneric6DofSpring2Constraint& c, const CharacterJoint& j) {
+  const CharacterAxes axes = AxesOf(j);
+  for (int i = 0; i < 3; ++i) {
+    if (axes.spring[i].spring > 0)
+      SetAngularRange(c, i, 1, -1);
+    else
+      SetAngularRange(c, i, axes.lo[i], axes.hi[i]);
+    c.setBounce(3 + i, axes.bounce[i]);
   }
 }
 
-// Hard limits go to Bullet as they are. A springy limit leaves the axis free and is a spring
-// whose rest point follows the angle inside the range, so it pulls only beyond the limit;
-// SoftLimitSprings() moves the rest point each step.
-void ConfigureCharacter(btGeneric6DofSpring2Constraint& c, const CharacterJoint& j) {
-  const float ranges[3][2] = {{Rad(j.lowTwistLimit.limit), Rad(j.highTwistLimit.limit)},
-                              {-Rad(std::abs(j.swing1Limit.limit)), Rad(std::abs(j.swing1Limit.limit))},
-                              {-Rad(std::abs(j.swing2Limit.limit)), Rad(std::abs(j.swing2Limit.limit))}};
-  const float bounce[3] = {std::max(j.lowTwistLimit.bounciness, j.highTwistLimit.bounciness),
-                           j.swing1Limit.bounciness, j.swing2Limit.bounciness};
-  const SoftJointLimitSpring* springs[3] = {&j.twistLimitSpring, &j.swingLimitSpring,
-                                            &j.swingLimitSpring};
-  for (int i = 0; i < 3; ++i) {
-    const bool soft = springs[i]->spring > 0;
-    if (soft)
-      SetAngularRange(c, i, 1, -1);
-    else
-      SetAngularRange(c, i, ranges[i][0], ranges[i][1]);
-    c.setBounce(3 + i, bounce[i]);
-    c.enableSpring(3 + i, soft);
-    if (soft) {
-      c.setStiffness(3 + i, springs[i]->spring);
-      c.setDamping(3 + i, 0);
-    }
-  }
+// The effective inertia the solver sees for a turn about a joint axis.
+float AxisInertia(const JointRecord& j, const btVector3& axis) {
+  btScalar inverse = axis.dot(j.a->body->getInvInertiaTensorWorld() * axis);
+  if (j.b && !j.b->builtKinematic) inverse += axis.dot(j.b->body->getInvInertiaTensorWorld() * axis);
+  return inverse > 0 ? float(1 / inverse) : 0.0f;
+}
+
+// A spring-damper on one joint axis, given how far the joint is past where the spring rests.
+// Solved implicitly (backward Euler on that axis), so it stays stable however stiff: Bullet's
+// own 6-DoF springs are explicit and its constraint softness diverges once it is large.
+// Returns the torque applied to the own body.
+btVector3 SpringTorque(JointRecord& j, int axis, float excess, const SoftJointLimitSpring& s,
+                       float h) {
+  btRigidBody& a = *j.a->body;
+  btRigidBody* b = j.b && !j.b->builtKinematic ? j.b->body.get() : nullptr;
+  const btVector3 dir = j.constraint->getAxis(axis);
+  const float inertia = AxisInertia(j, dir);
+  if (inertia <= 0) return btVector3(0, 0, 0);
+  const btVector3 wb = j.b ? j.b->body->getAngularVelocity() : btVector3(0, 0, 0);
+  const float rate = float((a.getAngularVelocity() - wb).dot(dir));
+  const float k = std::max(s.spring, 0.0f), c = std::max(s.damper, 0.0f);
+  const float soft = h * h * k + h * c;
+  const float impulse = -inertia * (h * k * excess + soft * rate) / (inertia + soft);
+  a.setAngularVelocity(a.getAngularVelocity() + a.getInvInertiaTensorWorld() * dir * impulse);
+  if (b) b->setAngularVelocity(b->getAngularVelocity() - b->getInvInertiaTensorWorld() * dir * impulse);
+  a.activate(true);
+  if (b) b->activate(true);
+  return dir * (impulse / h);
 }
 
 btTransform ObjectPoseOf(const BodyRecord& b) { return b.ObjectPose(); }
@@ -222,28 +247,31 @@ void PhysicsWorld::Backend::BuildJoint(JointRecord& j) {
   j.constraint = std::move(c);
 }
 
-// Before the step: spring joints push, springy limits move their rest points, and the solver's
-// load report is cleared.
+// Before the step: spring joints push, springy limits and hinge springs get their stiffness for
+// this step, and the solver's load report is cleared.
 void PhysicsWorld::Backend::ApplyJointForces(float step) {
   for (auto& [id, jp] : joints) {
     JointRecord& j = *jp;
     j.feedback = btJointFeedback();
     j.springForce = Vec3(0);
+    j.springTorque = btVector3(0, 0, 0);
     if (j.broken || j.dirty || !j.a) continue;
     if (j.kind == JointRecord::kCharacter && j.constraint) {
-      auto& cj = static_cast<CharacterJoint&>(*j.joint);
-      const float ranges[3][2] = {{Rad(cj.lowTwistLimit.limit), Rad(cj.highTwistLimit.limit)},
-                                  {-Rad(std::abs(cj.swing1Limit.limit)), Rad(std::abs(cj.swing1Limit.limit))},
-                                  {-Rad(std::abs(cj.swing2Limit.limit)), Rad(std::abs(cj.swing2Limit.limit))}};
-      const SoftJointLimitSpring* springs[3] = {&cj.twistLimitSpring, &cj.swingLimitSpring,
-                                                &cj.swingLimitSpring};
+      const CharacterAxes axes = AxesOf(static_cast<CharacterJoint&>(*j.joint));
       j.constraint->calculateTransforms();
       for (int i = 0; i < 3; ++i) {
-        if (springs[i]->spring <= 0) continue;
-        const float angle = -float(j.constraint->getAngle(i));
-        const float rest = std::clamp(angle, ranges[i][0], ranges[i][1]);
-        j.constraint->setEquilibriumPoint(3 + i, -rest);
-        j.constraint->setDamping(3 + i, angle == rest ? 0.0f : springs[i]->damper);
+        if (axes.spring[i].spring <= 0) continue;
+        const float angle = float(j.constraint->getAngle(i));
+        const float excess = angle - std::clamp(angle, axes.lo[i], axes.hi[i]);
+        if (excess != 0) j.springTorque += SpringTorque(j, i, excess, axes.spring[i], step);
+      }
+    }
+    if (j.kind == JointRecord::kHinge && j.constraint) {
+      auto& h = static_cast<HingeJoint&>(*j.joint);
+      if (h.useSpring) {
+        j.constraint->calculateTransforms();
+        const float off = float(j.constraint->getAngle(0)) - Rad(h.spring.targetPosition);
+        j.springTorque += SpringTorque(j, 0, off, {h.spring.spring, h.spring.damper}, step);
       }
     }
     if (j.kind != JointRecord::kSpring) continue;
@@ -270,7 +298,6 @@ void PhysicsWorld::Backend::ApplyJointForces(float step) {
     a.rb->AddForceAtPosition(bt::ToGlm(f), bt::ToGlm(pa));
     if (j.b && !j.b->builtKinematic) j.b->rb->AddForceAtPosition(-bt::ToGlm(f), bt::ToGlm(pb));
   }
-  (void)step;
 }
 
 // After the step: a joint whose load went over its limits lets go and its component goes.
@@ -287,7 +314,8 @@ void PhysicsWorld::Backend::BreakJoints(float step) {
       force = bt::ToGlm(j.feedback.m_appliedForceBodyA);
       const btVector3 anchor = j.a->ObjectPose() * j.frameA.getOrigin();
       const btVector3 arm = j.a->body->getCenterOfMassPosition() - anchor;
-      torque = bt::ToGlm(j.feedback.m_appliedTorqueBodyA + arm.cross(j.feedback.m_appliedForceBodyA));
+      torque = bt::ToGlm(j.feedback.m_appliedTorqueBodyA + j.springTorque +
+                         arm.cross(j.feedback.m_appliedForceBodyA));
     } else {
       continue;
     }

@@ -134,8 +134,9 @@ struct JointRecord {
   Vec3 builtAnchor{0}, builtAxis{0}, builtSwingAxis{0}, builtConnectedAnchor{0};
   bool builtAuto = true, builtCollision = false;
   std::vector<float> builtParams;
-  // Load of the spring joint this step.
+  // Loads we apply ourselves this step: a spring joint's pull, springy limits' torque.
   Vec3 springForce{0};
+  btVector3 springTorque{0, 0, 0};
 };
 
 // A contact or trigger pair seen in one step, ordered so that `a` has the lower id.

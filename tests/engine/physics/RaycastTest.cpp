@@ -1,0 +1,139 @@
+// Ray casts: the nearest hit, every hit counted per collider, rays that start inside, layer
+// masks and triggers.
+#include <gtest/gtest.h>
+
+#include "tests/support/PhysicsScenes.h"
+
+using namespace physicsscenes;
+using engine::Vec3;
+
+namespace {
+
+TEST(Raycast, NearestHitAlongTheRay) {
+  Sim sim;
+  Object* near = Box(sim.world, {0, 0, 5}, {1, 1, 1}, 1, "Near");
+  near->GetComponent<engine::Rigidbody>()->useGravity = false;
+  StaticBox(sim.world, {0, 0, 10}, {1, 1, 1}, "Far");
+  auto hit = sim.physics.Raycast({0, 0, 0}, {0, 0, 3});  // direction need not be unit length
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, near);
+  EXPECT_EQ(hit->collider, near->GetComponent<engine::Collider>());
+  EXPECT_EQ(hit->rigidbody, near->GetComponent<engine::Rigidbody>());
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-3);
+  EXPECT_NEAR(hit->point.z, 4.5f, 1e-3);
+  EXPECT_NEAR(hit->normal.z, -1, 1e-4);
+  EXPECT_FALSE(sim.physics.Raycast({0, 0, 0}, {0, 0, 1}, 4.4f));
+  EXPECT_FALSE(sim.physics.Raycast({0, 0, 0}, {0, 0, 0}));
+  // Behind the origin is not along the ray.
+  EXPECT_FALSE(sim.physics.Raycast({0, 0, 12}, {0, 0, 1}));
+  auto far = sim.physics.Raycast({0, 0, 7}, {0, 0, 1});
+  ASSERT_TRUE(far);
+  EXPECT_EQ(far->object->Name(), "Far");
+  EXPECT_EQ(far->rigidbody, nullptr);
+}
+
+TEST(Raycast, SeesAnObjectMovedByAScriptBeforeAnyStep) {
+  Sim sim;
+  Object* wall = StaticBox(sim.world, {0, 0, 5}, {1, 1, 1});
+  sim.Step();
+  wall->SetPosition({0, 0, 8});
+  auto hit = sim.physics.Raycast({0, 0, 0}, {0, 0, 1});
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 7.5f, 1e-3);
+}
+
+// Three boxes stacked on the ground, as the car's roof ray meets its body, its rider and more.
+struct Stack : ::testing::Test {
+  Sim sim;
+  std::vector<Object*> boxes{StaticBox(sim.world, {0, 0.5f, 0}, {1, 1, 1}, "Bottom"),
+                             StaticBox(sim.world, {0, 1.5f, 0}, {1, 1, 1}, "Middle"),
+                             StaticBox(sim.world, {0, 2.5f, 0}, {1, 1, 1}, "Top")};
+};
+
+TEST_F(Stack, AllHitsCountsEachColliderOnceSortedByDistance) {
+  auto hits = sim.physics.RaycastAll({0, 10, 0}, {0, -1, 0});
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(hits[0].object->Name(), "Top");
+  EXPECT_EQ(hits[1].object->Name(), "Middle");
+  EXPECT_EQ(hits[2].object->Name(), "Bottom");
+  EXPECT_NEAR(hits[0].distance, 7, 1e-3);
+  EXPECT_NEAR(hits[2].distance, 9, 1e-3);
+  EXPECT_EQ(sim.physics.RaycastAll({0, 10, 0}, {0, -1, 0}, 7.5f).size(), 1u);
+}
+
+TEST_F(Stack, CompoundBodyCountsEachOfItsColliders) {
+  Object* body = sim.world.CreateObject("Tower");
+  body->SetPosition({5, 0.5f, 0});
+  AddBody(body, 3)->isKinematic = true;
+  body->AddComponent<engine::BoxCollider>();
+  for (float y : {1.0f, 2.0f}) {
+    Object* part = sim.world.CreateObject("Part", body);
+    part->SetLocalPosition({0, y, 0});
+    part->AddComponent<engine::BoxCollider>();
+  }
+  auto hits = sim.physics.RaycastAll({5, 10, 0}, {0, -1, 0});
+  ASSERT_EQ(hits.size(), 3u);
+  for (auto& h : hits) EXPECT_EQ(h.rigidbody, body->GetComponent<engine::Rigidbody>());
+  EXPECT_NE(hits[0].collider, hits[1].collider);
+  EXPECT_EQ(hits[2].object, body);
+}
+
+TEST_F(Stack, RayStartingInsideAColliderDoesNotHitIt) {
+  auto down = sim.physics.RaycastAll({0, 1.5f, 0}, {0, -1, 0});
+  ASSERT_EQ(down.size(), 1u);
+  EXPECT_EQ(down[0].object->Name(), "Bottom");
+  EXPECT_NEAR(down[0].distance, 0.5f, 1e-3);
+  auto up = sim.physics.Raycast({0, 1.5f, 0}, {0, 1, 0});
+  ASSERT_TRUE(up);
+  EXPECT_EQ(up->object->Name(), "Top");
+  // Inside a sphere and a capsule as well.
+  Object* ball = Sphere(sim.world, {0, 0, 5}, 1, 0, "Ball");
+  EXPECT_FALSE(sim.physics.Raycast(ball->Position(), {0, 0, 1}));
+  Object* pill = sim.world.CreateObject("Pill");
+  pill->SetPosition({0, 0, -5});
+  pill->AddComponent<engine::CapsuleCollider>()->direction = 2;
+  EXPECT_FALSE(sim.physics.Raycast({0, 0, -5.8f}, {0, 0, -1}));
+  EXPECT_TRUE(sim.physics.Raycast({0, 0, -7}, {0, 0, 1}));
+}
+
+// Along +z: a trigger, a box on "Ignore Raycast", a box on layer 8, a plain box.
+struct MaskCase {
+  const char* name;
+  uint32_t mask;
+  bool triggers;
+  const char* first;  // "" for no hit
+};
+
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
+
+class Masks : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(Masks, LayerMaskAndTriggersChooseWhatIsHit) {
+  Sim sim;
+  StaticBox(sim.world, {0, 0, 3}, {1, 1, 1}, "Trigger")->GetComponent<engine::BoxCollider>()
+      ->isTrigger = true;
+  StaticBox(sim.world, {0, 0, 6}, {1, 1, 1}, "IgnoreMe")->SetLayer(engine::kIgnoreRaycastLayer);
+  StaticBox(sim.world, {0, 0, 9}, {1, 1, 1}, "Layer8")->SetLayer(8);
+  StaticBox(sim.world, {0, 0, 12}, {1, 1, 1}, "Plain");
+  const MaskCase& c = GetParam();
+  auto hit = sim.physics.Raycast({0, 0, 0}, {0, 0, 1}, std::numeric_limits<float>::infinity(),
+                                 c.mask, c.triggers);
+  EXPECT_EQ(hit ? hit->object->Name() : std::string(), c.first);
+  auto all = sim.physics.RaycastAll({0, 0, 0}, {0, 0, 1}, std::numeric_limits<float>::infinity(),
+                                    c.mask, c.triggers);
+  EXPECT_EQ(all.empty() ? std::string() : all.front().object->Name(), c.first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Masks,
+    ::testing::Values(MaskCase{"DefaultHitsTriggers", engine::kDefaultRaycastLayers, true, "Trigger"},
+                      MaskCase{"DefaultSkipsIgnoreRaycast", engine::kDefaultRaycastLayers, false,
+                               "Layer8"},
+                      MaskCase{"AllLayers", engine::kAllLayers, false, "IgnoreMe"},
+                      MaskCase{"WithoutLayer8", engine::kDefaultRaycastLayers & ~(1u << 8), false,
+                               "Plain"},
+                      MaskCase{"OnlyLayer8", 1u << 8, true, "Layer8"},
+                      MaskCase{"NoLayers", 0, true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
