@@ -314,3 +314,70 @@ TEST(Activation, DeactivatedBodyLeavesTheSimulationAndReturnsWithItsVelocity) {
 }
 
 }  // namespace
+
+namespace {
+
+// A small body fired at 300 m/s (6 m a step) at a wall 0.1 thick.
+struct SweepCase {
+  const char* name;
+  bool compound;  // a second collider on a child object, as the car's body has
+  bool continuous;
+  bool stopped;
+};
+
+void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.name; }
+
+class Sweep : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(Sweep, ContinuousCollisionStopsFastBodiesAtThinWalls) {
+  const SweepCase& c = GetParam();
+  Sim sim;
+  StaticBox(sim.world, {0, 0, 10}, {10, 10, 0.1f}, "Wall");
+  Object* shot = Box(sim.world, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, 1, "Shot");
+  if (c.compound) {
+    Object* tail = sim.world.CreateObject("Tail", shot);
+    tail->SetLocalPosition({0, 0, -0.5f});
+    tail->AddComponent<engine::BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
+  }
+  auto* rb = shot->GetComponent<Rigidbody>();
+  rb->useGravity = false;
+  rb->continuousCollision = c.continuous;
+  rb->SetVelocity({0, 0, 300});
+  sim.Simulate(0.5f);
+  EXPECT_EQ(shot->Position().z < 10, c.stopped) << shot->Position().z;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Sweep,
+                         ::testing::Values(SweepCase{"Plain", false, false, false},
+                                           SweepCase{"Continuous", false, true, true},
+                                           SweepCase{"CompoundPlain", true, false, false},
+                                           SweepCase{"CompoundContinuous", true, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Colliders, BoundsInWorldSpaceAndTheBodyTheyBelongTo) {
+  Sim sim;
+  Object* body = Box(sim.world, {1, 2, 3}, {2, 1, 1}, 1, "Body");
+  body->SetRotation(engine::AngleAxis(90, {0, 1, 0}));
+  Object* child = sim.world.CreateObject("Child", body);
+  auto* sphere = child->AddComponent<engine::SphereCollider>();
+  sphere->radius = 0.5f;
+  child->SetLocalScale({2, 1, 1});
+  Object* loose = Sphere(sim.world, {0, 0, 0}, 1, 0, "Loose");
+
+  const engine::Bounds box = body->GetComponent<engine::BoxCollider>()->Bounds();
+  EXPECT_NEAR(box.size.x, 1, 1e-4);  // turned a quarter: its 2 m side lies along z
+  EXPECT_NEAR(box.size.z, 2, 1e-4);
+  EXPECT_NEAR(glm::distance(box.center, engine::Vec3(1, 2, 3)), 0, 1e-4);
+  EXPECT_NEAR(sphere->Bounds().size.y, 2, 1e-4);  // scaled by the largest axis
+  EXPECT_EQ(sphere->AttachedRigidbody(), body->GetComponent<Rigidbody>());
+  EXPECT_EQ(loose->GetComponent<engine::Collider>()->AttachedRigidbody(), nullptr);
+  // Moved out from under the body, the collider is static.
+  child->SetParent(nullptr);
+  EXPECT_EQ(sphere->AttachedRigidbody(), nullptr);
+  sim.Step();
+  auto hit = sim.physics.Raycast(child->Position() + engine::Vec3(0, 5, 0), {0, -1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->rigidbody, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// Cost of one fixed physics step (the world's whole step: our sync, forces and reports around
+// Bullet's own step), for fields of active boxes and for a pile of ragdolls riding a body, and
+// of the ray cast the car makes every frame.
+#include <benchmark/benchmark.h>
+
+#include "tests/support/PhysicsScenes.h"
+
+namespace {
+
+using namespace physicsscenes;
+
+// Keeps every body awake: the figures are for active bodies, not sleeping ones.
+void WakeAll(World& world) {
+  for (auto* rb : world.FindAll<engine::Rigidbody>()) rb->WakeUp();
+}
+
+void BM_StepActiveBoxes(benchmark::State& state) {
+  Sim sim;
+  Floor(sim.world);
+  BoxField(sim.world, static_cast<int>(state.range(0)));
+  sim.Simulate(1);  // landed and touching the floor and each other
+  for (auto _ : state) {
+    state.PauseTiming();
+    WakeAll(sim.world);
+    state.ResumeTiming();
+    sim.Step();
+  }
+  state.counters["active"] = static_cast<double>(sim.physics.ActiveBodyCount());
+  state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_StepActiveBoxes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// 10 ragdolls of 11 bones heaped on a platform that drives along z at 10 m/s: moved by its
+// transform as a kinematic body (arg 1), or a dynamic body on the floor given its speed each
+// step as traffic is (arg 0).
+void BM_StepRagdollPile(benchmark::State& state) {
+  const bool kinematic = state.range(0) != 0;
+  Sim sim;
+  Floor(sim.world);
+  Object* platform = RagdollPile(sim.world, 10, kinematic);
+  auto* body = platform->GetComponent<engine::Rigidbody>();
+  auto drive = [&] {
+    if (kinematic)
+      platform->SetPosition(platform->Position() + engine::Vec3(0, 0, 10 * engine::Time::kFixedStep));
+    else
+      body->SetVelocity({0, body->Velocity().y, 10});
+  };
+  for (int i = 0; i < 100; ++i) {  // heaped up before the clock runs
+    drive();
+    sim.Step();
+  }
+  for (auto _ : state) {
+    drive();
+    sim.Step();
+  }
+  state.counters["bodies"] = static_cast<double>(sim.physics.BodyCount());
+  state.counters["active"] = static_cast<double>(sim.physics.ActiveBodyCount());
+}
+BENCHMARK(BM_StepRagdollPile)->Arg(1)->Arg(0)->ArgNames({"kinematic"})->Unit(benchmark::kMillisecond);
+
+// The car's roof ray (every hit up to 5 units) among 1000 boxes, including the check that
+// brings the simulation up to date with the scene first.
+void BM_RaycastAllAmongBoxes(benchmark::State& state) {
+  Sim sim;
+  Floor(sim.world);
+  BoxField(sim.world, 1000);
+  sim.Simulate(1);
+  size_t hits = 0;
+  for (auto _ : state) {
+    auto all = sim.physics.RaycastAll({0.2f, 0.1f, 0.3f}, {0, 1, 0}, 5);
+    hits = all.size();
+    benchmark::DoNotOptimize(all);
+  }
+  state.counters["hits"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_RaycastAllAmongBoxes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
