@@ -15,7 +15,7 @@ class CarFollow : public engine::Component {
   engine::Ref<engine::Object> playerCar;  // found at start
   float distance = 0;                     // along forwardVector from the followed point
   engine::Vec3 forwardVector{0, 0, 0};
-  engine::Vec3 addPos{0, 0, 0};           // world offset of the followed point
+  engine::Vec3 addPos{0, 0, 0};  // world offset of the followed point
   engine::Ref<SmoothFollow> smoothFollow;
   engine::Vec3 passengerAddPos{0, 0, 0};  // per passenger: y raises the camera, z pulls it back
 

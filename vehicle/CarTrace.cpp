@@ -8,7 +8,9 @@ namespace game {
 
 namespace {
 
-nlohmann::json Point(engine::Vec3 p) { return {{"x", p.x}, {"y", p.y}, {"z", p.z}}; }
+nlohmann::json Point(engine::Vec3 p) {
+  return {{"x", p.x}, {"y", p.y}, {"z", p.z}};
+}
 
 nlohmann::json DescribeCar(engine::World& world) {
   auto* car = world.FindFirst<vehicleController>();

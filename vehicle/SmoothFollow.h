@@ -14,9 +14,9 @@ float ShortestTurn(float from, float to);
 class SmoothFollow : public engine::Component {
  public:
   engine::Ref<engine::Object> target;
-  float distance = 10;      // horizontal distance behind the target
-  float height = 5;         // above the target
-  float distanceAdd = 0;    // written by the rig from the passenger count
+  float distance = 10;    // horizontal distance behind the target
+  float height = 5;       // above the target
+  float distanceAdd = 0;  // written by the rig from the passenger count
   float heightAdd = 0;
   float rotationDamping = 0;  // per second: how fast the heading follows the target's
   float heightDamping = 0;    // per second: how fast the height follows

@@ -26,19 +26,27 @@ constexpr bool kFrontSlot[4] = {false, true, false, true};
 
 Object* WheelOf(const vehicleController& car, int slot) {
   switch (slot) {
-    case 0: return car.wheelLeftBack.Get();
-    case 1: return car.wheelLeftFront.Get();
-    case 2: return car.wheelRightBack.Get();
-    default: return car.wheelRightFront.Get();
+    case 0:
+      return car.wheelLeftBack.Get();
+    case 1:
+      return car.wheelLeftFront.Get();
+    case 2:
+      return car.wheelRightBack.Get();
+    default:
+      return car.wheelRightFront.Get();
   }
 }
 
 engine::Ref<Object>& ContactOf(vehicleController& car, int slot) {
   switch (slot) {
-    case 0: return car.colLB;
-    case 1: return car.colLF;
-    case 2: return car.colRB;
-    default: return car.colRF;
+    case 0:
+      return car.colLB;
+    case 1:
+      return car.colLF;
+    case 2:
+      return car.colRB;
+    default:
+      return car.colRF;
   }
 }
 
@@ -186,8 +194,10 @@ void VehicleRig::AddSuspensionJoint(vehicleController& car) {
 }
 
 void VehicleRig::AddBodyBoxes(vehicleController& car) {
-  const float track = glm::distance(car.wheelLeftFront->Position(), car.wheelRightFront->Position());
-  const float wheelbase = glm::distance(car.wheelLeftFront->Position(), car.wheelLeftBack->Position());
+  const float track =
+      glm::distance(car.wheelLeftFront->Position(), car.wheelRightFront->Position());
+  const float wheelbase =
+      glm::distance(car.wheelLeftFront->Position(), car.wheelLeftBack->Position());
   const float r = car.colRF->GetComponent<engine::SphereCollider>()->radius;
   const float halfLength = BodyBounds(car).Extents().z;
 

@@ -14,11 +14,11 @@ namespace game {
 class cam : public engine::Component {
  public:
   engine::Ref<engine::Object> carObj;
-  engine::Vec3 lookAtOffset{0, 0, 0};      // world offset of the look-at point
-  engine::Vec3 followPosition{0, 2, -5};   // offset from the car
-  bool useCarRotation = true;              // offset measured along the car's own axes
-  float followSpeed = 5;                   // per second
-  float FieldOfViewEffect = 0;             // degrees per unit of forward speed
+  engine::Vec3 lookAtOffset{0, 0, 0};     // world offset of the look-at point
+  engine::Vec3 followPosition{0, 2, -5};  // offset from the car
+  bool useCarRotation = true;             // offset measured along the car's own axes
+  float followSpeed = 5;                  // per second
+  float FieldOfViewEffect = 0;            // degrees per unit of forward speed
 
   void Start() override;
   void Update() override;

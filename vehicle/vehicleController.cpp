@@ -30,13 +30,13 @@ using engine::Vec3;
 namespace {
 
 // Fixed values of the handling (the tuning values come from the car template).
-constexpr float kDriveForce = 400;        // per unit of horsepower, times the step
-constexpr float kDriveAirTime = 0.6f;     // the drive keeps pushing this long after take-off
-constexpr float kGroundAirTime = 0.3f;    // grip and downforce last this long after take-off
-constexpr float kSideGrip = -90;          // per unit of grip and sideways speed
-constexpr float kDownforce = -5000;       // per unit of forward speed
-constexpr float kExtraGravity = 2;        // times gravity, once grip and downforce are gone
-constexpr float kGroundTurn = 2;          // heading degrees per unit of turn amount
+constexpr float kDriveForce = 400;      // per unit of horsepower, times the step
+constexpr float kDriveAirTime = 0.6f;   // the drive keeps pushing this long after take-off
+constexpr float kGroundAirTime = 0.3f;  // grip and downforce last this long after take-off
+constexpr float kSideGrip = -90;        // per unit of grip and sideways speed
+constexpr float kDownforce = -5000;     // per unit of forward speed
+constexpr float kExtraGravity = 2;      // times gravity, once grip and downforce are gone
+constexpr float kGroundTurn = 2;        // heading degrees per unit of turn amount
 constexpr float kAirTurn = 1.5f;
 // Self-righting: a car not on all four wheels and nearly still this long gets a low centre
 // of mass, and is set upright at the longer time (and again every 4 s).
@@ -67,11 +67,16 @@ Object* ActivateCopy(const Object& original, Vec3 position) {
 
 const char* vehicleController::StateName(State s) {
   switch (s) {
-    case State::Ready: return "Ready";
-    case State::Run: return "Run";
-    case State::Crash: return "Crash";
-    case State::Explosion: return "Explosion";
-    case State::Dead: return "Dead";
+    case State::Ready:
+      return "Ready";
+    case State::Run:
+      return "Run";
+    case State::Crash:
+      return "Crash";
+    case State::Explosion:
+      return "Explosion";
+    case State::Dead:
+      return "Dead";
   }
   return "?";
 }
@@ -123,7 +128,8 @@ void vehicleController::Start() {
   if (!rider) return;  // a car without riders: a crash then ends on its timer
   rider->ConnectWithVehicle(this);
   templ->SetActive(false);
-  Object* top = GetWorld().Instantiate(*templ, templ->Position(), engine::Identity(), templ->Parent());
+  Object* top =
+      GetWorld().Instantiate(*templ, templ->Position(), engine::Identity(), templ->Parent());
   top->SetActive(true);
   exRagdollPlayer = top;
   auto* topRider = top->GetComponent<RagdollPlayer>();
@@ -212,7 +218,8 @@ void vehicleController::FixedUpdate() {
       DriveStep(step, drag, held);
       break;
     case State::Crash:
-      if (ragdoll) ChangeRagdollVelocityX(ragdoll.Get(), held ? drag * LRRagdollDragMoveCurrent : 0);
+      if (ragdoll)
+        ChangeRagdollVelocityX(ragdoll.Get(), held ? drag * LRRagdollDragMoveCurrent : 0);
       FadeSounds();
       break;
     default:
@@ -366,9 +373,13 @@ engine::Routine vehicleController::WaitForNewState() {
   while (!_isNewState) co_await engine::NextFrame{};
 }
 
-engine::Routine vehicleController::OnReady() { return WaitForNewState(); }
+engine::Routine vehicleController::OnReady() {
+  return WaitForNewState();
+}
 
-engine::Routine vehicleController::OnRun() { return WaitForNewState(); }
+engine::Routine vehicleController::OnRun() {
+  return WaitForNewState();
+}
 
 engine::Routine vehicleController::OnCrash() {
   PlayDeadSound();

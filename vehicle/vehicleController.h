@@ -34,10 +34,10 @@ class vehicleController : public engine::Component {
 
   // --- tuning pairs, blended by `level` into the ...Current values each physics step ---
   float horsepower = 220, horsepowerMax = 220, horsepowerCurrent = 0;
-  float driftAngle = 0, driftAngleMax = 0, driftAngleCurrent = 0;           // degrees
+  float driftAngle = 0, driftAngleMax = 0, driftAngleCurrent = 0;  // degrees
   float driftTireGrip = 0, driftTireGripMax = 0, driftTireGripCurrent = 0;
   float lerpTimeToForward = 0, lerpTimeToForwardMax = 0, lerpTimeToForwardCurrent = 0;
-  float maxRotAngle = 0, maxRotAngleMax = 0, maxRotAngleCurrent = 0;        // degrees
+  float maxRotAngle = 0, maxRotAngleMax = 0, maxRotAngleCurrent = 0;  // degrees
   float LRDragMove = 1000, LRDragMoveMax = 1000, LRDragMoveCurrent = 0;
   float LRDragSteering = 1000, LRDragSteeringMax = 1000, LRDragSteeringCurrent = 0;
   float LRRagdollDragMove = 1000, LRRagdollDragMoveMax = 1000, LRRagdollDragMoveCurrent = 0;
@@ -46,7 +46,7 @@ class vehicleController : public engine::Component {
   float level = 0;
   float tireGrip = 100;
   float minVelocityZ = 0, maxVelocityZ = 0;  // engine-sound reference speed, units/s
-  float MaxLRDragDist = 5;                    // screen widths per physics step
+  float MaxLRDragDist = 5;                   // screen widths per physics step
   bool autoCorrectRot = true;
   float drag = 0, angularDrag = 0;
   float minWallX = -100, maxWallX = 100;

@@ -14,8 +14,8 @@ class wheel : public engine::Component {
   engine::Ref<engine::Object> wheelObj;    // the visible wheel
   bool wheelLB = false, wheelLF = false, wheelRB = false, wheelRF = false;
   float wheelHangDistance = 1;
-  float radius = 0;           // of the contact sphere, read when first enabled
-  float suspensionRange = 0;  // radius * 0.5 * wheelHangDistance
+  float radius = 0;                     // of the contact sphere, read when first enabled
+  float suspensionRange = 0;            // radius * 0.5 * wheelHangDistance
   engine::Vec3 WheelstartPos{0, 0, 0};  // rest position of the visible wheel (parent's axes)
   engine::Vec3 goalPos{0, 0, 0};
   bool touchGround = false;

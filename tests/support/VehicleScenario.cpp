@@ -19,59 +19,84 @@ Json ReadJson(const std::string& path) {
   return Json::parse(in);
 }
 
-Json V(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+Json V(Vec3 v) {
+  return Json::array({v.x, v.y, v.z});
+}
 
 Json Renderer(const Json& mesh, const Json& color) {
   return {{"type", "MeshRenderer"}, {"mesh", mesh}, {"material", {{"color", color}}}};
 }
 
 Json Wheel(const CarSpec& car, const char* name, float x, float z) {
-  Json mesh = {{"shape", "cylinder"}, {"radius", car.wheelRadius}, {"height", car.wheelWidth},
-               {"segments", 12}, {"axis", "x"}};
+  Json mesh = {{"shape", "cylinder"},
+               {"radius", car.wheelRadius},
+               {"height", car.wheelWidth},
+               {"segments", 12},
+               {"axis", "x"}};
   Json wheel = {{"name", name},
                 {"position", V({x, car.wheelRadius * car.wheelScale, z})},
                 {"scale", car.wheelScale},
                 {"components", Json::array({Renderer(mesh, {0.1, 0.1, 0.1})})}};
   if (car.wheelChild)
-    wheel["children"] = Json::array({{{"name", "Hub"}, {"scale", V({1, car.wheelChildScaleY, 1})}}});
+    wheel["children"] =
+        Json::array({{{"name", "Hub"}, {"scale", V({1, car.wheelChildScaleY, 1})}}});
   return wheel;
 }
 
 }  // namespace
 
-std::string TestRoadPath() { return std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/test_road.json"; }
-std::string CarTemplatePath() { return std::string(DASHPILE_SOURCE_DIR) + "/assets/objects/car.json"; }
+std::string TestRoadPath() {
+  return std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/test_road.json";
+}
+std::string CarTemplatePath() {
+  return std::string(DASHPILE_SOURCE_DIR) + "/assets/objects/car.json";
+}
 
 // The test road's own tables, so that test scenes never drift from the game's.
-Json GameLayers() { return ReadJson(TestRoadPath())["layers"]; }
-Json GamePhysics() { return ReadJson(TestRoadPath())["physics"]; }
+Json GameLayers() {
+  return ReadJson(TestRoadPath())["layers"];
+}
+Json GamePhysics() {
+  return ReadJson(TestRoadPath())["physics"];
+}
 
 Json DefaultController() {
-  return {{"level", 0},           {"drag", 0},
-          {"angularDrag", 0},     {"minVelocityZ", 20},
-          {"maxVelocityZ", 30},   {"driftAngle", 12},
-          {"driftAngleMax", 12},  {"driftTireGrip", 40},
-          {"driftTireGripMax", 40}, {"lerpTimeToForward", 0.1},
-          {"lerpTimeToForwardMax", 0.1}, {"maxRotAngle", 25},
-          {"maxRotAngleMax", 25}, {"MaxLRDragDist", 0.2},
-          {"LRDragMove", 60},     {"LRDragMoveMax", 60},
-          {"LRDragSteering", 30}, {"LRDragSteeringMax", 30},
+  return {{"level", 0},
+          {"drag", 0},
+          {"angularDrag", 0},
+          {"minVelocityZ", 20},
+          {"maxVelocityZ", 30},
+          {"driftAngle", 12},
+          {"driftAngleMax", 12},
+          {"driftTireGrip", 40},
+          {"driftTireGripMax", 40},
+          {"lerpTimeToForward", 0.1},
+          {"lerpTimeToForwardMax", 0.1},
+          {"maxRotAngle", 25},
+          {"maxRotAngleMax", 25},
+          {"MaxLRDragDist", 0.2},
+          {"LRDragMove", 60},
+          {"LRDragMoveMax", 60},
+          {"LRDragSteering", 30},
+          {"LRDragSteeringMax", 30},
           {"crashStopTime", 2}};
 }
 
 Json RoadObjects(const RoadSpec& road) {
   Json objects = Json::array();
-  objects.push_back({{"name", "Ground"},
-                     {"layer", "Ground"},
-                     {"position", V({0, road.groundTop - 0.5f, road.centerZ})},
-                     {"components", Json::array({{{"type", "BoxCollider"},
-                                                  {"size", V({2 * road.halfWidth, 1, road.length})}}})}});
+  objects.push_back(
+      {{"name", "Ground"},
+       {"layer", "Ground"},
+       {"position", V({0, road.groundTop - 0.5f, road.centerZ})},
+       {"components", Json::array({{{"type", "BoxCollider"},
+                                    {"size", V({2 * road.halfWidth, 1, road.length})}}})}});
   if (road.walls) {
     for (float side : {-1.0f, 1.0f}) {
       objects.push_back(
           {{"name", side < 0 ? "WallLeft" : "WallRight"},
            {"position", V({side * (road.halfWidth + 0.25f), road.groundTop + 1, road.centerZ})},
-           {"components", Json::array({{{"type", "BoxCollider"}, {"size", V({0.5f, 2, road.length})}}})}});
+           {"components",
+            Json::array({{{"type", "BoxCollider"}, {"size", V({0.5f, 2, road.length})}}})}});
     }
   }
   return objects;
@@ -85,15 +110,16 @@ Json CarObject(const CarSpec& car) {
   controller["wheelRightFront"] = "Car/WheelRF";
   controller["wheelLeftBack"] = "Car/WheelLB";
   controller["wheelRightBack"] = "Car/WheelRB";
-  controller["tirePhysicsMat"] = {{"dynamicFriction", 0}, {"staticFriction", 0},
-                                  {"frictionCombine", "Minimum"}};
+  controller["tirePhysicsMat"] = {
+      {"dynamicFriction", 0}, {"staticFriction", 0}, {"frictionCombine", "Minimum"}};
   controller["bodyPhysicsMat"] = {{"dynamicFriction", 0.05}, {"staticFriction", 0.05}};
   if (car.rider) controller["ragdollPlayer"] = "Car/Body/Rider";
   for (auto& [key, value] : car.controller.items()) controller[key] = value;
 
-  Json body = {{"name", "Body"},
-               {"components", Json::array({Renderer({{"shape", "box"}, {"size", V(car.bodySize)}},
-                                                    {0.9, 0.3, 0.1})})}};
+  Json body = {
+      {"name", "Body"},
+      {"components",
+       Json::array({Renderer({{"shape", "box"}, {"size", V(car.bodySize)}}, {0.9, 0.3, 0.1})})}};
   body["position"] = V({0, car.bodyY, 0});
   if (car.rider) {
     const std::string rider = std::string(DASHPILE_SOURCE_DIR) + "/assets/objects/rider.json";
@@ -142,8 +168,12 @@ void RunSeconds(engine::World& world, float seconds, float dt) {
   while (world.GetTime().time < end) world.Frame(dt);
 }
 
-Finger::Finger(engine::World& world) : world_(world) { world_.SetInputSource(this); }
-Finger::~Finger() { world_.SetInputSource(nullptr); }
+Finger::Finger(engine::World& world) : world_(world) {
+  world_.SetInputSource(this);
+}
+Finger::~Finger() {
+  world_.SetInputSource(nullptr);
+}
 
 void Finger::Down(engine::Vec2 at) {
   pending_.push_back([at](engine::Input& in) { in.PressPointer(at); });

@@ -22,26 +22,26 @@ Json GameLayers();
 Json GamePhysics();
 
 struct RoadSpec {
-  float length = 400;      // along z, centred on centerZ
+  float length = 400;  // along z, centred on centerZ
   float centerZ = 0;
-  float halfWidth = 8;     // the ground's half width
-  bool walls = false;      // walls standing just outside +-halfWidth
-  float groundTop = 0;     // height of the road surface
+  float halfWidth = 8;  // the ground's half width
+  bool walls = false;   // walls standing just outside +-halfWidth
+  float groundTop = 0;  // height of the road surface
 };
 
 struct CarSpec {
   engine::Vec3 position{0, 0, 0};
-  float heading = 0;              // degrees about y
-  float wheelRadius = 0.36f;      // of the wheel meshes
+  float heading = 0;          // degrees about y
+  float wheelRadius = 0.36f;  // of the wheel meshes
   float wheelWidth = 0.28f;
-  float wheelScale = 1;           // uniform scale of the wheel objects
-  bool wheelChild = false;        // each wheel carries a hub child
-  float wheelChildScaleY = 1;     // the hub's y scale
-  float halfTrack = 0.82f;        // wheel x
+  float wheelScale = 1;        // uniform scale of the wheel objects
+  bool wheelChild = false;     // each wheel carries a hub child
+  float wheelChildScaleY = 1;  // the hub's y scale
+  float halfTrack = 0.82f;     // wheel x
   float frontZ = 1.3f, backZ = -1.25f;
   engine::Vec3 bodySize{1.8f, 0.8f, 4};
   float bodyY = 0.8f;
-  bool rider = false;             // the game's rider template on the roof
+  bool rider = false;                // the game's rider template on the roof
   Json controller = Json::object();  // vehicleController fields over the defaults below
 };
 

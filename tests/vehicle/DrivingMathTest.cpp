@@ -42,8 +42,8 @@ TEST(DragSample, IsThousandthsOfTheScreenWidthBounded) {
 }
 
 TEST(TurnAmount, IsBoundedByTheForwardSpeed) {
-  EXPECT_FLOAT_EQ(game::TurnAmount(10, 0.02f, 10, 30), 2);     // 10 x 0.02 x 10, below 6
-  EXPECT_FLOAT_EQ(game::TurnAmount(100, 0.02f, 10, 30), 6);    // bound 0.2 x 30
+  EXPECT_FLOAT_EQ(game::TurnAmount(10, 0.02f, 10, 30), 2);   // 10 x 0.02 x 10, below 6
+  EXPECT_FLOAT_EQ(game::TurnAmount(100, 0.02f, 10, 30), 6);  // bound 0.2 x 30
   EXPECT_FLOAT_EQ(game::TurnAmount(-100, 0.02f, 10, 30), -6);
   EXPECT_FLOAT_EQ(game::TurnAmount(100, 0.02f, 10, -30), -6);  // reversing turns the other way
   EXPECT_EQ(game::TurnAmount(1000, 0.02f, 1000, 0), 0);        // a standing car cannot turn
@@ -51,11 +51,11 @@ TEST(TurnAmount, IsBoundedByTheForwardSpeed) {
 
 TEST(MayTurn, StopsPastTheLimitOnTheSideOfTheDrag) {
   EXPECT_TRUE(game::MayTurn(5, 10, 30));
-  EXPECT_FALSE(game::MayTurn(5, 31, 30));    // already past the right limit, dragging right
-  EXPECT_TRUE(game::MayTurn(-5, 31, 30));    // dragging back
+  EXPECT_FALSE(game::MayTurn(5, 31, 30));  // already past the right limit, dragging right
+  EXPECT_TRUE(game::MayTurn(-5, 31, 30));  // dragging back
   EXPECT_FALSE(game::MayTurn(-5, -31, 30));
   EXPECT_TRUE(game::MayTurn(5, -31, 30));
-  EXPECT_FALSE(game::MayTurn(5e-8f, 0, 30)); // no drag
+  EXPECT_FALSE(game::MayTurn(5e-8f, 0, 30));  // no drag
 }
 
 TEST(ShortestTurn, TakesTheShortWayRound) {

@@ -18,7 +18,9 @@ namespace vs = vehiclescenario;
 
 namespace {
 
-float Heading(const vehicleController& car) { return game::HeadingAngle(car.physicsBody->Forward()); }
+float Heading(const vehicleController& car) {
+  return game::HeadingAngle(car.physicsBody->Forward());
+}
 
 // A car on a long road, settled on its wheels and in Run.
 vehicleController* LoadRunningCar(engine::World& world, const vs::CarSpec& spec = {},
@@ -75,8 +77,8 @@ TEST_F(DrivingFixture, WithoutAFingerTheCarStandsAndTheEngineSoundFalls) {
 
 TEST_F(DrivingFixture, DragSteeringStopsAtTheMaximumHeading) {
   vs::CarSpec spec;
-  spec.controller = {{"maxRotAngle", 20}, {"maxRotAngleMax", 20}, {"LRDragMove", 0},
-                     {"LRDragMoveMax", 0}};
+  spec.controller = {
+      {"maxRotAngle", 20}, {"maxRotAngleMax", 20}, {"LRDragMove", 0}, {"LRDragMoveMax", 0}};
   Load(spec);
   finger.Down(Vec2(100, 300));
   vs::RunSeconds(world, 1);  // up to speed, straight
@@ -109,8 +111,8 @@ TEST_F(DrivingFixture, AStandingCarDoesNotTurnWhateverTheDragButIsPushedSideways
 
 TEST_F(DrivingFixture, LiftingTheFingerTurnsTheHeadingBackByTheLerpFractionPerStep) {
   vs::CarSpec spec;
-  spec.controller = {{"lerpTimeToForward", 0.25}, {"lerpTimeToForwardMax", 0.25},
-                     {"angularDrag", 4}};
+  spec.controller = {
+      {"lerpTimeToForward", 0.25}, {"lerpTimeToForwardMax", 0.25}, {"angularDrag", 4}};
   Load(spec);
   car->physicsBody->SetRotation(engine::AngleAxis(40, engine::kUp));
   world.Frame(0.02f);  // exactly one step
@@ -124,7 +126,7 @@ TEST_F(DrivingFixture, LiftingTheFingerTurnsTheHeadingBackByTheLerpFractionPerSt
 
 TEST_F(DrivingFixture, TheWallClampHoldsTheCarInsideItsRange) {
   vs::CarSpec spec;
-  spec.controller = {{"minWallX", -3}, {"maxWallX", 2}, {"LRDragMove", 5000},
+  spec.controller = {{"minWallX", -3},        {"maxWallX", 2},    {"LRDragMove", 5000},
                      {"LRDragMoveMax", 5000}, {"maxRotAngle", 0}, {"maxRotAngleMax", 0}};
   Load(spec);
   finger.Down(Vec2(10, 300));
@@ -198,10 +200,11 @@ TEST(SelfRighting, ACarStuckOffItsWheelsIsSetUprightAfterTenSecondsAndEveryFourA
   engine::World world;
   // The car rests on a pedestal under its body, its wheels hanging over nothing.
   vs::Json objects = vs::Json::array();
-  objects.push_back({{"name", "Pedestal"},
-                     {"layer", "Ground"},
-                     {"position", {0, 0.2, 0}},
-                     {"components", vs::Json::array({{{"type", "BoxCollider"}, {"size", {0.8, 1, 0.8}}}})}});
+  objects.push_back(
+      {{"name", "Pedestal"},
+       {"layer", "Ground"},
+       {"position", {0, 0.2, 0}},
+       {"components", vs::Json::array({{{"type", "BoxCollider"}, {"size", {0.8, 1, 0.8}}}})}});
   vs::CarSpec spec;
   spec.position = Vec3(0, 0.4f, 0);
   spec.heading = 35;

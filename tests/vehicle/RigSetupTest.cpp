@@ -62,8 +62,8 @@ TEST(RigSetup, BuildsThePhysicsBodySuspensionAndWheelsContainer) {
   engine::World world;
   vs::CarSpec spec;  // wheels at x +-0.82, z 1.3 / -1.25, radius 0.36; body 4 long
   spec.position = Vec3(2, 0, 10);
-  spec.controller = {{"suspensionLengths", {0.6, 2, 0.8}}, {"suspensionTension", 10},
-                     {"wheelHangDistance", 1.5}};
+  spec.controller = {
+      {"suspensionLengths", {0.6, 2, 0.8}}, {"suspensionTension", 10}, {"wheelHangDistance", 1.5}};
   vehicleController* car = vs::LoadCarOnRoad(world, spec);
   ASSERT_TRUE(car->RigBuilt());
   const float r = 0.36f, track = 1.64f, wheelbase = 2.55f;
@@ -176,15 +176,13 @@ TEST(Tuning, EveryPairIsBlendedByTheLevelClampedToZeroAndOne) {
   for (const auto& c : cases) {
     engine::World world;
     vs::CarSpec spec;
-    spec.controller = {{"level", c.level},
-                       {"horsepower", 100},        {"horsepowerMax", 300},
-                       {"driftAngle", 10},         {"driftAngleMax", 20},
-                       {"driftTireGrip", 40},      {"driftTireGripMax", 80},
-                       {"lerpTimeToForward", 0.1}, {"lerpTimeToForwardMax", 0.3},
-                       {"maxRotAngle", 20},        {"maxRotAngleMax", 40},
-                       {"LRDragMove", 50},         {"LRDragMoveMax", 150},
-                       {"LRDragSteering", 30},     {"LRDragSteeringMax", 10},
-                       {"LRRagdollDragMove", 1},   {"LRRagdollDragMoveMax", 2}};
+    spec.controller = {
+        {"level", c.level},       {"horsepower", 100},        {"horsepowerMax", 300},
+        {"driftAngle", 10},       {"driftAngleMax", 20},      {"driftTireGrip", 40},
+        {"driftTireGripMax", 80}, {"lerpTimeToForward", 0.1}, {"lerpTimeToForwardMax", 0.3},
+        {"maxRotAngle", 20},      {"maxRotAngleMax", 40},     {"LRDragMove", 50},
+        {"LRDragMoveMax", 150},   {"LRDragSteering", 30},     {"LRDragSteeringMax", 10},
+        {"LRRagdollDragMove", 1}, {"LRRagdollDragMoveMax", 2}};
     vehicleController* car = vs::LoadCarOnRoad(world, spec);
     vs::RunFrames(world, 2);
     const float t = c.t;

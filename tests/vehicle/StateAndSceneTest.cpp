@@ -61,12 +61,9 @@ TEST(Hits, ObstaclesCostALifeTheEndLineAllOfThemAndOtherContactsNothing) {
     State stateAfter;
   };
   const Case cases[] = {
-      {"Obstacle", State::Run, 2, State::Run},
-      {"Obstacle", State::Ready, 2, State::Ready},
-      {"EndLine", State::Run, 0, State::Crash},
-      {"Ground", State::Run, 3, State::Run},
-      {"Obstacle", State::Crash, 3, State::Crash},
-      {"Obstacle", State::Dead, 3, State::Dead},
+      {"Obstacle", State::Run, 2, State::Run},     {"Obstacle", State::Ready, 2, State::Ready},
+      {"EndLine", State::Run, 0, State::Crash},    {"Ground", State::Run, 3, State::Run},
+      {"Obstacle", State::Crash, 3, State::Crash}, {"Obstacle", State::Dead, 3, State::Dead},
   };
   for (const auto& c : cases) {
     engine::World world;

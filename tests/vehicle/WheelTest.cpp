@@ -73,7 +73,7 @@ TEST(Wheel, GroundRayDecidesTheContactAndWhereTheVisibleWheelSettles) {
 }
 
 TEST(Wheel, TheVisibleWheelRisesFasterThanItDrops) {
-  LoneWheel rising(0.3f, true);  // goal 0.2 above rest
+  LoneWheel rising(0.3f, true);     // goal 0.2 above rest
   LoneWheel dropping(0.75f, true);  // goal 0.25 below rest
   rising.world.Frame(0.05f);
   dropping.world.Frame(0.05f);
@@ -125,7 +125,8 @@ TEST(Skid, TurnedPastTheDriftAngleTheCarSkidsWithSmokeAndSound) {
   carJson["children"].push_back(
       {{"name", "Smoke"}, {"components", {{{"type", "ParticleSystem"}, {"playOnAwake", false}}}}});
   carJson["children"].push_back(
-      {{"name", "SkidSound"}, {"components", {{{"type", "AudioSource"}, {"volume", 0}, {"playOnAwake", false}}}}});
+      {{"name", "SkidSound"},
+       {"components", {{{"type", "AudioSource"}, {"volume", 0}, {"playOnAwake", false}}}}});
   objects.push_back(carJson);
   vs::LoadScene(world, vs::Scene(objects));
   auto* car = world.FindFirst<vehicleController>();
@@ -151,9 +152,8 @@ TEST(SkidTrail, ATrailHangsOnTheWheelUntilTheSkidEndsThenStaysOnTheRoad) {
   vs::CarSpec spec;
   spec.controller = {{"skidTemplate", "Car/Trail"}};
   vs::Json carJson = vs::CarObject(spec);
-  carJson["children"].push_back({{"name", "Trail"},
-                                 {"active", false},
-                                 {"components", {{{"type", "TrailRenderer"}}}}});
+  carJson["children"].push_back(
+      {{"name", "Trail"}, {"active", false}, {"components", {{{"type", "TrailRenderer"}}}}});
   objects.push_back(carJson);
   vs::LoadScene(world, vs::Scene(objects));
   auto* car = world.FindFirst<vehicleController>();
