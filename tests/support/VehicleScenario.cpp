@@ -4,6 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "tests/support/TempDir.h"
 #include "vehicle/vehicleController.h"
 
 namespace vehiclescenario {
@@ -46,10 +47,10 @@ Json Wheel(const CarSpec& car, const char* name, float x, float z) {
 }  // namespace
 
 std::string TestRoadPath() {
-  return std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/test_road.json";
+  return std::string(DASHPILE_ASSETS_DIR) + "/scenes/test_road.json";
 }
 std::string CarTemplatePath() {
-  return std::string(DASHPILE_SOURCE_DIR) + "/assets/objects/car.json";
+  return std::string(DASHPILE_ASSETS_DIR) + "/objects/car.json";
 }
 
 // The test road's own tables, so that test scenes never drift from the game's.
@@ -122,7 +123,7 @@ Json CarObject(const CarSpec& car) {
        Json::array({Renderer({{"shape", "box"}, {"size", V(car.bodySize)}}, {0.9, 0.3, 0.1})})}};
   body["position"] = V({0, car.bodyY, 0});
   if (car.rider) {
-    const std::string rider = std::string(DASHPILE_SOURCE_DIR) + "/assets/objects/rider.json";
+    const std::string rider = std::string(DASHPILE_ASSETS_DIR) + "/objects/rider.json";
     body["children"] = Json::array(
         {{{"include", rider}, {"name", "Rider"}, {"position", V({0, car.bodySize.y / 2, -0.3f})}}});
   }
@@ -144,9 +145,7 @@ Json Scene(const Json& objects) {
 }
 
 void LoadScene(engine::World& world, const Json& scene, const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / "dashpile-vehicle-tests";
-  fs::create_directories(dir);
-  const fs::path path = dir / name;
+  const fs::path path = testsupport::TempDir() / name;
   std::ofstream(path) << scene.dump(1);
   world.LoadSceneFile(path.string());
 }

@@ -9,6 +9,7 @@
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "tests/support/PhysicsScenes.h"
+#include "tests/support/TempDir.h"
 
 using namespace physicsscenes;
 using engine::Rigidbody;
@@ -17,9 +18,7 @@ using engine::Vec3;
 namespace {
 
 std::string WriteScene(const std::string& name, const std::string& text) {
-  auto dir = std::filesystem::temp_directory_path() / "dashpile-physics-tests";
-  std::filesystem::create_directories(dir);
-  auto path = (dir / name).string();
+  auto path = (testsupport::TempDir() / name).string();
   std::ofstream(path) << text;
   return path;
 }
