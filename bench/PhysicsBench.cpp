@@ -59,8 +59,8 @@ void BM_StepRagdollPile(benchmark::State& state) {
 }
 BENCHMARK(BM_StepRagdollPile)->Arg(1)->Arg(0)->ArgNames({"kinematic"})->Unit(benchmark::kMillisecond);
 
-// The car's roof ray (every hit up to 5 units) among 1000 boxes, including the check that
-// brings the simulation up to date with the scene first.
+// A ray that counts every hit (as the car's roof ray does) among 1000 boxes, including the
+// check that brings the simulation up to date with the scene first, which is most of it.
 void BM_RaycastAllAmongBoxes(benchmark::State& state) {
   Sim sim;
   Floor(sim.world);
@@ -68,7 +68,7 @@ void BM_RaycastAllAmongBoxes(benchmark::State& state) {
   sim.Simulate(1);
   size_t hits = 0;
   for (auto _ : state) {
-    auto all = sim.physics.RaycastAll({0.2f, 0.1f, 0.3f}, {0, 1, 0}, 5);
+    auto all = sim.physics.RaycastAll({0, 5, 0}, {0, -1, 0}, 10);  // a box and the floor
     hits = all.size();
     benchmark::DoNotOptimize(all);
   }

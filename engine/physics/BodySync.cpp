@@ -22,10 +22,13 @@ int DepthOf(const Object& o) {
 }  // namespace
 
 void PhysicsWorld::Backend::Sync() {
+  bodies.Compact();
+  colliders.Compact();
+  joints.Compact();
   if (refilterAll) RefilterAll();
   ResolveOwners();
-  for (auto& [id, c] : colliders) RefreshCollider(*c);
-  for (auto& [id, b] : bodies) RefreshBody(*b);
+  colliders.ForEach([&](ColliderRecord& c) { RefreshCollider(c); });
+  bodies.ForEach([&](BodyRecord& b) { RefreshBody(b); });
   RefreshJoints();
   if (writeOrderDirty) RefreshWriteOrder();
 }
@@ -33,23 +36,25 @@ void PhysicsWorld::Backend::Sync() {
 // Every collider belongs to the nearest body at or above its object. Checked every sync, so
 // moving objects between parents needs no notice.
 void PhysicsWorld::Backend::ResolveOwners() {
-  for (auto& [id, c] : colliders) {
+  colliders.ForEach([&](ColliderRecord& c) {
+    // A collider on its own body's object stays with it as long as that body is there.
+    if (c.body && &c.body->Obj() == &c.Obj()) return;
     BodyRecord* owner = nullptr;
-    for (const Object* o = &c->Obj(); o && !owner; o = o->Parent()) {
+    for (const Object* o = &c.Obj(); o && !owner; o = o->Parent()) {
       auto it = bodyByObject.find(o);
       if (it != bodyByObject.end()) owner = it->second;
     }
-    if (owner == c->body) continue;
-    Detach(*c);
-    Attach(*c, owner);
-  }
-  for (auto& [id, b] : bodies) {
-    int depth = DepthOf(b->Obj());
-    if (depth != b->depth) {
-      b->depth = depth;
+    if (owner == c.body) return;
+    Detach(c);
+    Attach(c, owner);
+  });
+  bodies.ForEach([&](BodyRecord& b) {
+    const int depth = DepthOf(b.Obj());
+    if (depth != b.depth) {
+      b.depth = depth;
       writeOrderDirty = true;
     }
-  }
+  });
 }
 
 void PhysicsWorld::Backend::Attach(ColliderRecord& c, BodyRecord* body) {
@@ -210,7 +215,7 @@ void PhysicsWorld::Backend::RemoveFromWorld(BodyRecord& b) {
 
 void PhysicsWorld::Backend::RefreshWriteOrder() {
   writeOrder.clear();
-  for (auto& [id, b] : bodies) writeOrder.push_back(b.get());
+  bodies.ForEach([&](BodyRecord& b) { writeOrder.push_back(&b); });
   std::stable_sort(writeOrder.begin(), writeOrder.end(),
                    [](BodyRecord* x, BodyRecord* y) { return x->depth < y->depth; });
   writeOrderDirty = false;
@@ -219,15 +224,12 @@ void PhysicsWorld::Backend::RefreshWriteOrder() {
 // The layer matrix decides pairs when they are made, so a change re-adds everything.
 void PhysicsWorld::Backend::RefilterAll() {
   refilterAll = false;
-  for (auto& [id, b] : bodies) {
-    if (!b->inWorld) continue;
-    b->shapeDirty = true;
-  }
-  for (auto& [id, c] : colliders) {
-    if (!c->object || c->body) continue;
-    world->removeCollisionObject(c->object.get());
-    c->object.reset();
-  }
+  bodies.ForEach([](BodyRecord& b) { b.shapeDirty = true; });
+  colliders.ForEach([&](ColliderRecord& c) {
+    if (!c.object || c.body) return;
+    world->removeCollisionObject(c.object.get());
+    c.object.reset();
+  });
 }
 
 }  // namespace engine

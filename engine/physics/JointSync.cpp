@@ -147,14 +147,14 @@ void PhysicsWorld::Backend::DropConstraint(JointRecord& j) {
 }
 
 void PhysicsWorld::Backend::DropJointsOf(BodyRecord& b) {
-  for (auto& [id, j] : joints)
-    if (j->a == &b || j->b == &b) DropConstraint(*j);
+  joints.ForEach([&](JointRecord& j) {
+    if (j.a == &b || j.b == &b) DropConstraint(j);
+  });
 }
 
 void PhysicsWorld::Backend::RefreshJoints() {
-  for (auto& [id, jp] : joints) {
-    JointRecord& j = *jp;
-    if (j.broken) continue;
+  joints.ForEach([&](JointRecord& j) {
+    if (j.broken) return;
     Joint& joint = *j.joint;
     auto own = bodyByObject.find(&joint.Owner());
     BodyRecord* a = own == bodyByObject.end() ? nullptr : own->second;
@@ -182,7 +182,7 @@ void PhysicsWorld::Backend::RefreshJoints() {
     const bool ready = a && a->inWorld && (connected ? b && b->inWorld : !j.hadConnected);
     if (!ready) {
       if (j.constraint || j.a) DropConstraint(j);
-      continue;
+      return;
     }
     if (j.dirty) {
       j.a = a;
@@ -196,7 +196,7 @@ void PhysicsWorld::Backend::RefreshJoints() {
       a->body->activate(true);
       if (b) b->body->activate(true);
     }
-  }
+  });
 }
 
 void PhysicsWorld::Backend::BuildJoint(JointRecord& j) {
@@ -250,17 +250,16 @@ void PhysicsWorld::Backend::BuildJoint(JointRecord& j) {
 // Before the step: spring joints push, springy limits and hinge springs get their stiffness for
 // this step, and the solver's load report is cleared.
 void PhysicsWorld::Backend::ApplyJointForces(float step) {
-  for (auto& [id, jp] : joints) {
-    JointRecord& j = *jp;
+  joints.ForEach([&](JointRecord& j) {
     j.feedback = btJointFeedback();
     j.springForce = Vec3(0);
     j.springTorque = btVector3(0, 0, 0);
-    if (j.broken || j.dirty || !j.a) continue;
+    if (j.broken || j.dirty || !j.a) return;
     if (j.kind == JointRecord::kCharacter && j.constraint) {
       const CharacterAxes axes = AxesOf(static_cast<CharacterJoint&>(*j.joint));
       j.constraint->calculateTransforms();
       for (int i = 0; i < 3; ++i) {
-        if (axes.spring[i].spring <= 0) continue;
+        if (axes.spring[i].spring <= 0) return;
         const float angle = float(j.constraint->getAngle(i));
         const float excess = angle - std::clamp(angle, axes.lo[i], axes.hi[i]);
         if (excess != 0) j.springTorque += SpringTorque(j, i, excess, axes.spring[i], step);
@@ -274,7 +273,7 @@ void PhysicsWorld::Backend::ApplyJointForces(float step) {
         j.springTorque += SpringTorque(j, 0, off, {h.spring.spring, h.spring.damper}, step);
       }
     }
-    if (j.kind != JointRecord::kSpring) continue;
+    if (j.kind != JointRecord::kSpring) return;
     auto& sj = static_cast<SpringJoint&>(*j.joint);
     BodyRecord& a = *j.a;
     const btTransform poseA = a.ObjectPose();
@@ -284,7 +283,7 @@ void PhysicsWorld::Backend::ApplyJointForces(float step) {
     const float dist = float(d.length());
     const float lo = std::min(sj.minDistance, sj.maxDistance);
     const float excess = dist - std::clamp(dist, lo, sj.maxDistance);
-    if (dist < 1e-6f || excess == 0) continue;
+    if (dist < 1e-6f || excess == 0) return;
     const btVector3 n = d / dist;
     auto velocityAt = [](const BodyRecord* b, const btVector3& p) {
       if (!b || b->builtKinematic) return b ? b->body->getVelocityInLocalPoint(p - b->body->getCenterOfMassPosition())
@@ -293,20 +292,19 @@ void PhysicsWorld::Backend::ApplyJointForces(float step) {
     };
     const float closing = float((velocityAt(j.b, pb) - velocityAt(&a, pa)).dot(n));
     const btVector3 f = n * (sj.spring * excess + sj.damper * closing);
-    if (f.length2() == 0) continue;
+    if (f.length2() == 0) return;
     j.springForce = bt::ToGlm(f);
     a.rb->AddForceAtPosition(bt::ToGlm(f), bt::ToGlm(pa));
     if (j.b && !j.b->builtKinematic) j.b->rb->AddForceAtPosition(-bt::ToGlm(f), bt::ToGlm(pb));
-  }
+  });
 }
 
 // After the step: a joint whose load went over its limits lets go and its component goes.
 void PhysicsWorld::Backend::BreakJoints(float step) {
   (void)step;
   std::vector<Joint*> broken;
-  for (auto& [id, jp] : joints) {
-    JointRecord& j = *jp;
-    if (j.broken || !j.a || j.dirty) continue;
+  joints.ForEach([&](JointRecord& j) {
+    if (j.broken || !j.a || j.dirty) return;
     Vec3 force(0), torque(0);
     if (j.kind == JointRecord::kSpring) {
       force = j.springForce;
@@ -317,20 +315,20 @@ void PhysicsWorld::Backend::BreakJoints(float step) {
       torque = bt::ToGlm(j.feedback.m_appliedTorqueBodyA + j.springTorque +
                          arm.cross(j.feedback.m_appliedForceBodyA));
     } else {
-      continue;
+      return;
     }
     Joint& joint = *j.joint;
     PhysicsAccess::SetLoad(joint, force, torque);
     const bool over = !(glm::length(force) <= joint.breakForce) ||
                       !(glm::length(torque) <= joint.breakTorque) || joint.breakForce <= 0 ||
                       joint.breakTorque <= 0;
-    if (!over) continue;
+    if (!over) return;
     j.a->body->activate(true);
     if (j.b) j.b->body->activate(true);
     DropConstraint(j);
     j.broken = true;
     broken.push_back(&joint);
-  }
+  });
   for (Joint* joint : broken) joint->GetWorld().Destroy(joint);
 }
 

@@ -76,12 +76,6 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
   return true;
 }
 
-template <class Map>
-auto* FindIn(const Map& map, uint64_t id) {
-  auto it = map.find(id);
-  return it == map.end() ? nullptr : it->second.get();
-}
-
 }  // namespace
 
 PhysicsWorld::Backend::Backend(PhysicsWorld& o) : owner(o) {
@@ -113,21 +107,21 @@ PhysicsWorld::Backend::Backend(PhysicsWorld& o) : owner(o) {
 
 PhysicsWorld::Backend::~Backend() {
   // Components may outlive the system only during teardown; cut them loose.
-  for (auto& [id, j] : joints) {
-    DropConstraint(*j);
-    PhysicsAccess::Record(*j->joint) = nullptr;
-  }
-  for (auto& [id, c] : colliders) {
-    if (c->object) world->removeCollisionObject(c->object.get());
-    PhysicsAccess::Record(*c->collider) = nullptr;
-  }
-  for (auto& [id, b] : bodies) {
-    if (b->inWorld) world->removeRigidBody(b->body.get());
-    PhysicsAccess::Record(*b->rb) = nullptr;
-  }
-  joints.clear();
-  bodies.clear();
-  colliders.clear();
+  joints.ForEach([&](JointRecord& j) {
+    DropConstraint(j);
+    PhysicsAccess::Record(*j.joint) = nullptr;
+  });
+  colliders.ForEach([&](ColliderRecord& c) {
+    if (c.object) world->removeCollisionObject(c.object.get());
+    PhysicsAccess::Record(*c.collider) = nullptr;
+  });
+  bodies.ForEach([&](BodyRecord& b) {
+    if (b.inWorld) world->removeRigidBody(b.body.get());
+    PhysicsAccess::Record(*b.rb) = nullptr;
+  });
+  joints = {};
+  bodies = {};
+  colliders = {};
   world.reset();
 }
 
@@ -150,7 +144,7 @@ void PhysicsWorld::Backend::AddBody(Rigidbody& rb) {
   rec->id = nextId++;
   PhysicsAccess::Record(rb) = rec.get();
   bodyByObject[&obj] = rec.get();
-  bodies.emplace(rec->id, std::move(rec));
+  bodies.Add(std::move(rec));
   writeOrderDirty = true;
 }
 
@@ -168,7 +162,7 @@ void PhysicsWorld::Backend::RemoveBody(Rigidbody& rb) {
   bodyByObject.erase(&b->Obj());
   PhysicsAccess::Record(rb) = nullptr;
   std::erase(writeOrder, b);
-  bodies.erase(b->id);
+  bodies.Remove(b);
 }
 
 void PhysicsWorld::Backend::AddCollider(Collider& c) {
@@ -178,7 +172,7 @@ void PhysicsWorld::Backend::AddCollider(Collider& c) {
   rec->collider = &c;
   rec->id = nextId++;
   PhysicsAccess::Record(c) = rec.get();
-  colliders.emplace(rec->id, std::move(rec));
+  colliders.Add(std::move(rec));
 }
 
 void PhysicsWorld::Backend::RemoveCollider(Collider& c) {
@@ -198,7 +192,7 @@ void PhysicsWorld::Backend::RemoveCollider(Collider& c) {
     rec->object.reset();
   }
   PhysicsAccess::Record(c) = nullptr;
-  colliders.erase(rec->id);
+  colliders.Remove(rec);
 }
 
 void PhysicsWorld::Backend::AddJoint(Joint& j) {
@@ -216,7 +210,7 @@ void PhysicsWorld::Backend::AddJoint(Joint& j) {
   else
     rec->kind = JointRecord::kFixed;
   PhysicsAccess::Record(j) = rec.get();
-  joints.emplace(rec->id, std::move(rec));
+  joints.Add(std::move(rec));
 }
 
 void PhysicsWorld::Backend::RemoveJoint(Joint& j) {
@@ -224,13 +218,13 @@ void PhysicsWorld::Backend::RemoveJoint(Joint& j) {
   if (!rec) return;
   DropConstraint(*rec);
   PhysicsAccess::Record(j) = nullptr;
-  joints.erase(rec->id);
+  joints.Remove(rec);
 }
 
 // ---------------------------------------------------------------- lookups
 
 ColliderRecord* PhysicsWorld::Backend::FindCollider(uint64_t id) const {
-  return FindIn(colliders, id);
+  return colliders.Find(id);
 }
 
 bool PhysicsWorld::Backend::MarkedForDestroy(const Object& o) {

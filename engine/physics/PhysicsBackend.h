@@ -37,6 +37,7 @@ struct KinematicState : btMotionState {
 };
 
 struct ColliderRecord {
+  size_t slot = 0;  // in the backend's list
   PhysicsWorld::Backend* backend = nullptr;
   Collider* collider = nullptr;
   uint64_t id = 0;
@@ -68,6 +69,7 @@ struct ColliderRecord {
 };
 
 struct BodyRecord {
+  size_t slot = 0;  // in the backend's list
   PhysicsWorld::Backend* backend = nullptr;
   Rigidbody* rb = nullptr;
   uint64_t id = 0;
@@ -113,6 +115,7 @@ struct BodyRecord {
 };
 
 struct JointRecord {
+  size_t slot = 0;  // in the backend's list
   enum Kind { kFixed, kHinge, kSpring, kCharacter };
   PhysicsWorld::Backend* backend = nullptr;
   Joint* joint = nullptr;
@@ -154,6 +157,44 @@ struct PairData {
   btVector3 impulseOnA{0, 0, 0};
 };
 
+// Records in the order they were made (so every walk over them is deterministic), found by id.
+// Removal leaves a hole that the next Compact() closes, so removing while walking is safe.
+template <class T>
+struct RecordList {
+  std::vector<std::unique_ptr<T>> items;
+  std::unordered_map<uint64_t, T*> byId;
+  size_t holes = 0;
+
+  T* Add(std::unique_ptr<T> rec) {
+    T* raw = rec.get();
+    raw->slot = items.size();
+    byId[raw->id] = raw;
+    items.push_back(std::move(rec));
+    return raw;
+  }
+  void Remove(T* rec) {
+    byId.erase(rec->id);
+    items[rec->slot].reset();
+    ++holes;
+  }
+  T* Find(uint64_t id) const {
+    auto it = byId.find(id);
+    return it == byId.end() ? nullptr : it->second;
+  }
+  void Compact() {
+    if (!holes) return;
+    std::erase(items, nullptr);
+    for (size_t i = 0; i < items.size(); ++i) items[i]->slot = i;
+    holes = 0;
+  }
+  size_t Size() const { return byId.size(); }
+  template <class Fn>
+  void ForEach(Fn&& fn) const {
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i]) fn(*items[i]);
+  }
+};
+
 struct PhysicsWorld::Backend {
   explicit Backend(PhysicsWorld& owner);
   ~Backend();
@@ -167,9 +208,9 @@ struct PhysicsWorld::Backend {
   std::unique_ptr<btOverlapFilterCallback> filter;
 
   uint64_t nextId = 1;
-  std::map<uint64_t, std::unique_ptr<BodyRecord>> bodies;
-  std::map<uint64_t, std::unique_ptr<ColliderRecord>> colliders;
-  std::map<uint64_t, std::unique_ptr<JointRecord>> joints;
+  RecordList<BodyRecord> bodies;
+  RecordList<ColliderRecord> colliders;
+  RecordList<JointRecord> joints;
   std::unordered_map<const Object*, BodyRecord*> bodyByObject;
   std::vector<BodyRecord*> writeOrder;
   bool writeOrderDirty = true;

@@ -30,8 +30,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 // frozen axes held still. Bullet's own gravity and damping are off.
 void PhysicsWorld::Backend::Integrate(float step) {
   const btVector3 gravity = bt::ToBt(owner.Gravity());
-  for (auto& [id, bp] : bodies) {
-    BodyRecord& b = *bp;
+  bodies.ForEach([&](BodyRecord& b) {
     Rigidbody& rb = *b.rb;
     Vec3& force = PhysicsAccess::Force(rb);
     Vec3& torque = PhysicsAccess::Torque(rb);
@@ -42,13 +41,13 @@ void PhysicsWorld::Backend::Integrate(float step) {
         b.preLinear = b.body->getLinearVelocity();
         b.preAngular = b.body->getAngularVelocity();
       }
-      continue;
+      return;
     }
     btRigidBody& body = *b.body;
     if (!body.isActive()) {
       if (!pushed) {
         b.preLinear = b.preAngular = btVector3(0, 0, 0);
-        continue;
+        return;
       }
       body.activate(true);
     }
@@ -66,27 +65,26 @@ void PhysicsWorld::Backend::Integrate(float step) {
     b.preLinear = body.getLinearVelocity();
     b.preAngular = body.getAngularVelocity();
     b.preStep = body.getWorldTransform();
-  }
+  });
 }
 
 void PhysicsWorld::Backend::SweepCompounds() {
-  for (auto& [id, bp] : bodies) {
-    BodyRecord& b = *bp;
-    if (!b.Dynamic() || !b.compound || !b.builtCcd || !b.body->isActive()) continue;
+  bodies.ForEach([&](BodyRecord& b) {
+    if (!b.Dynamic() || !b.compound || !b.builtCcd || !b.body->isActive()) return;
     const btTransform to = b.body->getWorldTransform();
     const btVector3 motion = to.getOrigin() - b.preStep.getOrigin();
-    if (motion.length() <= b.sweepRadius) continue;
+    if (motion.length() <= b.sweepRadius) return;
     btSphereShape sphere(b.sweepRadius);
     btTransform from = to;
     from.setOrigin(b.preStep.getOrigin());
     SweepCallback hit(b, from.getOrigin(), to.getOrigin());
     world->convexSweepTest(&sphere, from, to, hit, world->getDispatchInfo().m_allowedCcdPenetration);
-    if (!hit.hasHit() || hit.m_closestHitFraction >= 1) continue;
+    if (!hit.hasHit() || hit.m_closestHitFraction >= 1) return;
     btTransform stop = to;
     stop.setOrigin(b.preStep.getOrigin() + motion * hit.m_closestHitFraction);
     b.body->setCenterOfMassTransform(stop);
     b.body->setInterpolationWorldTransform(stop);
-  }
+  });
 }
 
 // Parents first, so a child body's pose is not dragged by its parent's being written after.

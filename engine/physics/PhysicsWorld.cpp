@@ -18,8 +18,9 @@ void PhysicsWorld::SetGravity(Vec3 g) {
   if (g == gravity_) return;
   gravity_ = g;
   // Bodies resting asleep would not notice otherwise.
-  for (auto& [id, b] : backend_->bodies)
-    if (b->Dynamic()) b->body->activate(true);
+  backend_->bodies.ForEach([](BodyRecord& b) {
+    if (b.Dynamic()) b.body->activate(true);
+  });
 }
 
 void PhysicsWorld::SetDefaultContactOffset(float offset) {
@@ -103,15 +104,15 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 dir, float ma
 
 size_t PhysicsWorld::BodyCount() const {
   size_t n = 0;
-  for (auto& [id, b] : backend_->bodies) n += b->inWorld;
+  backend_->bodies.ForEach([&](BodyRecord& b) { n += b.inWorld; });
   return n;
 }
 
-size_t PhysicsWorld::ColliderCount() const { return backend_->colliders.size(); }
+size_t PhysicsWorld::ColliderCount() const { return backend_->colliders.Size(); }
 
 size_t PhysicsWorld::ActiveBodyCount() const {
   size_t n = 0;
-  for (auto& [id, b] : backend_->bodies) n += b->Dynamic() && b->body->isActive();
+  backend_->bodies.ForEach([&](BodyRecord& b) { n += b.Dynamic() && b.body->isActive(); });
   return n;
 }
 
