@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/DeviceServices.h"
 #include "riders/CharacterList.h"
 #include "riders/RagdollPlayer.h"
 #include "vehicle/CarFollow.h"
@@ -383,6 +384,7 @@ engine::Routine vehicleController::OnRun() {
 
 engine::Routine vehicleController::OnCrash() {
   PlayDeadSound();
+  engine::Vibrate(GetWorld());
   co_await engine::NextFrame{};
   while (!_isNewState) {
     if (skidSound) skidSound->volume = 0;
@@ -424,6 +426,7 @@ void vehicleController::Bounce(const engine::Collision& collision) {
   if (!IsOnLayer(collision.gameObject.Get(), "Obstacle")) return;
   auto* hip = ragdoll ? ragdoll->GetComponent<engine::Rigidbody>() : nullptr;
   if (!hip || hip->Velocity().y >= 0) return;
+  engine::Vibrate(GetWorld());
   ChangeRagdollVelocityY(ragdoll.Get(), ragdollVelocityY);
   ragdollVelocityY *= ragdollBounceDamping;
   if (audioSource_) audioSource_->PlayOneShot(bounceSound);

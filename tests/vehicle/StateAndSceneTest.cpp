@@ -101,6 +101,71 @@ TEST(Hits, TheThirdCountedHitEndsTheDriveAndTheCrashEffectAppearsAtTheContact) {
   for (auto& root : world.Roots()) EXPECT_NE(root->Name(), "Bang");
 }
 
+// Two free bodies, one under the other, floating without gravity.
+struct FreeBones {
+  explicit FreeBones(engine::World& world) {
+    hip = world.CreateObject("Hip");
+    Object* leg = world.CreateObject("Leg", hip);
+    for (Object* bone : {hip, leg}) {
+      auto* rb = bone->AddComponent<engine::Rigidbody>();
+      rb->useGravity = false;
+      bodies.push_back(rb);
+    }
+  }
+  Object* hip;
+  std::vector<engine::Rigidbody*> bodies;
+};
+
+TEST(RiderPushes, SidewaysPushesAreBoundedAndRollTheBonesUpwardSpeedIsCapped) {
+  engine::World world;
+  vehicleController* car = vs::LoadCarOnRoad(world, {});
+  FreeBones bones(world);
+  world.Frame(0.02f);
+  for (auto* rb : bones.bodies) rb->SetVelocity(Vec3(4, -2, 7));
+  car->ChangeRagdollVelocityX(bones.hip, 3);  // within the bound of 10
+  for (auto* rb : bones.bodies) {
+    EXPECT_NEAR(rb->Velocity().x, 7, 1e-5);
+    EXPECT_NEAR(rb->Velocity().z, 7, 1e-5);
+    EXPECT_NEAR(rb->AngularVelocity().z, -0.03f * 3, 1e-5);
+  }
+  car->ChangeRagdollVelocityX(bones.hip, 50);
+  EXPECT_NEAR(bones.bodies[1]->Velocity().x, 10, 1e-5);
+  car->ChangeRagdollVelocityX(bones.hip, -100);
+  EXPECT_NEAR(bones.bodies[1]->Velocity().x, -10, 1e-5);
+  car->ChangeRagdollVelocityY(bones.hip, 25);
+  EXPECT_NEAR(bones.bodies[0]->Velocity().y, 10, 1e-5);  // ragdollMaxVelocityY
+  car->ChangeRagdollVelocityXZero(bones.hip);
+  EXPECT_EQ(bones.bodies[1]->Velocity().x, 0);
+}
+
+TEST(RiderPushes, AFallingTopRiderBouncesOffObstaclesEachTimeWeaker) {
+  engine::World world;
+  vs::CarSpec spec;
+  spec.controller = {{"ragdollVelocityY", 8}};
+  vehicleController* car = vs::LoadCarOnRoad(world, spec);
+  FreeBones bones(world);
+  car->ragdoll = bones.hip;
+  car->SetState(State::Crash);
+  world.Frame(0.02f);
+  auto* hip = bones.bodies[0];
+  struct Case {
+    const char* layer;
+    float upBefore, upAfter, nextVelocityY;
+  };
+  const Case cases[] = {
+      {"Obstacle", -3, 8, 8 * 0.6f},          // falling onto an obstacle: bounced
+      {"Obstacle", 2, 2, 8 * 0.6f},           // rising: nothing
+      {"Ground", -3, -3, 8 * 0.6f},           // not a bounce surface
+      {"Obstacle", -1, 8 * 0.6f, 8 * 0.36f},  // weaker the second time
+  };
+  for (const auto& c : cases) {
+    hip->SetVelocity(Vec3(0, c.upBefore, 5));
+    car->Bounce(HitOn(world, c.layer));
+    EXPECT_NEAR(hip->Velocity().y, c.upAfter, 1e-5) << c.layer << " " << c.upBefore;
+    EXPECT_NEAR(car->ragdollVelocityY, c.nextVelocityY, 1e-5) << c.layer << " " << c.upBefore;
+  }
+}
+
 TEST(TestRoad, TheFirstTouchStartsTheDriveAndVSwitchesTheCameraView) {
   engine::World world;
   vs::Finger finger(world);
