@@ -31,27 +31,15 @@ void BM_StepActiveBoxes(benchmark::State& state) {
 }
 BENCHMARK(BM_StepActiveBoxes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// 10 ragdolls of 11 bones heaped on a platform that drives along z at 10 m/s: moved by its
-// transform as a kinematic body (arg 1), or a dynamic body on the floor given its speed each
-// step as traffic is (arg 0).
+// 10 ragdolls of 11 bones heaped on a platform driving along z at 6 m/s: a kinematic body
+// moved by its transform (arg 1), or a dynamic body driven by its velocity (arg 0).
 void BM_StepRagdollPile(benchmark::State& state) {
-  const bool kinematic = state.range(0) != 0;
   Sim sim;
   Floor(sim.world);
-  Object* platform = RagdollPile(sim.world, 10, kinematic);
-  auto* body = platform->GetComponent<engine::Rigidbody>();
-  auto drive = [&] {
-    if (kinematic)
-      platform->SetPosition(platform->Position() + engine::Vec3(0, 0, 10 * engine::Time::kFixedStep));
-    else
-      body->SetVelocity({0, body->Velocity().y, 10});
-  };
-  for (int i = 0; i < 100; ++i) {  // heaped up before the clock runs
-    drive();
-    sim.Step();
-  }
+  Object* platform = RagdollPile(sim.world, 10, state.range(0) != 0);
+  StartPile(sim, platform, 6);  // heaped up and riding before the clock runs
   for (auto _ : state) {
-    drive();
+    DrivePlatform(platform, 6);
     sim.Step();
   }
   state.counters["bodies"] = static_cast<double>(sim.physics.BodyCount());

@@ -1,6 +1,7 @@
 #pragma once
 // Small physics set-ups shared by the physics tests and benchmarks: a floor, boxes, spheres,
 // ragdolls and piles of them, and a world that steps in fixed frames.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -156,14 +157,41 @@ inline Object* Ragdoll(World& w, Vec3 hipPosition, Object* parent = nullptr) {
   return hip;
 }
 
-// `count` ragdolls dropped in a heap above a platform (a body of its own, kinematic or
-// dynamic), so that they land on it and on each other.
+// `count` ragdolls dropped in a heap above a platform, a body of its own: kinematic (moved by
+// its transform) or dynamic (driven by its velocity, held level as a car body is).
 inline Object* RagdollPile(World& w, int count, bool kinematicPlatform) {
   Object* platform = Box(w, {0, 0.5f, 0}, {4, 0.5f, 6}, 200, "Platform");
-  platform->GetComponent<engine::Rigidbody>()->isKinematic = kinematicPlatform;
+  auto* rb = platform->GetComponent<engine::Rigidbody>();
+  rb->isKinematic = kinematicPlatform;
+  rb->useGravity = false;
+  rb->freezePositionY = true;
+  rb->freezeRotationX = rb->freezeRotationY = rb->freezeRotationZ = true;
   for (int i = 0; i < count; ++i)
     Ragdoll(w, {(i % 3 - 1) * 0.6f, 2.0f + i * 0.5f, (i % 2) * 0.5f - 0.25f});
   return platform;
+}
+
+// Moves the platform one step along z at `speed`, the way its kind is moved.
+inline void DrivePlatform(Object* platform, float speed) {
+  auto* rb = platform->GetComponent<engine::Rigidbody>();
+  if (rb->isKinematic)
+    platform->SetPosition(platform->Position() + Vec3(0, 0, speed * engine::Time::kFixedStep));
+  else
+    rb->SetVelocity({0, 0, speed});
+}
+
+// Lets the pile land on the platform standing still, then speeds it up to `speed` gently
+// enough (2 m/s^2) that friction takes the riders along.
+inline void StartPile(Sim& sim, Object* platform, float speed) {
+  for (int i = 0; i < 100; ++i) {
+    DrivePlatform(platform, 0);
+    sim.Step();
+  }
+  for (float v = 0; v < speed;) {
+    v = std::min(v + 2 * engine::Time::kFixedStep, speed);
+    DrivePlatform(platform, v);
+    sim.Step();
+  }
 }
 
 }  // namespace physicsscenes

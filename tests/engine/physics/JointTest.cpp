@@ -243,4 +243,33 @@ TEST(HingeJoint, LimitsAndSpringAboutItsAxis) {
   EXPECT_NEAR(glm::distance(door->TransformPoint({-0.5f, 0, 0}), Vec3(-0.5f, 1, 0)), 0, 0.02f);
 }
 
+// The benchmark's pile at a smaller size: riders heaped on a moving body stay on it and their
+// joints hold together.
+class RidingPile : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RidingPile, RagdollsStayOnTheMovingBodyWithTheirJointsTogether) {
+  Sim sim;
+  Floor(sim.world);
+  Object* platform = RagdollPile(sim.world, 4, GetParam());
+  StartPile(sim, platform, 6);
+  for (int i = 0; i < 100; ++i) {
+    DrivePlatform(platform, 6);
+    sim.Step();
+  }
+  EXPECT_GT(platform->Position().z, 15);
+  const auto joints = sim.world.FindAll<engine::CharacterJoint>();
+  ASSERT_EQ(joints.size(), 4u * 10u);
+  for (auto* j : joints) {
+    Object& bone = j->Owner();
+    Object& parent = j->connectedBody->Owner();
+    EXPECT_LT(glm::distance(bone.TransformPoint(j->anchor), parent.TransformPoint(j->connectedAnchor)),
+              0.05f) << bone.Name();
+    EXPECT_LT(std::abs(bone.Position().z - platform->Position().z), 3.2f) << bone.Name();
+    EXPECT_GT(bone.Position().y, 0.6f) << bone.Name();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Platform, RidingPile, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Kinematic" : "Dynamic"; });
+
 }  // namespace
