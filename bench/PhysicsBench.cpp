@@ -26,8 +26,8 @@ void BM_StepActiveBoxes(benchmark::State& state) {
     sim.Step();
   }
   state.counters["active"] = static_cast<double>(sim.physics.ActiveBodyCount());
-  state.counters["steps/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["steps/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_StepActiveBoxes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -45,7 +45,11 @@ void BM_StepRagdollPile(benchmark::State& state) {
   state.counters["bodies"] = static_cast<double>(sim.physics.BodyCount());
   state.counters["active"] = static_cast<double>(sim.physics.ActiveBodyCount());
 }
-BENCHMARK(BM_StepRagdollPile)->Arg(1)->Arg(0)->ArgNames({"kinematic"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepRagdollPile)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgNames({"kinematic"})
+    ->Unit(benchmark::kMillisecond);
 
 // A ray that counts every hit (as the car's roof ray does) among 1000 boxes, including the
 // check that brings the simulation up to date with the scene first, which is most of it.

@@ -22,8 +22,8 @@ constexpr float kSleepAngular = 0.1f;
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, Vec3 scale, float& volume) {
   switch (s.kind) {
     case ColliderShape::Sphere: {
-      const float r = std::max(std::abs(s.radius) * std::max({scale.x, scale.y, scale.z}),
-                               kMinExtent);
+      const float r =
+          std::max(std::abs(s.radius) * std::max({scale.x, scale.y, scale.z}), kMinExtent);
       volume = 4.0f / 3.0f * kPi * r * r * r;
       return std::make_unique<btSphereShape>(r);
     }
@@ -57,8 +57,7 @@ struct MassProps {
 
 // Mass spread over the solid colliders by volume; inertia about the centre of mass, turned to
 // its principal axes.
-MassProps ComputeMass(const std::vector<ColliderRecord*>& solids, float mass,
-                      const Rigidbody& rb) {
+MassProps ComputeMass(const std::vector<ColliderRecord*>& solids, float mass, const Rigidbody& rb) {
   MassProps out;
   float total = 0;
   for (auto* c : solids) total += c->volume;
@@ -134,10 +133,9 @@ void PhysicsWorld::Backend::Rebuild(BodyRecord& b) {
   const Object& obj = b.Obj();
   const btTransform objPose = RigidPose(obj);
   const bool had = b.body && b.inWorld;
-  btVector3 lin = had ? b.body->getLinearVelocity()
-                      : bt::ToBt(PhysicsAccess::StoredVelocity(rb));
-  btVector3 ang = had ? b.body->getAngularVelocity()
-                      : bt::ToBt(PhysicsAccess::StoredAngularVelocity(rb));
+  btVector3 lin = had ? b.body->getLinearVelocity() : bt::ToBt(PhysicsAccess::StoredVelocity(rb));
+  btVector3 ang =
+      had ? b.body->getAngularVelocity() : bt::ToBt(PhysicsAccess::StoredAngularVelocity(rb));
   const btVector3 oldCom = had ? b.body->getCenterOfMassPosition() : btVector3(0, 0, 0);
 
   // Constraint frames and pairs both refer to the old body; they are made again.

@@ -24,7 +24,7 @@ Vec3 CharacterJoint::Angles() const {
   if (!r || !r->constraint) return Vec3(0);
   r->constraint->calculateTransforms();
   return Vec3(float(r->constraint->getAngle(0)), float(r->constraint->getAngle(1)),
-               float(r->constraint->getAngle(2))) *
+              float(r->constraint->getAngle(2))) *
          kRad2Deg;
 }
 

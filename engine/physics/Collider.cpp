@@ -6,9 +6,13 @@
 
 namespace engine {
 
-void Collider::OnEnable() { BackendOf(*this)->AddCollider(*this); }
+void Collider::OnEnable() {
+  BackendOf(*this)->AddCollider(*this);
+}
 
-void Collider::OnDisable() { BackendOf(*this)->RemoveCollider(*this); }
+void Collider::OnDisable() {
+  BackendOf(*this)->RemoveCollider(*this);
+}
 
 // The nearest body in the simulation at or above this object (what the next step will use).
 Rigidbody* Collider::AttachedRigidbody() const {

@@ -17,7 +17,7 @@ struct ColliderRecord;  // the Bullet side, inside engine/physics
 // A collider's shape in its object's own axes, before the object's scale.
 struct ColliderShape {
   enum Kind { Box, Sphere, Capsule } kind = Box;
-  Vec3 size{1, 1, 1};  // box
+  Vec3 size{1, 1, 1};   // box
   float radius = 0.5f;  // sphere, capsule
   float height = 2;     // capsule, end to end (at least 2 * radius)
   int direction = 1;    // capsule axis: 0 x, 1 y, 2 z
@@ -49,6 +49,5 @@ class Collider : public Component {
   friend struct PhysicsAccess;
   ColliderRecord* record_ = nullptr;
 };
-
 
 }  // namespace engine

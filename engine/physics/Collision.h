@@ -22,13 +22,13 @@ struct ContactPoint {
 
 // Handed to OnCollisionEnter of the components on one side of a pair that began touching.
 struct Collision {
-  Ref<Object> gameObject;            // the other body's object, or the other collider's
-  Collider* collider = nullptr;      // the other collider
-  Rigidbody* rigidbody = nullptr;    // the other collider's body; null for a static collider
+  Ref<Object> gameObject;              // the other body's object, or the other collider's
+  Collider* collider = nullptr;        // the other collider
+  Rigidbody* rigidbody = nullptr;      // the other collider's body; null for a static collider
   std::vector<ContactPoint> contacts;  // the first point first
-  Vec3 impulse{0, 0, 0};           // total impulse this side received from the pair this step
-  Vec3 relativeVelocity{0, 0, 0};  // other's velocity minus this side's, at the first point,
-                                   // before the step resolved the contact
+  Vec3 impulse{0, 0, 0};               // total impulse this side received from the pair this step
+  Vec3 relativeVelocity{0, 0, 0};      // other's velocity minus this side's, at the first point,
+                                       // before the step resolved the contact
 };
 
 }  // namespace engine

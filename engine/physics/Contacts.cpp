@@ -17,7 +17,9 @@ bool Touches(const btManifoldPoint& p, bool trigger, float offset) {
 }
 
 // The object whose components hear about a collider's contacts.
-Object& Receiver(const ColliderRecord& c) { return c.body ? c.body->Obj() : c.Obj(); }
+Object& Receiver(const ColliderRecord& c) {
+  return c.body ? c.body->Obj() : c.Obj();
+}
 
 void CallEach(Object& obj, const std::function<void(Component&)>& fn) {
   std::vector<Component*> list;
@@ -59,7 +61,8 @@ Collision SideOf(const PairData& pair, bool sideA) {
 }  // namespace
 
 ColliderRecord* PhysicsWorld::Backend::PartOf(const btCollisionObject* obj, int index) const {
-  if (obj->getUserIndex() == kTagCollider) return static_cast<ColliderRecord*>(obj->getUserPointer());
+  if (obj->getUserIndex() == kTagCollider)
+    return static_cast<ColliderRecord*>(obj->getUserPointer());
   if (obj->getUserIndex() != kTagBody) return nullptr;
   auto* b = static_cast<BodyRecord*>(obj->getUserPointer());
   if (!b->compound) return b->parts.empty() ? nullptr : b->parts.front();
@@ -142,9 +145,8 @@ void PhysicsWorld::Backend::DeliverContact(const PairData& pair) {
   for (bool sideA : {true, false}) {
     if (!live()) return;
     const Collision c = SideOf(pair, sideA);
-    CallEach(Receiver(sideA ? *pair.a : *pair.b), [&](Component& comp) {
-      comp.OnCollisionEnter(c);
-    });
+    CallEach(Receiver(sideA ? *pair.a : *pair.b),
+             [&](Component& comp) { comp.OnCollisionEnter(c); });
   }
 }
 

@@ -6,6 +6,8 @@ namespace engine {
 
 DASHPILE_COMPONENT(FixedJoint)
 
-void FixedJoint::Fields(FieldList<FixedJoint>& f) { JointFields(f); }
+void FixedJoint::Fields(FieldList<FixedJoint>& f) {
+  JointFields(f);
+}
 
 }  // namespace engine

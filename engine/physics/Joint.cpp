@@ -23,10 +23,16 @@ void Joint::SetBreakTorque(float torque) {
   Wake(*this);
 }
 
-Rigidbody* Joint::OwnBody() const { return Owner().GetComponent<Rigidbody>(); }
+Rigidbody* Joint::OwnBody() const {
+  return Owner().GetComponent<Rigidbody>();
+}
 
-void Joint::OnEnable() { BackendOf(*this)->AddJoint(*this); }
+void Joint::OnEnable() {
+  BackendOf(*this)->AddJoint(*this);
+}
 
-void Joint::OnDisable() { BackendOf(*this)->RemoveJoint(*this); }
+void Joint::OnDisable() {
+  BackendOf(*this)->RemoveJoint(*this);
+}
 
 }  // namespace engine

@@ -2,8 +2,7 @@
 
 namespace engine {
 
-void LoadJointValue(const Json& j, std::initializer_list<JointValueParts> parts,
-                    LoadContext& ctx) {
+void LoadJointValue(const Json& j, std::initializer_list<JointValueParts> parts, LoadContext& ctx) {
   std::string names;
   for (const auto& p : parts) names += (names.empty() ? "" : ", ") + std::string(p.name);
   if (!j.is_object()) ctx.Fail("expected an object of " + names);

@@ -41,8 +41,7 @@ struct JointValueParts {
   const char* name;
   float* value;
 };
-void LoadJointValue(const Json& j, std::initializer_list<JointValueParts> parts,
-                    LoadContext& ctx);
+void LoadJointValue(const Json& j, std::initializer_list<JointValueParts> parts, LoadContext& ctx);
 Json SaveJointValue(std::initializer_list<std::pair<const char*, float>> parts);
 
 template <>

@@ -16,7 +16,6 @@ namespace {
 
 constexpr float kLockErp = 0.8f;  // how much of a joint's error the solver corrects per step
 
-
 // Joint axes: x along `axis`, y along `swing` made perpendicular to it (any perpendicular when
 // the two are parallel), z completing the frame.
 btMatrix3x3 JointBasis(Vec3 axis, Vec3 swing) {
@@ -42,18 +41,21 @@ Vec3 AxisOf(const Joint& j) {
   return Vec3(1, 0, 0);
 }
 
-float Rad(float degrees) { return degrees * kDeg2Rad; }
+float Rad(float degrees) {
+  return degrees * kDeg2Rad;
+}
 
 // The settings that can change without making the constraint again.
 std::vector<float> ParamsOf(const Joint& j) {
   if (auto* c = dynamic_cast<const CharacterJoint*>(&j))
-    return {c->lowTwistLimit.limit,    c->lowTwistLimit.bounciness, c->highTwistLimit.limit,
-            c->highTwistLimit.bounciness, c->swing1Limit.limit,     c->swing1Limit.bounciness,
-            c->swing2Limit.limit,      c->swing2Limit.bounciness,   c->twistLimitSpring.spring,
-            c->twistLimitSpring.damper, c->swingLimitSpring.spring, c->swingLimitSpring.damper};
+    return {c->lowTwistLimit.limit,       c->lowTwistLimit.bounciness, c->highTwistLimit.limit,
+            c->highTwistLimit.bounciness, c->swing1Limit.limit,        c->swing1Limit.bounciness,
+            c->swing2Limit.limit,         c->swing2Limit.bounciness,   c->twistLimitSpring.spring,
+            c->twistLimitSpring.damper,   c->swingLimitSpring.spring,  c->swingLimitSpring.damper};
   if (auto* h = dynamic_cast<const HingeJoint*>(&j))
-    return {h->useLimits ? 1.0f : 0.0f, h->limits.min,  h->limits.max,    h->limits.bounciness,
-            h->useSpring ? 1.0f : 0.0f, h->spring.spring, h->spring.damper, h->spring.targetPosition};
+    return {
+        h->useLimits ? 1.0f : 0.0f, h->limits.min,    h->limits.max,    h->limits.bounciness,
+        h->useSpring ? 1.0f : 0.0f, h->spring.spring, h->spring.damper, h->spring.targetPosition};
   return {};
 }
 
@@ -106,7 +108,8 @@ void ConfigureCharacter(btGeneric6DofSpring2Constraint& c, const CharacterJoint&
 // The effective inertia the solver sees for a turn about a joint axis.
 float AxisInertia(const JointRecord& j, const btVector3& axis) {
   btScalar inverse = axis.dot(j.a->body->getInvInertiaTensorWorld() * axis);
-  if (j.b && !j.b->builtKinematic) inverse += axis.dot(j.b->body->getInvInertiaTensorWorld() * axis);
+  if (j.b && !j.b->builtKinematic)
+    inverse += axis.dot(j.b->body->getInvInertiaTensorWorld() * axis);
   return inverse > 0 ? float(1 / inverse) : 0.0f;
 }
 
@@ -127,13 +130,16 @@ btVector3 SpringTorque(JointRecord& j, int axis, float excess, const SoftJointLi
   const float soft = h * h * k + h * c;
   const float impulse = -inertia * (h * k * excess + soft * rate) / (inertia + soft);
   a.setAngularVelocity(a.getAngularVelocity() + a.getInvInertiaTensorWorld() * dir * impulse);
-  if (b) b->setAngularVelocity(b->getAngularVelocity() - b->getInvInertiaTensorWorld() * dir * impulse);
+  if (b)
+    b->setAngularVelocity(b->getAngularVelocity() - b->getInvInertiaTensorWorld() * dir * impulse);
   a.activate(true);
   if (b) b->activate(true);
   return dir * (impulse / h);
 }
 
-btTransform ObjectPoseOf(const BodyRecord& b) { return b.ObjectPose(); }
+btTransform ObjectPoseOf(const BodyRecord& b) {
+  return b.ObjectPose();
+}
 
 }  // namespace
 
@@ -190,7 +196,8 @@ void PhysicsWorld::Backend::RefreshJoints() {
       BuildJoint(j);
     } else if (j.constraint && ParamsOf(joint) != j.builtParams) {
       j.builtParams = ParamsOf(joint);
-      if (j.kind == JointRecord::kHinge) ConfigureHinge(*j.constraint, static_cast<HingeJoint&>(joint));
+      if (j.kind == JointRecord::kHinge)
+        ConfigureHinge(*j.constraint, static_cast<HingeJoint&>(joint));
       if (j.kind == JointRecord::kCharacter)
         ConfigureCharacter(*j.constraint, static_cast<CharacterJoint&>(joint));
       a->body->activate(true);
@@ -205,8 +212,8 @@ void PhysicsWorld::Backend::BuildJoint(JointRecord& j) {
   const Vec3 scaleA = glm::abs(a.Obj().LossyScale());
   if (!j.framesCaptured) {
     const btTransform poseA = ObjectPoseOf(a);
-    j.frameA = btTransform(JointBasis(AxisOf(joint), SwingAxisOf(joint)),
-                           bt::ToBt(joint.anchor * scaleA));
+    j.frameA =
+        btTransform(JointBasis(AxisOf(joint), SwingAxisOf(joint)), bt::ToBt(joint.anchor * scaleA));
     const btTransform worldFrame = poseA * j.frameA;
     const btTransform poseB = j.b ? ObjectPoseOf(*j.b) : btTransform::getIdentity();
     const Vec3 scaleB = j.b ? glm::abs(j.b->Obj().LossyScale()) : Vec3(1);
@@ -240,7 +247,8 @@ void PhysicsWorld::Backend::BuildJoint(JointRecord& j) {
   c->setAngularUpperLimit(btVector3(0, 0, 0));
   for (int axis = 0; axis < 6; ++axis) c->setParam(BT_CONSTRAINT_STOP_ERP, kLockErp, axis);
   if (j.kind == JointRecord::kHinge) ConfigureHinge(*c, static_cast<HingeJoint&>(joint));
-  if (j.kind == JointRecord::kCharacter) ConfigureCharacter(*c, static_cast<CharacterJoint&>(joint));
+  if (j.kind == JointRecord::kCharacter)
+    ConfigureCharacter(*c, static_cast<CharacterJoint&>(joint));
   c->setJointFeedback(&j.feedback);
   c->enableFeedback(true);
   world->addConstraint(c.get(), !joint.enableCollision);
@@ -286,8 +294,9 @@ void PhysicsWorld::Backend::ApplyJointForces(float step) {
     if (dist < 1e-6f || excess == 0) return;
     const btVector3 n = d / dist;
     auto velocityAt = [](const BodyRecord* b, const btVector3& p) {
-      if (!b || b->builtKinematic) return b ? b->body->getVelocityInLocalPoint(p - b->body->getCenterOfMassPosition())
-                                            : btVector3(0, 0, 0);
+      if (!b || b->builtKinematic)
+        return b ? b->body->getVelocityInLocalPoint(p - b->body->getCenterOfMassPosition())
+                 : btVector3(0, 0, 0);
       return b->body->getVelocityInLocalPoint(p - b->body->getCenterOfMassPosition());
     };
     const float closing = float((velocityAt(j.b, pb) - velocityAt(&a, pa)).dot(n));

@@ -3,9 +3,9 @@
 #include "engine/physics/PhysicsBackend.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include <algorithm>
 
@@ -31,7 +31,9 @@ BodyRecord* BodyOf(const btCollisionObject* obj, bool& trigger) {
   return nullptr;
 }
 
-bool Moves(const BodyRecord* b) { return b && b->inWorld; }
+bool Moves(const BodyRecord* b) {
+  return b && b->inWorld;
+}
 
 // Which Bullet object pairs are worth a narrow phase at all: the layers must allow it, a body
 // never meets its own colliders, and something in the pair must be able to move (a dynamic
@@ -82,8 +84,9 @@ PhysicsWorld::Backend::Backend(PhysicsWorld& o) : owner(o) {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   // Contacts begin at our contact offset, whatever the size of the shapes.
-  dispatcher->setDispatcherFlags(dispatcher->getDispatcherFlags() &
-                                 ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
+  dispatcher->setDispatcherFlags(
+      dispatcher->getDispatcherFlags() &
+      ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
   // Spheres against boxes use the exact test: the general convex test loses precision on long
   // boxes (a road hundreds of units long) and gives tilted normals that push a rolling sphere.
   static btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;

@@ -52,8 +52,7 @@ Settings Read(const Json& j, LoadContext& ctx) {
         s.ignore.emplace_back(LayerNamed(pair[0], ctx), LayerNamed(pair[1], ctx));
       }
     } else {
-      ctx.Fail("unknown setting '" + key +
-               "' (known: gravity, defaultContactOffset, ignore)");
+      ctx.Fail("unknown setting '" + key + "' (known: gravity, defaultContactOffset, ignore)");
     }
   }
   return s;

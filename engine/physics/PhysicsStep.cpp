@@ -78,7 +78,8 @@ void PhysicsWorld::Backend::SweepCompounds() {
     btTransform from = to;
     from.setOrigin(b.preStep.getOrigin());
     SweepCallback hit(b, from.getOrigin(), to.getOrigin());
-    world->convexSweepTest(&sphere, from, to, hit, world->getDispatchInfo().m_allowedCcdPenetration);
+    world->convexSweepTest(&sphere, from, to, hit,
+                           world->getDispatchInfo().m_allowedCcdPenetration);
     if (!hit.hasHit() || hit.m_closestHitFraction >= 1) return;
     btTransform stop = to;
     stop.setOrigin(b.preStep.getOrigin() + motion * hit.m_closestHitFraction);

@@ -88,7 +88,9 @@ void PhysicsWorld::SceneUnloading() {
   backend_->refilterAll = true;
 }
 
-void PhysicsWorld::SyncTransforms() { backend_->Sync(); }
+void PhysicsWorld::SyncTransforms() {
+  backend_->Sync();
+}
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 dir, float maxDistance,
                                                 uint32_t layerMask, bool hitTriggers) {
@@ -108,7 +110,9 @@ size_t PhysicsWorld::BodyCount() const {
   return n;
 }
 
-size_t PhysicsWorld::ColliderCount() const { return backend_->colliders.Size(); }
+size_t PhysicsWorld::ColliderCount() const {
+  return backend_->colliders.Size();
+}
 
 size_t PhysicsWorld::ActiveBodyCount() const {
   size_t n = 0;

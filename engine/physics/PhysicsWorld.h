@@ -68,8 +68,8 @@ class PhysicsWorld : public WorldSystem {
   void SyncTransforms();
 
   // --- counts, for tests and benchmarks ---
-  size_t BodyCount() const;      // rigid bodies in the simulation
-  size_t ColliderCount() const;  // colliders in the simulation
+  size_t BodyCount() const;        // rigid bodies in the simulation
+  size_t ColliderCount() const;    // colliders in the simulation
   size_t ActiveBodyCount() const;  // dynamic bodies not asleep
 
   // --- WorldSystem ---

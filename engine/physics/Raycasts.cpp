@@ -88,7 +88,8 @@ std::optional<ExactHit> RayBox(const btVector3& o, const btVector3& d, const Vec
 }
 
 // Nearest t >= 0 at which |o + t d - c| = r (d unit), for an origin outside the sphere.
-std::optional<float> RaySphereT(const btVector3& o, const btVector3& d, const btVector3& c, float r) {
+std::optional<float> RaySphereT(const btVector3& o, const btVector3& d, const btVector3& c,
+                                float r) {
   const btVector3 m = o - c;
   const float b = m.dot(d), q = m.dot(m) - r * r;
   if (q <= 0 || b > 0) return std::nullopt;
@@ -185,7 +186,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     const auto hit = RayCollider(*c, pose, origin, direction);
     if (!hit || hit->distance > reach) return;
     const float fraction = hit->distance / reach;
-    auto same = std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.collider == c; });
+    auto same =
+        std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.collider == c; });
     if (same == hits.end())
       hits.push_back({fraction, hit->normal, c});
     else if (fraction < same->fraction)
@@ -197,10 +199,11 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     if (!c || !(layerMask & (1u << (c->Layer() & 31))) || (c->IsTrigger() && !hitTriggers))
       return m_closestHitFraction;
     if (Contains(*c, ShapePose(*c), origin)) return m_closestHitFraction;
-    const btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                      : r.m_collisionObject->getWorldTransform().getBasis() *
-                                            r.m_hitNormalLocal;
-    auto same = std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.collider == c; });
+    const btVector3 n =
+        normalInWorld ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    auto same =
+        std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.collider == c; });
     if (same == hits.end())
       hits.push_back({float(r.m_hitFraction), n, c});
     else if (r.m_hitFraction < same->fraction)

@@ -10,7 +10,9 @@ DASHPILE_COMPONENT(Rigidbody)
 namespace {
 
 // The Bullet body when it is in the simulation.
-btRigidBody* Live(BodyRecord* r) { return r && r->body && r->inWorld ? r->body.get() : nullptr; }
+btRigidBody* Live(BodyRecord* r) {
+  return r && r->body && r->inWorld ? r->body.get() : nullptr;
+}
 
 }  // namespace
 
@@ -36,9 +38,13 @@ void Rigidbody::Fields(FieldList<Rigidbody>& f) {
       .Method("ResetCenterOfMass", &Rigidbody::ResetCenterOfMass);
 }
 
-void Rigidbody::OnEnable() { BackendOf(*this)->AddBody(*this); }
+void Rigidbody::OnEnable() {
+  BackendOf(*this)->AddBody(*this);
+}
 
-void Rigidbody::OnDisable() { BackendOf(*this)->RemoveBody(*this); }
+void Rigidbody::OnDisable() {
+  BackendOf(*this)->RemoveBody(*this);
+}
 
 // ---------------------------------------------------------------- velocity
 
@@ -74,7 +80,8 @@ void Rigidbody::SetAngularVelocity(Vec3 w) {
 
 Vec3 Rigidbody::PointVelocity(Vec3 worldPoint) const {
   if (auto* b = Live(record_))
-    return bt::ToGlm(b->getVelocityInLocalPoint(bt::ToBt(worldPoint) - b->getCenterOfMassPosition()));
+    return bt::ToGlm(
+        b->getVelocityInLocalPoint(bt::ToBt(worldPoint) - b->getCenterOfMassPosition()));
   return velocity_ + glm::cross(angularVelocity_, worldPoint - WorldCenterOfMass());
 }
 
@@ -116,8 +123,8 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
       break;
     case ForceMode::Acceleration:
       // Angular acceleration: the torque that gives it is I * a.
-      torque_ += bt::ToGlm(basis.scaled(bt::ToBt(InertiaTensor())) * basis.transpose() *
-                           bt::ToBt(torque));
+      torque_ +=
+          bt::ToGlm(basis.scaled(bt::ToBt(InertiaTensor())) * basis.transpose() * bt::ToBt(torque));
       break;
     case ForceMode::Impulse:
       SetAngularVelocity(AngularVelocity() +

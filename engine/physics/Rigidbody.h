@@ -21,9 +21,9 @@ enum class ForceMode {
 
 class Rigidbody : public Component {
  public:
-  float mass = 1;            // kg
-  float drag = 0;            // linear damping: v *= max(0, 1 - drag * step) each step
-  float angularDrag = 0.05f; // angular damping, the same rule
+  float mass = 1;             // kg
+  float drag = 0;             // linear damping: v *= max(0, 1 - drag * step) each step
+  float angularDrag = 0.05f;  // angular damping, the same rule
   bool useGravity = true;
   bool isKinematic = false;  // moved by its transform or MovePosition, not by forces
   bool freezePositionX = false, freezePositionY = false, freezePositionZ = false;  // world axes

@@ -7,9 +7,9 @@ namespace engine {
 
 class SpringJoint : public Joint {
  public:
-  float spring = 10;       // N per metre
-  float damper = 0.2f;     // N per metre per second
-  float minDistance = 0;   // metres
+  float spring = 10;      // N per metre
+  float damper = 0.2f;    // N per metre per second
+  float minDistance = 0;  // metres
   float maxDistance = 0;
 
   static void Fields(FieldList<SpringJoint>& f);

@@ -150,8 +150,8 @@ inline Object* Ragdoll(World& w, Vec3 hipPosition, Object* parent = nullptr) {
     Object* upperArm = Bone(w, spine, "UpperArm" + s, {side * 0.25f, 0.1f, 0},
                             CapsuleShape(0.05f, 0.28f, 0), 0.8f);
     Bone(w, upperArm, "LowerArm" + s, {side * 0.28f, 0, 0}, CapsuleShape(0.045f, 0.26f, 0), 0.6f);
-    Object* upperLeg = Bone(w, hip, "UpperLeg" + s, {side * 0.1f, -0.3f, 0},
-                            CapsuleShape(0.07f, 0.4f, 1), 1.5f);
+    Object* upperLeg =
+        Bone(w, hip, "UpperLeg" + s, {side * 0.1f, -0.3f, 0}, CapsuleShape(0.07f, 0.4f, 1), 1.5f);
     Bone(w, upperLeg, "LowerLeg" + s, {0, -0.42f, 0}, CapsuleShape(0.06f, 0.4f, 1), 1.2f);
   }
   return hip;

@@ -35,10 +35,18 @@ double Expected(const ForceCase& c, int n) {
   const double k = std::max(0.0, 1.0 - c.drag * kH);
   double perStep = 0, once = 0;
   switch (c.mode) {
-    case ForceMode::Force: perStep = c.amount * kH / c.mass; break;
-    case ForceMode::Acceleration: perStep = c.amount * kH; break;
-    case ForceMode::Impulse: once = c.amount / c.mass; break;
-    case ForceMode::VelocityChange: once = c.amount; break;
+    case ForceMode::Force:
+      perStep = c.amount * kH / c.mass;
+      break;
+    case ForceMode::Acceleration:
+      perStep = c.amount * kH;
+      break;
+    case ForceMode::Impulse:
+      once = c.amount / c.mass;
+      break;
+    case ForceMode::VelocityChange:
+      once = c.amount;
+      break;
   }
   if (!c.everyStep) {
     // A per-step mode used once acts in the first step only.
@@ -48,7 +56,9 @@ double Expected(const ForceCase& c, int n) {
   return (perStep + once) * GeometricSum(k, n);
 }
 
-void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ForceCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ForceModes : public ::testing::TestWithParam<ForceCase> {};
 
@@ -64,7 +74,8 @@ TEST_P(ForceModes, VelocityMatchesClosedForm) {
     if (c.everyStep || i == 0) rb->AddForce({c.amount, 0, 0}, c.mode);
     sim.Step();
   }
-  EXPECT_NEAR(rb->Velocity().x, Expected(c, kSteps), 1e-4 * std::max(1.0, std::abs(Expected(c, kSteps))));
+  EXPECT_NEAR(rb->Velocity().x, Expected(c, kSteps),
+              1e-4 * std::max(1.0, std::abs(Expected(c, kSteps))));
   const double k = std::max(0.0, 1.0 - c.drag * kH);
   const double fallSpeed = c.gravity ? -9.81 * kH * GeometricSum(k, kSteps) : 0.0;
   EXPECT_NEAR(rb->Velocity().y, fallSpeed, 1e-3);
@@ -105,7 +116,8 @@ TEST(FrozenAxes, RotationFrozenAboutXAndZTurnsOnlyAboutY) {
   sim.Step();
   rb->AddTorque({30, 20, -30}, ForceMode::Impulse);
   // Pushed off-centre as well, which would tip a free box.
-  rb->AddForceAtPosition({0, 0, 40}, o->Position() + engine::Vec3(0.5f, 0.5f, 0), ForceMode::Impulse);
+  rb->AddForceAtPosition({0, 0, 40}, o->Position() + engine::Vec3(0.5f, 0.5f, 0),
+                         ForceMode::Impulse);
   sim.Simulate(1);
   EXPECT_NEAR(glm::dot(o->Up(), engine::Vec3(0, 1, 0)), 1, 1e-4);
   EXPECT_GT(std::abs(engine::YawOf(o->Forward())), 5);
@@ -135,7 +147,9 @@ struct TipCase {
   float finalUpright;  // dot of the cube's up with world up
 };
 
-void PrintTo(const TipCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TipCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TippedCube : public ::testing::TestWithParam<TipCase> {};
 
@@ -325,7 +339,9 @@ struct SweepCase {
   bool stopped;
 };
 
-void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SweepCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Sweep : public ::testing::TestWithParam<SweepCase> {};
 

@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/core/ComponentType.h"
-
 #include "PhysicsProbe.h"
+#include "engine/core/ComponentType.h"
 #include "tests/support/PhysicsScenes.h"
 
 using namespace physicsscenes;
@@ -19,7 +18,9 @@ using physicstest::PhysicsProbe;
 
 namespace {
 
-PhysicsProbe* Probe(Object* o) { return o->AddComponent<PhysicsProbe>(); }
+PhysicsProbe* Probe(Object* o) {
+  return o->AddComponent<PhysicsProbe>();
+}
 
 // Destroys its object in the first fixed step in which it is below `height`.
 struct DestroyBelow : engine::Component {
@@ -103,7 +104,9 @@ TEST_F(Landing, CallbackMayDestroyItsOwnObjectAndCreateBodies) {
 TEST_F(Landing, DeactivatingTheOtherSideInACallbackStopsItsReport) {
   ballProbe->log = blockProbe->log = log;
   // Pairs are reported lower id first: the block was made first.
-  blockProbe->onCollision = [](PhysicsProbe&, const Collision& c) { c.gameObject->SetActive(false); };
+  blockProbe->onCollision = [](PhysicsProbe&, const Collision& c) {
+    c.gameObject->SetActive(false);
+  };
   sim.Simulate(2);
   EXPECT_EQ(*log, std::vector<std::string>{"Block:collision:Ball"});
   EXPECT_EQ(sim.physics.BodyCount(), 0u);

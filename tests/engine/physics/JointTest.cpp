@@ -1,10 +1,10 @@
 // Joints: holding under gravity, breaking by load and at 0, springs, limits.
 #include <gtest/gtest.h>
 
-#include "tests/support/PhysicsScenes.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/SpringJoint.h"
+#include "tests/support/PhysicsScenes.h"
 
 using namespace physicsscenes;
 using engine::Rigidbody;
@@ -43,7 +43,9 @@ struct BreakCase {
   bool breaks;
 };
 
-void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BreakCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Breaking : public ::testing::TestWithParam<BreakCase> {};
 
@@ -133,7 +135,9 @@ struct TwistCase {
   float settle;   // where the twist comes to rest, degrees
 };
 
-void PrintTo(const TwistCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TwistCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Twist : public ::testing::TestWithParam<TwistCase> {};
 
@@ -262,8 +266,10 @@ TEST_P(RidingPile, RagdollsStayOnTheMovingBodyWithTheirJointsTogether) {
   for (auto* j : joints) {
     Object& bone = j->Owner();
     Object& parent = j->connectedBody->Owner();
-    EXPECT_LT(glm::distance(bone.TransformPoint(j->anchor), parent.TransformPoint(j->connectedAnchor)),
-              0.05f) << bone.Name();
+    EXPECT_LT(
+        glm::distance(bone.TransformPoint(j->anchor), parent.TransformPoint(j->connectedAnchor)),
+        0.05f)
+        << bone.Name();
     EXPECT_LT(std::abs(bone.Position().z - platform->Position().z), 3.2f) << bone.Name();
     EXPECT_GT(bone.Position().y, 0.6f) << bone.Name();
   }

@@ -104,13 +104,16 @@ struct MaskCase {
   const char* first;  // "" for no hit
 };
 
-void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MaskCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Masks : public ::testing::TestWithParam<MaskCase> {};
 
 TEST_P(Masks, LayerMaskAndTriggersChooseWhatIsHit) {
   Sim sim;
-  StaticBox(sim.world, {0, 0, 3}, {1, 1, 1}, "Trigger")->GetComponent<engine::BoxCollider>()
+  StaticBox(sim.world, {0, 0, 3}, {1, 1, 1}, "Trigger")
+      ->GetComponent<engine::BoxCollider>()
       ->isTrigger = true;
   StaticBox(sim.world, {0, 0, 6}, {1, 1, 1}, "IgnoreMe")->SetLayer(engine::kIgnoreRaycastLayer);
   StaticBox(sim.world, {0, 0, 9}, {1, 1, 1}, "Layer8")->SetLayer(8);
@@ -126,14 +129,12 @@ TEST_P(Masks, LayerMaskAndTriggersChooseWhatIsHit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Masks,
-    ::testing::Values(MaskCase{"DefaultHitsTriggers", engine::kDefaultRaycastLayers, true, "Trigger"},
-                      MaskCase{"DefaultSkipsIgnoreRaycast", engine::kDefaultRaycastLayers, false,
-                               "Layer8"},
-                      MaskCase{"AllLayers", engine::kAllLayers, false, "IgnoreMe"},
-                      MaskCase{"WithoutLayer8", engine::kDefaultRaycastLayers & ~(1u << 8), false,
-                               "Plain"},
-                      MaskCase{"OnlyLayer8", 1u << 8, true, "Layer8"},
-                      MaskCase{"NoLayers", 0, true, ""}),
+    ::testing::Values(
+        MaskCase{"DefaultHitsTriggers", engine::kDefaultRaycastLayers, true, "Trigger"},
+        MaskCase{"DefaultSkipsIgnoreRaycast", engine::kDefaultRaycastLayers, false, "Layer8"},
+        MaskCase{"AllLayers", engine::kAllLayers, false, "IgnoreMe"},
+        MaskCase{"WithoutLayer8", engine::kDefaultRaycastLayers & ~(1u << 8), false, "Plain"},
+        MaskCase{"OnlyLayer8", 1u << 8, true, "Layer8"}, MaskCase{"NoLayers", 0, true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -92,7 +92,9 @@ struct BadCase {
   const char* message;
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BadScene : public ::testing::TestWithParam<BadCase> {};
 
@@ -112,20 +114,23 @@ TEST_P(BadScene, IsRefusedWithAMessageNamingWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BadScene,
     ::testing::Values(
-        BadCase{"UnknownLayer", R"({"layers": {"8": "Car"}, "physics": {"ignore": [["Car", "Grond"]]}})",
+        BadCase{"UnknownLayer",
+                R"({"layers": {"8": "Car"}, "physics": {"ignore": [["Car", "Grond"]]}})",
                 "'ignore' names layer 'Grond'"},
-        BadCase{"IgnoreNotPairs", R"({"physics": {"ignore": ["Default"]}})", "pairs of layer names"},
-        BadCase{"Gravity", R"({"physics": {"gravity": [0, -9.81]}})", "'gravity' must be a list of 3"},
+        BadCase{"IgnoreNotPairs", R"({"physics": {"ignore": ["Default"]}})",
+                "pairs of layer names"},
+        BadCase{"Gravity", R"({"physics": {"gravity": [0, -9.81]}})",
+                "'gravity' must be a list of 3"},
         BadCase{"Offset", R"({"physics": {"defaultContactOffset": 0}})", "above 0"},
-        BadCase{"UnknownSetting", R"({"physics": {"gravty": [0, 0, 0]}})", "unknown setting 'gravty'"},
-        BadCase{"MaterialKey",
-                R"({"assets": {"physicMaterials": {"M": {"friction": 1}}}})",
+        BadCase{"UnknownSetting", R"({"physics": {"gravty": [0, 0, 0]}})",
+                "unknown setting 'gravty'"},
+        BadCase{"MaterialKey", R"({"assets": {"physicMaterials": {"M": {"friction": 1}}}})",
                 "unknown physic material setting 'friction'"},
         BadCase{"MaterialCombine",
                 R"({"assets": {"physicMaterials": {"M": {"bounceCombine": "Avg"}}}})",
                 "'bounceCombine' is 'Avg'"},
-        BadCase{"Bounciness",
-                R"({"assets": {"physicMaterials": {"M": {"bounciness": 2}}}})", "'bounciness' is"},
+        BadCase{"Bounciness", R"({"assets": {"physicMaterials": {"M": {"bounciness": 2}}}})",
+                "'bounciness' is"},
         BadCase{"JointLimitPart",
                 R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody"},
                     {"type": "CharacterJoint", "swing1Limit": {"lim": 5}}]}]})",
@@ -145,7 +150,9 @@ struct BounceCase {
   bool bounces;
 };
 
-void PrintTo(const BounceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BounceCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Bounce : public ::testing::TestWithParam<BounceCase> {};
 
@@ -172,10 +179,11 @@ TEST_P(Bounce, CombineRuleOfTheTwoSurfacesDecides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Bounce,
-    ::testing::Values(BounceCase{"AverageOfBouncyAndDead", 1, 0, engine::PhysicMaterialCombine::Average, false},
-                      BounceCase{"MaximumTakesTheBouncy", 1, 0, engine::PhysicMaterialCombine::Maximum, true},
-                      BounceCase{"MinimumTakesTheDead", 1, 0, engine::PhysicMaterialCombine::Minimum, false},
-                      BounceCase{"BothBouncyAverage", 1, 1, engine::PhysicMaterialCombine::Average, true}),
+    ::testing::Values(
+        BounceCase{"AverageOfBouncyAndDead", 1, 0, engine::PhysicMaterialCombine::Average, false},
+        BounceCase{"MaximumTakesTheBouncy", 1, 0, engine::PhysicMaterialCombine::Maximum, true},
+        BounceCase{"MinimumTakesTheDead", 1, 0, engine::PhysicMaterialCombine::Minimum, false},
+        BounceCase{"BothBouncyAverage", 1, 1, engine::PhysicMaterialCombine::Average, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Friction, IceSlidesFurtherThanTheDefaultSurface) {
