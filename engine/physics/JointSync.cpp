@@ -22,8 +22,8 @@ btMatrix3x3 JointBasis(Vec3 axis, Vec3 swing) {
   Vec3 x = glm::length(axis) > 1e-6f ? glm::normalize(axis) : Vec3(1, 0, 0);
   Vec3 y = swing - x * glm::dot(swing, x);
   if (glm::length(y) < 1e-4f) {
-    const Vec3 helper = std::abs(x.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(0, 0, 1);
-    y = helper - x * glm::dot(helper, x);
+    const Vec3 ref = std::abs(x.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(0, 0, 1);
+    y = ref - x * glm::dot(ref, x);
   }
   y = glm::normalize(y);
   const Vec3 z = glm::cross(x, y);
