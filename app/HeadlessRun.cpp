@@ -70,13 +70,8 @@ int RunHeadless(const Options& options) {
     }
   }
 
-  std::unique_ptr<Session> session;
-  try {
-    session = std::make_unique<Session>(options);
-  } catch (const std::exception& e) {
-    std::cerr << "dashpile: " << e.what() << "\n";
-    return 1;
-  }
+  std::unique_ptr<Session> session = Session::Start(options);
+  if (!session) return 1;
   engine::World& world = session->World();
   world.SetInputSource(&*script);
   Pictures pictures(options);

@@ -1,5 +1,7 @@
 #include "app/Session.h"
 
+#include <iostream>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/store/StoreSystem.h"
@@ -27,6 +29,15 @@ Session::Session(const Options& options) {
   engine::AudioSystem::Configure(world_, SoundOutput(options));
   scenePath_ = options.scene.empty() ? DefaultScenePath() : options.scene;
   world_.LoadSceneFile(scenePath_);
+}
+
+std::unique_ptr<Session> Session::Start(const Options& options) {
+  try {
+    return std::make_unique<Session>(options);
+  } catch (const std::exception& e) {
+    std::cerr << "dashpile: " << e.what() << "\n";
+    return nullptr;
+  }
 }
 
 }  // namespace app

@@ -13,6 +13,8 @@ class Session {
   // Opens the store, seeds the generator, sets up sound and loads the scene. Throws
   // std::runtime_error (SceneError included) with a message fit for the user.
   explicit Session(const Options& options);
+  // The same, or nullptr after telling the user on stderr what went wrong.
+  static std::unique_ptr<Session> Start(const Options& options);
   engine::World& World() { return world_; }
   const std::string& ScenePath() const { return scenePath_; }
 

@@ -30,13 +30,8 @@ int RunWindowed(const Options& options) {
                  "run with --headless instead\n";
     return 1;
   }
-  std::unique_ptr<Session> session;
-  try {
-    session = std::make_unique<Session>(options);
-  } catch (const std::exception& e) {
-    std::cerr << "dashpile: " << e.what() << "\n";
-    return 1;
-  }
+  std::unique_ptr<Session> session = Session::Start(options);
+  if (!session) return 1;
   engine::World& world = session->World();
   world.SetInputSource(window.get());
 
