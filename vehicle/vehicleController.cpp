@@ -171,7 +171,7 @@ void vehicleController::AutoCorrect() {
   if (unstableTime > kUnstableLowMass && rbody->Speed() < kStuckSpeed) {
     SetCenterOfMass(lowMass);
     if (unstableTime > kUnstableRight) {
-      body.SetRotation(engine::Identity());
+      TurnRig(engine::Identity());
       unstableTime = kUnstableAfterRight;
     }
   }
@@ -290,7 +290,7 @@ void vehicleController::Steer(float step, float drag, float heading, bool held) 
   if (!held) {
     const float c = engine::Clamp01(lerpTimeToForwardCurrent);
     const Vec3 f = body.Forward();
-    body.SetForward(f + (engine::kForward - f) * c);
+    TurnRig(engine::LookRotation(f + (engine::kForward - f) * c, engine::kUp));
     return;
   }
   if (MayTurn(inputX, heading, maxRotAngleCurrent)) {
@@ -298,9 +298,22 @@ void vehicleController::Steer(float step, float drag, float heading, bool held) 
     Vec3 spin = rbody->AngularVelocity();
     spin.y = 0;
     rbody->SetAngularVelocity(spin);
-    body.Rotate(engine::kUp, (airTime <= 0 ? kGroundTurn : kAirTurn) * turn);
+    const float degrees = (airTime <= 0 ? kGroundTurn : kAirTurn) * turn;
+    TurnRig(body.Rotation() * engine::AngleAxis(degrees, engine::kUp));
   }
   rbody->AddForce(body.Right() * drag * LRDragMoveCurrent);
+}
+
+void vehicleController::TurnRig(engine::Quat rotation) {
+  Object& body = *physicsBody;
+  const engine::Quat turn = rotation * glm::inverse(body.Rotation());
+  body.SetRotation(rotation);
+  // The sprung body turns along, about the physics body, keeping its small tilt against it:
+  // left to the springs it would lag the turn and then throw the car past it.
+  Object& suspension = *suspensionBody;
+  const Vec3 pivot = body.Position();
+  suspension.SetPositionAndRotation(pivot + turn * (suspension.Position() - pivot),
+                                    turn * suspension.Rotation());
 }
 
 void vehicleController::ClampToWalls() {

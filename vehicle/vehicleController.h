@@ -168,6 +168,8 @@ class vehicleController : public engine::Component {
   void UpdateSkid(float heading);
   void UpdateEngineSound();
   void Steer(float step, float drag, float heading, bool held);
+  // Turns the physics body to `rotation`, and the suspension body with it.
+  void TurnRig(engine::Quat rotation);
   void ClampToWalls();
   void FadeSounds();
   void FollowPhysicsBody();

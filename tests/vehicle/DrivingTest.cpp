@@ -95,6 +95,26 @@ TEST_F(DrivingFixture, DragSteeringStopsAtTheMaximumHeading) {
   EXPECT_GT(car->physicsBody->Position().x, 1);  // it drove off to the right
 }
 
+TEST_F(DrivingFixture, TheSuspensionBodyTurnsWithTheCarAndOnlyTiltsAgainstIt) {
+  Load();
+  finger.Down(Vec2(270, 300));
+  vs::RunSeconds(world, 1);
+  float worstYaw = 0, worstTilt = 0;
+  for (int i = 0; i < 150; ++i) {  // a hard slalom: 8 px a frame, changing side every 0.5 s
+    const int leg = (i / 30) % 2 == 0 ? 1 : -1;
+    finger.MoveTo(Vec2(270 + leg * 8 * (i % 30), 300));
+    world.Frame(vs::kFrame);
+    const engine::Quat relative =
+        glm::inverse(car->physicsBody->Rotation()) * car->suspensionBody->Rotation();
+    const Vec3 forward = relative * engine::kForward, up = relative * engine::kUp;
+    worstYaw = std::max(worstYaw, std::abs(game::HeadingAngle({forward.x, 0, forward.z})));
+    worstTilt = std::max(worstTilt, glm::degrees(std::acos(std::min(1.0f, up.y))));
+  }
+  EXPECT_GT(std::abs(Heading(*car)), 1);  // it did turn
+  EXPECT_LT(worstYaw, 0.5f);              // no lag behind the turns
+  EXPECT_LT(worstTilt, 8);                // leaning on its springs under the drag's push
+}
+
 TEST_F(DrivingFixture, AStandingCarDoesNotTurnWhateverTheDragButIsPushedSideways) {
   vs::CarSpec spec;
   spec.controller = {{"horsepower", 0}, {"horsepowerMax", 0}};
@@ -118,30 +138,35 @@ TEST_F(DrivingFixture, LiftingTheFingerTurnsTheHeadingBackByTheLerpFractionPerSt
   world.Frame(0.02f);  // exactly one step
   const Vec3 f0 = engine::AngleAxis(40, engine::kUp) * engine::kForward;
   const Vec3 expected = glm::normalize(f0 + (engine::kForward - f0) * 0.25f);
-  EXPECT_NEAR(Heading(*car), game::HeadingAngle(expected), 0.3);
+  // The car object takes the body's pose right after the step's turn, before the simulation.
+  EXPECT_NEAR(game::HeadingAngle(car->Owner().Forward()), game::HeadingAngle(expected), 1e-3);
   // The sprung suspension body lags the turn a little; the heading still settles straight.
   for (int i = 0; i < 100; ++i) world.Frame(0.02f);
   EXPECT_NEAR(Heading(*car), 0, 0.1);
 }
 
-TEST_F(DrivingFixture, TheWallClampHoldsTheCarInsideItsRange) {
-  vs::CarSpec spec;
-  spec.controller = {{"minWallX", -3},        {"maxWallX", 2},    {"LRDragMove", 5000},
-                     {"LRDragMoveMax", 5000}, {"maxRotAngle", 0}, {"maxRotAngleMax", 0}};
-  Load(spec);
-  finger.Down(Vec2(10, 300));
-  float lowest = 0, highest = 0;
-  for (int i = 0; i < 120; ++i) {
-    // Swing hard from one side to the other: one second right, then left.
-    const float x = i < 60 ? 10 + 8.0f * i : 490 - 8.0f * (i - 60);
-    finger.MoveTo(Vec2(x, 300));
-    world.Frame(vs::kFrame);
-    // The car as the game sees it: placed on its body right after the clamp.
-    lowest = std::min(lowest, car->Owner().Position().x);
-    highest = std::max(highest, car->Owner().Position().x);
+TEST(Driving, TheWallClampHoldsTheCarInsideItsRangeWhateverTheForce) {
+  for (float direction : {1.0f, -1.0f}) {
+    engine::World world;
+    vs::Finger finger(world);
+    vs::CarSpec spec;
+    spec.controller = {{"minWallX", -3},        {"maxWallX", 2},    {"LRDragMove", 5000},
+                       {"LRDragMoveMax", 5000}, {"maxRotAngle", 0}, {"maxRotAngleMax", 0}};
+    vehicleController* car = LoadRunningCar(world, spec);
+    finger.Down(Vec2(270, 300));
+    float lowest = 0, highest = 0;
+    for (int i = 0; i < 60; ++i) {  // a hard swipe for a second
+      finger.MoveTo(Vec2(270 + direction * 4 * (i + 1), 300));
+      world.Frame(vs::kFrame);
+      // The car as the game sees it: placed on its body right after the clamp.
+      lowest = std::min(lowest, car->Owner().Position().x);
+      highest = std::max(highest, car->Owner().Position().x);
+    }
+    if (direction > 0)
+      EXPECT_FLOAT_EQ(highest, 2);
+    else
+      EXPECT_FLOAT_EQ(lowest, -3);
   }
-  EXPECT_FLOAT_EQ(highest, 2);
-  EXPECT_FLOAT_EQ(lowest, -3);
 }
 
 TEST_F(DrivingFixture, SpaceHeldStopsTheDrive) {
