@@ -220,3 +220,33 @@ TEST(FirstRider, TheTemplateStaysHiddenAndACopyRidesWithItsHipAsRagdoll) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RigSetup, ACopyOfAnInactiveCarTemplateBuildsItsOwnRigWhenSwitchedOn) {
+  engine::World world;
+  vs::CarSpec spec;
+  spec.rider = true;
+  vs::Json objects = vs::RoadObjects({});
+  vs::Json templ = vs::CarObject(spec);
+  templ["active"] = false;
+  objects.push_back(templ);
+  vs::LoadScene(world, vs::Scene(objects));
+  engine::Object* original = world.Find("Car");
+  ASSERT_NE(original, nullptr);
+  EXPECT_FALSE(original->GetComponent<vehicleController>()->RigBuilt());
+
+  engine::Object* copy = world.Instantiate(*original, Vec3(0, 0, 20), engine::Identity());
+  copy->SetActive(true);
+  auto* car = copy->GetComponent<vehicleController>();
+  ASSERT_TRUE(car->RigBuilt());
+  EXPECT_TRUE(car->ragdollPlayer->IsDescendantOf(car->suspensionBody.Get()));
+  vs::RunFrames(world, 30);
+  EXPECT_EQ(car->tiresOnGround, 4);
+  EXPECT_NEAR(car->Owner().Position().z, 20.025f, 0.01);
+  ASSERT_NE(car->ragdoll.Get(), nullptr);
+  EXPECT_GT(car->ragdoll->Position().y, 1);
+  EXPECT_FALSE(original->GetComponent<vehicleController>()->RigBuilt());
+}
+
+}  // namespace
