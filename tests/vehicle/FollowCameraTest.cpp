@@ -9,21 +9,18 @@
 #include "vehicle/SmoothFollow.h"
 #include "vehicle/cam.h"
 #include "vehicle/vehicleController.h"
+#include "tests/support/ExpectVec.h"
 
 using engine::Object;
 using engine::Vec3;
 using game::vehicleController;
 namespace vs = vehiclescenario;
 
+using testsupport::ExpectVecNear;
+
 namespace {
 
 constexpr float kStep = 0.02f;  // one frame of this length runs exactly one physics step
-
-void ExpectVec(Vec3 actual, Vec3 expected, float tol = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tol);
-  EXPECT_NEAR(actual.y, expected.y, tol);
-  EXPECT_NEAR(actual.z, expected.z, tol);
-}
 
 struct SmoothCase {
   const char* what;
@@ -78,7 +75,7 @@ TEST(SmoothFollow, HeightApproachesTheWantedHeightAndExtrasAddUp) {
   EXPECT_NEAR(camera->Position().y, 8, 1e-3);
   // It looks at the target.
   const Vec3 look = glm::normalize(target->Position() - camera->Position());
-  ExpectVec(camera->Forward(), look, 1e-4f);
+  ExpectVecNear(camera->Forward(), look, 1e-4f);
 }
 
 TEST(SmoothFollow, WithoutATargetItStays) {
@@ -87,7 +84,7 @@ TEST(SmoothFollow, WithoutATargetItStays) {
   camera->SetPosition(Vec3(4, 5, 6));
   camera->AddComponent<game::SmoothFollow>();
   world.Frame(kStep);
-  ExpectVec(camera->Position(), {4, 5, 6});
+  ExpectVecNear(camera->Position(), {4, 5, 6});
 }
 
 // A built car (no rider), a rig tracking it and the rig's camera.
@@ -196,13 +193,13 @@ TEST_F(ChaseFixture, TheOffsetTurnsWithTheCarOnlyWhenAskedTo) {
   // The car faces +x: "behind and above" in its own axes is towards -x.
   world.Frame(kStep);
   const Vec3 c = car->Owner().Position();
-  ExpectVec(camera->Position(), c + Vec3(-5, 2, 0), 1e-3f);
+  ExpectVecNear(camera->Position(), c + Vec3(-5, 2, 0), 1e-3f);
   chase->useCarRotation = false;
   world.Frame(kStep);
-  ExpectVec(camera->Position(), c + Vec3(0, 2, -5), 1e-3f);
+  ExpectVecNear(camera->Position(), c + Vec3(0, 2, -5), 1e-3f);
   // It looks at the car's physics body.
   const Vec3 look = glm::normalize(car->physicsBody->Position() - camera->Position());
-  ExpectVec(camera->Forward(), look, 1e-3f);
+  ExpectVecNear(camera->Forward(), look, 1e-3f);
 }
 
 }  // namespace

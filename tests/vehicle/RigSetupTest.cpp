@@ -15,18 +15,15 @@
 #include "vehicle/VehicleCollision.h"
 #include "vehicle/vehicleController.h"
 #include "vehicle/wheel.h"
+#include "tests/support/ExpectVec.h"
 
 using engine::Vec3;
 using game::vehicleController;
 namespace vs = vehiclescenario;
 
-namespace {
+using testsupport::ExpectVecNear;
 
-void ExpectVec(Vec3 actual, Vec3 expected, float tol = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tol);
-  EXPECT_NEAR(actual.y, expected.y, tol);
-  EXPECT_NEAR(actual.z, expected.z, tol);
-}
+namespace {
 
 struct RadiusCase {
   const char* what;
@@ -73,7 +70,7 @@ TEST(RigSetup, BuildsThePhysicsBodySuspensionAndWheelsContainer) {
   EXPECT_EQ(physics->Name(), "Car physics");
   EXPECT_EQ(physics->Parent(), nullptr);
   EXPECT_EQ(physics->Layer(), world.LayerIndex("Car"));
-  ExpectVec(physics->Position(), {2, r, 10 + 0.025f});  // mean of the wheel positions
+  ExpectVecNear(physics->Position(), {2, r, 10 + 0.025f});  // mean of the wheel positions
   EXPECT_EQ(car->wheels->Name(), "Car wheels");
   EXPECT_EQ(car->suspensionBody->Name(), "Car suspension");
   EXPECT_EQ(car->suspensionBody->Layer(), world.LayerIndex("CarBody"));
@@ -102,18 +99,18 @@ TEST(RigSetup, BuildsThePhysicsBodySuspensionAndWheelsContainer) {
     EXPECT_EQ(int(w->wheelLB) + int(w->wheelLF) + int(w->wheelRB) + int(w->wheelRF), 1);
     EXPECT_FLOAT_EQ(w->wheelHangDistance, 1.5f);
   }
-  ExpectVec(car->colRF->Position(), {2 + 0.82f, r, 11.3f});
+  ExpectVecNear(car->colRF->Position(), {2 + 0.82f, r, 11.3f});
   EXPECT_EQ(car->turnLF->Parent(), car->wheels.Get());
   EXPECT_EQ(car->wheelLeftFront->Parent(), car->turnLF.Get());
   EXPECT_EQ(car->wheelLeftBack->Parent(), car->wheels.Get());
 
   // The two boxes: the suspension one as long as the body, the physics one half the wheelbase.
   auto* susBox = car->suspensionBody->GetComponent<engine::BoxCollider>();
-  ExpectVec(susBox->size, {track - r, 0.5f * r, 4});
-  ExpectVec(susBox->center, {0, r, 0});
+  ExpectVecNear(susBox->size, {track - r, 0.5f * r, 4});
+  ExpectVecNear(susBox->center, {0, r, 0});
   auto* physBox = physics->GetComponent<engine::BoxCollider>();
-  ExpectVec(physBox->size, {track - r, 0.5f * r, 0.5f * wheelbase});
-  ExpectVec(physBox->center, {0, r, 0});
+  ExpectVecNear(physBox->size, {track - r, 0.5f * r, 0.5f * wheelbase});
+  ExpectVecNear(physBox->center, {0, r, 0});
   EXPECT_NE(physics->GetComponent<game::VehicleCollision>(), nullptr);
   EXPECT_EQ(car->suspensionBody->GetComponent<game::VehicleCollision>()->vehicle.Get(), car);
 
@@ -130,9 +127,9 @@ TEST(RigSetup, BuildsThePhysicsBodySuspensionAndWheelsContainer) {
   EXPECT_FLOAT_EQ(joint->swingLimitSpring.damper, 0.4f);
 
   // Centres of mass half a radius either side of the box centres.
-  ExpectVec(jb->CenterOfMass(), {0, 1.5f * r, 0});
-  ExpectVec(rb->CenterOfMass(), {0, 0.5f * r, 0});
-  ExpectVec(car->defaultCOG, {0, 0.5f * r, 0});
+  ExpectVecNear(jb->CenterOfMass(), {0, 1.5f * r, 0});
+  ExpectVecNear(rb->CenterOfMass(), {0, 0.5f * r, 0});
+  ExpectVecNear(car->defaultCOG, {0, 0.5f * r, 0});
   EXPECT_FLOAT_EQ(car->skidVolume, 0.6f);
   EXPECT_FLOAT_EQ(car->accelVolume, 0.4f);
 }
@@ -145,10 +142,10 @@ TEST(RigSetup, AFrameLaterTheCarObjectFollowsItsPhysicsBody) {
   const Vec3 start = car->physicsBody->Position();
   car->Owner().SetPosition(Vec3(5, 5, 5));  // moving the car by hand does not move the rig
   vs::RunFrames(world, 3);
-  ExpectVec(car->Owner().Position(), car->physicsBody->Position());
+  ExpectVecNear(car->Owner().Position(), car->physicsBody->Position());
   EXPECT_NEAR(car->Owner().EulerAngles().y, 30, 0.01);
-  ExpectVec(car->wheels->Position(), car->physicsBody->Position());
-  ExpectVec(car->physicsBody->Position(), start, 0.02f);
+  ExpectVecNear(car->wheels->Position(), car->physicsBody->Position());
+  ExpectVecNear(car->physicsBody->Position(), start, 0.02f);
 }
 
 TEST(RigSetup, ACarWithoutItsLookIsRefusedWithAMessage) {

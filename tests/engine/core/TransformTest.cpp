@@ -4,16 +4,14 @@
 
 #include "CoreTestComponents.h"
 #include "engine/core/World.h"
+#include "tests/support/ExpectVec.h"
 
 using engine::FromEuler;
 using engine::Vec3;
 
-namespace {
+using testsupport::ExpectVecNear;
 
-void ExpectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
-  EXPECT_NEAR(glm::distance(a, b), 0, tol) << a.x << "," << a.y << "," << a.z << " vs " << b.x
-                                           << "," << b.y << "," << b.z;
-}
+namespace {
 
 TEST(Transform, WorldValuesFollowTheParentChain) {
   engine::World world;
@@ -22,11 +20,11 @@ TEST(Transform, WorldValuesFollowTheParentChain) {
   p->SetPosition({0, 0, 10});
   p->SetRotation(FromEuler({0, 90, 0}));
   c->SetLocalPosition({0, 0, 2});
-  ExpectNear(c->Position(), {2, 0, 10});  // +z of a parent turned 90° is world +x
-  ExpectNear(c->Forward(), {1, 0, 0});
-  ExpectNear(c->Right(), {0, 0, -1});
+  ExpectVecNear(c->Position(), {2, 0, 10});  // +z of a parent turned 90° is world +x
+  ExpectVecNear(c->Forward(), {1, 0, 0});
+  ExpectVecNear(c->Right(), {0, 0, -1});
   c->SetPosition({0, 5, 10});
-  ExpectNear(c->LocalPosition(), {0, 5, 0});
+  ExpectVecNear(c->LocalPosition(), {0, 5, 0});
 }
 
 TEST(Transform, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
@@ -41,14 +39,14 @@ TEST(Transform, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
   c->SetLocalPosition({0, 1, 0});
 
   c->SetParent(b, true);
-  ExpectNear(c->Position(), {1, 1, 0});
-  ExpectNear(c->LossyScale(), {1, 1, 1});
-  ExpectNear(c->Forward(), {0, 0, 1});
+  ExpectVecNear(c->Position(), {1, 1, 0});
+  ExpectVecNear(c->LossyScale(), {1, 1, 1});
+  ExpectVecNear(c->Forward(), {0, 0, 1});
 
   const Vec3 localUnderB = c->LocalPosition();
   c->SetParent(a, false);
-  ExpectNear(c->LocalPosition(), localUnderB);
-  ExpectNear(c->Position(), a->Position() + localUnderB);
+  ExpectVecNear(c->LocalPosition(), localUnderB);
+  ExpectVecNear(c->Position(), a->Position() + localUnderB);
 
   // Under its own child: refused, nothing moves.
   engine::Object* d = world.CreateObject("D", c);
@@ -63,13 +61,13 @@ TEST(Transform, EulerAnglesRoundTripAndLookAt) {
     EXPECT_NEAR(std::abs(glm::dot(q, back)), 1, 1e-5) << e.x << " " << e.y << " " << e.z;
   }
   // Positive x tilts the nose down.
-  ExpectNear(FromEuler({30, 0, 0}) * engine::kForward, {0, -0.5f, 0.8660254f});
+  ExpectVecNear(FromEuler({30, 0, 0}) * engine::kForward, {0, -0.5f, 0.8660254f});
 
   engine::World world;
   engine::Object* cam = world.CreateObject("Cam");
   cam->SetPosition({0, 5, -10});
   cam->LookAt({0, 0, 0});
-  ExpectNear(cam->Forward(), glm::normalize(Vec3(0, -5, 10)));
+  ExpectVecNear(cam->Forward(), glm::normalize(Vec3(0, -5, 10)));
   EXPECT_GT(cam->Up().y, 0.8f);
 }
 

@@ -7,16 +7,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshSearch.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "tests/support/ExpectVec.h"
 
 using engine::Vec3;
 
-namespace {
+using testsupport::ExpectVecNear;
 
-void ExpectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+namespace {
 
 TEST(Bounds, MeshRendererFollowsARotatedScaledParentedObject) {
   engine::World world;
@@ -32,23 +29,23 @@ TEST(Bounds, MeshRendererFollowsARotatedScaledParentedObject) {
   // Local box 1×2×1, stretched to 1×2×3 along its z, turned so that its z lies along world x,
   // then doubled by the parent: 6 along x, 4 up, 2 along z; centred 2 above the parent.
   engine::Bounds b = r->Bounds();
-  ExpectNear(b.size, {6, 4, 2});
-  ExpectNear(b.center, {10, 2, 0});
+  ExpectVecNear(b.size, {6, 4, 2});
+  ExpectVecNear(b.center, {10, 2, 0});
   // A 45° turn widens the axis-aligned box to hold the turned corners.
   obj->SetLocalEulerAngles({0, 45, 0});
   obj->SetLocalScale({1, 1, 1});
-  ExpectNear(r->Bounds().size, {2 * std::sqrt(2.0f), 4, 2 * std::sqrt(2.0f)});
+  ExpectVecNear(r->Bounds().size, {2 * std::sqrt(2.0f), 4, 2 * std::sqrt(2.0f)});
   // A mesh off its pivot carries its offset through the transform.
   r->mesh = engine::Mesh::Box({1, 1, 1});
   engine::Mesh shifted;
   shifted.Append(*r->mesh, glm::translate(engine::Mat4(1), Vec3(0, 0, 1)));
   r->mesh = std::make_shared<engine::Mesh>(shifted);
   obj->SetLocalEulerAngles({0, 90, 0});
-  ExpectNear(r->Bounds().center, {10 + 2, 2, 0});
+  ExpectVecNear(r->Bounds().center, {10 + 2, 2, 0});
   // Without a mesh: an empty box where the object is.
   r->mesh = nullptr;
-  ExpectNear(r->Bounds().center, obj->Position());
-  ExpectNear(r->Bounds().size, {0, 0, 0});
+  ExpectVecNear(r->Bounds().center, obj->Position());
+  ExpectVecNear(r->Bounds().size, {0, 0, 0});
 }
 
 TEST(Bounds, SkinnedRendererSpansItsBonesWhereverTheyAre) {
@@ -62,11 +59,11 @@ TEST(Bounds, SkinnedRendererSpansItsBonesWhereverTheyAre) {
   hip->SetPosition({0, 1, 0});
   head->SetPosition({3, 5, 0});  // thrown clear of the body
   engine::Bounds b = r->Bounds();
-  ExpectNear(b.Min(), {-0.5f, 0.5f, -0.5f});
-  ExpectNear(b.Max(), {3.5f, 5.5f, 0.5f});
+  ExpectVecNear(b.Min(), {-0.5f, 0.5f, -0.5f});
+  ExpectVecNear(b.Max(), {3.5f, 5.5f, 0.5f});
   world.Destroy(head);
   world.Frame(0.02f);  // the head is gone; its part no longer counts
-  ExpectNear(r->Bounds().Max(), {0.5f, 1.5f, 0.5f});
+  ExpectVecNear(r->Bounds().Max(), {0.5f, 1.5f, 0.5f});
 }
 
 TEST(Bounds, FirstMeshIsFoundOnTheObjectOrItsChildrenDepthFirst) {

@@ -6,17 +6,14 @@
 #include "engine/core/SceneError.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "tests/support/ExpectVec.h"
 
 using engine::Mesh;
 using engine::Vec3;
 
-namespace {
+using testsupport::ExpectVecNear;
 
-void ExpectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+namespace {
 
 struct ShapeCase {
   const char* name;
@@ -30,8 +27,8 @@ TEST_P(Shapes, HaveTheirSizeAndAreClosedWithFacesLookingOutwards) {
   const Mesh& m = *GetParam().mesh;
   ASSERT_GT(m.TriangleCount(), 0u);
   ASSERT_EQ(m.Vertices().size() % 3, 0u);
-  ExpectNear(m.Bounds().size, GetParam().size);
-  ExpectNear(m.Bounds().center, Vec3(0));
+  ExpectVecNear(m.Bounds().size, GetParam().size);
+  ExpectVecNear(m.Bounds().center, Vec3(0));
   Vec3 areaSum(0);
   const auto& v = m.Vertices();
   for (size_t i = 0; i < v.size(); i += 3) {
@@ -39,7 +36,7 @@ TEST_P(Shapes, HaveTheirSizeAndAreClosedWithFacesLookingOutwards) {
     Vec3 n = v[i].normal;
     areaSum += glm::cross(b - a, c - a);
     // Flat shading: the stored normal is the face's, following the winding.
-    ExpectNear(n, glm::normalize(glm::cross(b - a, c - a)));
+    ExpectVecNear(n, glm::normalize(glm::cross(b - a, c - a)));
     // Convex shapes: no vertex lies outside any face's plane.
     for (const auto& w : v) EXPECT_LE(glm::dot(n, w.position - a), 1e-4f) << "face " << i / 3;
   }
@@ -66,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Mesh, PlaneFacesUpAndWedgeRisesTowardsPlusZ) {
   auto plane = Mesh::Plane({4, 6});
-  ExpectNear(plane->Bounds().size, {4, 0, 6});
-  for (const auto& v : plane->Vertices()) ExpectNear(v.normal, {0, 1, 0});
+  ExpectVecNear(plane->Bounds().size, {4, 0, 6});
+  for (const auto& v : plane->Vertices()) ExpectVecNear(v.normal, {0, 1, 0});
   // The wedge's top edge is at its back (+z): every vertex at the top has z = +half.
   auto wedge = Mesh::Wedge({2, 1, 3});
   for (const auto& v : wedge->Vertices())
@@ -91,8 +88,8 @@ TEST(Mesh, PartsArePlacedAndKeepTheirOwnColour) {
   ASSERT_TRUE(r && r->mesh);
   engine::Bounds b = r->mesh->Bounds();
   // x: the wheel (radius 1 after scaling, 0.4 wide) reaches 1.1 + 0.2 = 1.3.
-  ExpectNear(b.Max(), {1.3f, 1.5f, 2.5f});
-  ExpectNear(b.Min(), {-1, -1.5f, -2});
+  ExpectVecNear(b.Max(), {1.3f, 1.5f, 2.5f});
+  ExpectVecNear(b.Min(), {-1, -1.5f, -2});
   size_t own = 0, tinted = 0;
   for (const auto& v : r->mesh->Vertices()) (v.tint == 0 ? own : tinted)++;
   EXPECT_EQ(own, 36u);  // the cabin's 12 triangles
