@@ -13,17 +13,17 @@ struct Screenshot {
 
 struct Options {
   bool headless = false;
-  std::string scene;           // scene file; empty = the game scene
-  long frames = 600;           // headless: frames to run
+  std::string scene;  // scene file; empty = the game scene
+  long frames = 600;  // headless: frames to run
   float frameTime = 1.0f / 60.0f;
-  std::string input;           // input script
-  std::string trace;           // trace output file
+  std::string input;  // input script
+  std::string trace;  // trace output file
   long traceEvery = 1;
   int seed = 0;
-  std::string store;           // save store file; empty = the default location
+  std::string store;  // save store file; empty = the default location
   std::vector<Screenshot> screenshots;
   int width = 540, height = 960;
-  std::string audio;           // "device", "none"; empty = device when windowed, none headless
+  std::string audio;  // "device", "none"; empty = device when windowed, none headless
   std::string audioWav;
 };
 

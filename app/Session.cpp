@@ -8,7 +8,9 @@
 
 namespace app {
 
-std::string DefaultScenePath() { return engine::World::ScenePathFor("GameScene"); }
+std::string DefaultScenePath() {
+  return engine::World::ScenePathFor("GameScene");
+}
 
 namespace {
 

@@ -27,7 +27,7 @@ void BM_FrameLoop10kObjects(benchmark::State& state) {
     o->AddComponent<FrameWork>();
     o->AddComponent<StepWork>();
   }
-  world.Frame(0.02f);  // first enables
+  world.Frame(0.02f);                       // first enables
   for (auto _ : state) world.Frame(0.02f);  // one fixed step per frame
   state.SetItemsProcessed(state.iterations() * 10000);
 }

@@ -9,10 +9,18 @@ namespace engine {
 
 Component::~Component() = default;
 
-World& Component::GetWorld() const { return owner_->GetWorld(); }
-const Time& Component::GetTime() const { return GetWorld().GetTime(); }
-Input& Component::GetInput() const { return GetWorld().GetInput(); }
-Random& Component::GetRandom() const { return GetWorld().GetRandom(); }
+World& Component::GetWorld() const {
+  return owner_->GetWorld();
+}
+const Time& Component::GetTime() const {
+  return GetWorld().GetTime();
+}
+Input& Component::GetInput() const {
+  return GetWorld().GetInput();
+}
+Random& Component::GetRandom() const {
+  return GetWorld().GetRandom();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -36,7 +44,9 @@ void Component::StopRoutine(const RoutineHandle& routine) {
   if (routine.Running()) routine.State()->stopped = true;
 }
 
-void Component::StopAllRoutines() { GetWorld().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+  GetWorld().StopRoutines(*this);
+}
 
 void Component::Invoke(float delay, std::function<void()> fn) {
   GetWorld().AddInvoke(*this, delay, std::move(fn));
@@ -52,6 +62,8 @@ void Component::Invoke(std::string_view method, float delay) {
   GetWorld().AddInvoke(*this, delay, [this, call] { call(*this); });
 }
 
-void Component::CancelInvokes() { GetWorld().CancelInvokes(*this); }
+void Component::CancelInvokes() {
+  GetWorld().CancelInvokes(*this);
+}
 
 }  // namespace engine

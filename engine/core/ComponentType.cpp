@@ -80,7 +80,8 @@ void VecTraits<N>::Load(const Json& j, V& v, LoadContext& ctx) {
       return;
     }
   }
-  if (!j.is_array() || j.size() != N) ctx.Fail("expected a list of " + std::to_string(N) + " numbers");
+  if (!j.is_array() || j.size() != N)
+    ctx.Fail("expected a list of " + std::to_string(N) + " numbers");
   for (int i = 0; i < N; ++i) {
     if (!j[i].is_number()) ctx.Fail("expected a list of numbers");
     v[i] = j[i].get<float>();
@@ -97,7 +98,9 @@ void FieldTraits<Quat>::Load(const Json& j, Quat& v, LoadContext& ctx) {
   v = FromEuler(euler);
 }
 
-Json FieldTraits<Quat>::Save(const Quat& v) { return FieldTraits<Vec3>::Save(ToEuler(v)); }
+Json FieldTraits<Quat>::Save(const Quat& v) {
+  return FieldTraits<Vec3>::Save(ToEuler(v));
+}
 
 // ---------------------------------------------------------------- references
 
@@ -108,7 +111,8 @@ void LoadObjectRef(const Json& j, std::function<void(Object*)> set, LoadContext&
 }
 
 void FieldTraits<Ref<Object>>::Load(const Json& j, Ref<Object>& v, LoadContext& ctx) {
-  LoadObjectRef(j, [&v](Object* o) { v = o; }, ctx);
+  LoadObjectRef(
+      j, [&v](Object* o) { v = o; }, ctx);
 }
 
 void FieldTraits<Ref<Object>>::Copy(const Ref<Object>& src, Ref<Object>& dst, const CopyMap& m) {
@@ -124,8 +128,12 @@ void FailMissingComponent(Object* obj, const std::type_info& type, LoadContext& 
   ctx.Fail("object '" + obj->Path() + "' has no " + (t ? t->name : std::string(type.name())));
 }
 
-std::string PathOf(const Object* obj) { return obj ? obj->Path() : std::string(); }
+std::string PathOf(const Object* obj) {
+  return obj ? obj->Path() : std::string();
+}
 
-std::string PathOfComponent(const Component* c) { return c ? c->Owner().Path() : std::string(); }
+std::string PathOfComponent(const Component* c) {
+  return c ? c->Owner().Path() : std::string();
+}
 
 }  // namespace engine

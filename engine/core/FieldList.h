@@ -179,9 +179,7 @@ struct FieldTraits<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static void Copy(const Ref<T>& src, Ref<T>& dst, const CopyMap& m) {
     dst = static_cast<T*>(m.Map(static_cast<Component*>(src.Get())));
   }
-  static Json Save(const Ref<T>& v) {
-    return v ? Json(PathOfComponent(v.Get())) : Json(nullptr);
-  }
+  static Json Save(const Ref<T>& v) { return v ? Json(PathOfComponent(v.Get())) : Json(nullptr); }
 };
 
 // Assets: a name declared under the scene's "assets", or an inline description.

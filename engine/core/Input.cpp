@@ -27,7 +27,9 @@ void Input::PressPointer(Vec2 position) {
   held_ = true;
 }
 
-void Input::MovePointer(Vec2 position) { position_ = position; }
+void Input::MovePointer(Vec2 position) {
+  position_ = position;
+}
 
 void Input::ReleasePointer() {
   if (held_) wentUp_ = true;

@@ -16,9 +16,13 @@ void Log(std::string_view line) {
   std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-LogCapture::LogCapture(bool quiet) : quiet_(quiet), outer_(activeCapture) { activeCapture = this; }
+LogCapture::LogCapture(bool quiet) : quiet_(quiet), outer_(activeCapture) {
+  activeCapture = this;
+}
 
-LogCapture::~LogCapture() { activeCapture = outer_; }
+LogCapture::~LogCapture() {
+  activeCapture = outer_;
+}
 
 bool LogCapture::Contains(std::string_view text) const {
   for (const auto& l : lines_)

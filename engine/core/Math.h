@@ -25,12 +25,22 @@ inline constexpr Vec3 kRight{1, 0, 0};
 inline constexpr Vec3 kUp{0, 1, 0};
 inline constexpr Vec3 kForward{0, 0, 1};
 
-inline float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+inline float Clamp(float v, float lo, float hi) {
+  return std::min(std::max(v, lo), hi);
+}
+inline float Clamp01(float v) {
+  return Clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+  return a + (b - a) * t;
+}
 
-inline Quat Identity() { return Quat(1, 0, 0, 0); }
+inline Quat Identity() {
+  return Quat(1, 0, 0, 0);
+}
 
 // Rotation of `degrees` about `axis` (need not be unit length; zero gives identity).
 inline Quat AngleAxis(float degrees, Vec3 axis) {
@@ -53,7 +63,9 @@ Vec3 ToEuler(Quat q);
 Quat LookRotation(Vec3 forward, Vec3 up = kUp);
 
 // Heading in degrees of a direction about the vertical axis: 0 along +z, 90 along +x.
-inline float YawOf(Vec3 dir) { return std::atan2(dir.x, dir.z) * kRad2Deg; }
+inline float YawOf(Vec3 dir) {
+  return std::atan2(dir.x, dir.z) * kRad2Deg;
+}
 
 // Rotation that turns `from` onto `to`.
 Quat FromToRotation(Vec3 from, Vec3 to);
@@ -76,6 +88,8 @@ struct Bounds {
 };
 
 // Wraps an angle in degrees into [0, 360).
-inline float Repeat360(float a) { return a - std::floor(a / 360.0f) * 360.0f; }
+inline float Repeat360(float a) {
+  return a - std::floor(a / 360.0f) * 360.0f;
+}
 
 }  // namespace engine

@@ -150,7 +150,9 @@ void Object::Rotate(Vec3 axis, float degrees, bool selfSpace) {
     SetRotation(turn * Rotation());
 }
 
-Vec3 Object::TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * Vec4(local, 1)); }
+Vec3 Object::TransformPoint(Vec3 local) const {
+  return Vec3(LocalToWorld() * Vec4(local, 1));
+}
 
 Vec3 Object::InverseTransformPoint(Vec3 world) const {
   return Vec3(WorldToLocal() * Vec4(world, 1));

@@ -38,6 +38,8 @@ float Random::Value() {
   return static_cast<float>(Next() >> 40) / 16777215.0f;
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * Value(); }
+float Random::Range(float a, float b) {
+  return a + (b - a) * Value();
+}
 
 }  // namespace engine

@@ -40,7 +40,9 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
 }
 
 namespace {
-RoutineState& StateOf(Routine::Handle h) { return *h.promise().state; }
+RoutineState& StateOf(Routine::Handle h) {
+  return *h.promise().state;
+}
 }  // namespace
 
 void RoutineHandle::await_suspend(Routine::Handle waiter) noexcept {

@@ -60,8 +60,8 @@ class Routine {
 struct RoutineState {
   Routine::Handle handle;
   WaitKind wait = WaitKind::None;
-  double until = 0;          // for timed waits
-  long readyFrame = 0;       // for NextFrame: first frame in which it may resume
+  double until = 0;                         // for timed waits
+  long readyFrame = 0;                      // for NextFrame: first frame in which it may resume
   std::shared_ptr<RoutineState> waitingOn;  // for WaitKind::Routine
   std::weak_ptr<RoutineState> parent;       // a routine waiting for this one
   const void* owner = nullptr;              // the component that owns it

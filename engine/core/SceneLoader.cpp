@@ -19,7 +19,9 @@ std::map<std::string, SceneSection>& SceneSections() {
 
 namespace {
 
-bool IsNote(const std::string& key) { return key.rfind("//", 0) == 0; }
+bool IsNote(const std::string& key) {
+  return key.rfind("//", 0) == 0;
+}
 
 std::string LineAndColumn(const std::string& text, size_t byte) {
   size_t line = 1, col = 1;
@@ -223,8 +225,8 @@ std::unique_ptr<Object> SceneLoader::BuildObject(const Json& j, const std::strin
   const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   Where saved = where_;
   where_ = {scope->file, path, "", ""};
-  static const char* kKeys[] = {"name",     "layer",      "active",   "position",
-                                "rotation", "scale",      "components", "children"};
+  static const char* kKeys[] = {"name",     "layer", "active",     "position",
+                                "rotation", "scale", "components", "children"};
   for (auto& [key, v] : j.items()) {
     if (IsNote(key)) continue;
     if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
@@ -257,8 +259,8 @@ std::unique_ptr<Object> SceneLoader::BuildInclude(const Json& j, const std::stri
   Where saved = where_;
   where_.field = "include";
   if (!j["include"].is_string()) Fail("expected a file path");
-  static const char* kKeys[] = {"include", "name", "layer", "active", "position", "rotation",
-                                "scale"};
+  static const char* kKeys[] = {"include",  "name",     "layer", "active",
+                                "position", "rotation", "scale"};
   for (auto& [key, v] : j.items()) {
     if (IsNote(key)) continue;
     if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))

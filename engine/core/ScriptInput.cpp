@@ -90,13 +90,27 @@ void ScriptInput::Feed(long frame, Input& input) {
   for (auto it = begin; it != end; ++it) {
     const Event& e = it->second;
     switch (e.kind) {
-      case Event::Kind::Down: input.PressPointer(e.position); break;
-      case Event::Kind::Move: input.MovePointer(e.position); break;
-      case Event::Kind::Up: input.ReleasePointer(); break;
-      case Event::Kind::KeyDown: input.PressKey(e.key); break;
-      case Event::Kind::KeyUp: input.ReleaseKey(e.key); break;
-      case Event::Kind::FocusLost: input.ChangeFocus(false); break;
-      case Event::Kind::FocusGained: input.ChangeFocus(true); break;
+      case Event::Kind::Down:
+        input.PressPointer(e.position);
+        break;
+      case Event::Kind::Move:
+        input.MovePointer(e.position);
+        break;
+      case Event::Kind::Up:
+        input.ReleasePointer();
+        break;
+      case Event::Kind::KeyDown:
+        input.PressKey(e.key);
+        break;
+      case Event::Kind::KeyUp:
+        input.ReleaseKey(e.key);
+        break;
+      case Event::Kind::FocusLost:
+        input.ChangeFocus(false);
+        break;
+      case Event::Kind::FocusGained:
+        input.ChangeFocus(true);
+        break;
     }
   }
 }

@@ -19,7 +19,8 @@ struct TraceKey {
   TraceKey(const char* key, TraceFn fn) { TraceKeys()[key] = std::move(fn); }
 };
 
-// One trace line, written after a frame has run: frame (its index), time, realTime, timeScale, objects, then every registered key.
+// One trace line, written after a frame has run: frame (its index), time, realTime, timeScale,
+// objects, then every registered key.
 nlohmann::json TraceLine(World& world);
 
 }  // namespace engine

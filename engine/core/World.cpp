@@ -360,7 +360,8 @@ void World::DestroyMarked() {
 
 void World::Forget(Component* c) {
   if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c) live_[c->liveIndex_] = nullptr;
-  if (c->startQueued_) std::replace(toStart_.begin(), toStart_.end(), c, static_cast<Component*>(nullptr));
+  if (c->startQueued_)
+    std::replace(toStart_.begin(), toStart_.end(), c, static_cast<Component*>(nullptr));
 }
 
 void World::CompactLive() {
@@ -435,13 +436,17 @@ int World::LayerIndex(std::string_view name) const {
   return -1;
 }
 
-void World::SetLayerName(int layer, std::string name) { layers_.at(layer) = std::move(name); }
+void World::SetLayerName(int layer, std::string name) {
+  layers_.at(layer) = std::move(name);
+}
 
 std::string World::ScenePathFor(const std::string& name) {
   return std::string(DASHPILE_ASSETS_DIR) + "/scenes/" + name + ".json";
 }
 
-void World::LoadScene(const std::string& name) { pendingScene_ = name; }
+void World::LoadScene(const std::string& name) {
+  pendingScene_ = name;
+}
 
 void World::LoadSceneFile(const std::string& path) {
   SceneLoader loader(*this, path);

@@ -1,10 +1,11 @@
 #pragma once
 // The world: the scene's object tree, the clock, input, the random generator, layers and
 // the frame loop. One frame is, in this order:
-//   input; focus changes; systems' FrameStart (UI events); pending first-enables; fixed steps (each: first-enables, FixedUpdate of every
-//   component, then each system's FixedStep, which is where physics simulates and reports);
-//   Update; routines and delayed calls; systems' AfterUpdate (animation); LateUpdate;
-//   destruction of marked objects; a pending scene load; systems' FrameEnd.
+//   input; focus changes; systems' FrameStart (UI events); pending first-enables; fixed steps
+//   (each: first-enables, FixedUpdate of every component, then each system's FixedStep, which is
+//   where physics simulates and reports); Update; routines and delayed calls; systems' AfterUpdate
+//   (animation); LateUpdate; destruction of marked objects; a pending scene load; systems'
+//   FrameEnd.
 // Drawing is the caller's business after Frame() returns.
 #include <array>
 #include <functional>
@@ -101,9 +102,7 @@ class World {
   const std::string& ScenePath() const { return scenePath_; }
   static std::string ScenePathFor(const std::string& name);
   // Assets declared by the loaded scene, by kind and name.
-  std::map<std::string, std::map<std::string, std::shared_ptr<Asset>>>& Assets() {
-    return assets_;
-  }
+  std::map<std::string, std::map<std::string, std::shared_ptr<Asset>>>& Assets() { return assets_; }
 
   // --- systems ---
   template <class T>
@@ -183,7 +182,7 @@ class World {
 
   std::vector<std::unique_ptr<Object>> roots_;
   size_t objectCount_ = 0;
-  std::vector<Component*> live_;      // awoken components, in creation order (null = gone)
+  std::vector<Component*> live_;  // awoken components, in creation order (null = gone)
   std::vector<Component*> toStart_;
   std::vector<Object*> toDestroy_;
   std::vector<Component*> componentsToDestroy_;

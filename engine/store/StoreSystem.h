@@ -12,6 +12,8 @@ class StoreSystem : public WorldSystem {
   Store store;
 };
 
-inline Store& StoreOf(World& world) { return world.GetSystem<StoreSystem>().store; }
+inline Store& StoreOf(World& world) {
+  return world.GetSystem<StoreSystem>().store;
+}
 
 }  // namespace engine

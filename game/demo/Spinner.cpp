@@ -8,9 +8,13 @@
 
 namespace game {
 
-void Spinner::Start() { baseY_ = Owner().LocalPosition().y; }
+void Spinner::Start() {
+  baseY_ = Owner().LocalPosition().y;
+}
 
-void Spinner::Update() { Owner().Rotate(axis, degreesPerSecond * GetTime().deltaTime); }
+void Spinner::Update() {
+  Owner().Rotate(axis, degreesPerSecond * GetTime().deltaTime);
+}
 
 void Spinner::FixedUpdate() {
   phase_ += GetTime().deltaTime * bobPerSecond;

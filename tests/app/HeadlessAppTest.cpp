@@ -1,5 +1,7 @@
 // The dashpile executable run headless, as a user or CI would run it.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -8,8 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -35,7 +36,9 @@ fs::path Temp(const std::string& name) {
   return testsupport::TempDir() / name;
 }
 
-std::string Sample() { return std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/sample.json"; }
+std::string Sample() {
+  return std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/sample.json";
+}
 
 std::vector<nlohmann::json> ReadTrace(const fs::path& p) {
   std::vector<nlohmann::json> lines;
@@ -53,8 +56,9 @@ std::string Slurp(const fs::path& p) {
 
 TEST(HeadlessApp, RunsTheSampleSceneAndWritesTheTrace) {
   fs::path trace = Temp("sample.trace");
-  Result r = RunDashpile("--headless --scene " + Sample() + " --frames 120 --trace-every 10 --trace " +
-                 trace.string() + " --store " + Temp("sample.db").string());
+  Result r =
+      RunDashpile("--headless --scene " + Sample() + " --frames 120 --trace-every 10 --trace " +
+                  trace.string() + " --store " + Temp("sample.db").string());
   ASSERT_EQ(r.exitCode, 0) << r.output;
   auto lines = ReadTrace(trace);
   ASSERT_EQ(lines.size(), 12u);
@@ -72,8 +76,8 @@ TEST(HeadlessApp, SameSeedAndInputGiveTheSameTrace) {
   auto run = [&](const std::string& name) {
     fs::path trace = Temp(name);
     Result r = RunDashpile("--headless --scene " + Sample() + " --frames 90 --seed 7 --input " +
-                   input.string() + " --trace " + trace.string() + " --store " +
-                   Temp(name + ".db").string());
+                           input.string() + " --trace " + trace.string() + " --store " +
+                           Temp(name + ".db").string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     return Slurp(trace);
   };
@@ -87,7 +91,9 @@ std::pair<int, int> PngSize(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::array<unsigned char, 24> h{};
   in.read(reinterpret_cast<char*>(h.data()), h.size());
-  auto be = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+  auto be = [&](int at) {
+    return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3];
+  };
   return {be(16), be(20)};
 }
 
@@ -95,9 +101,9 @@ TEST(HeadlessApp, ScreenshotsAreTakenAtTheFramesAskedAtTheSizeAsked) {
   fs::path a = Temp("shot-a.png"), b = Temp("shot-b.png");
   fs::remove(a);
   fs::remove(b);
-  RunDashpile("--headless --scene " + Sample() + " --frames 3 --size 200x300 --screenshot-at 0:" +
-              a.string() + " --screenshot-at 2:" + b.string() + " --store " +
-              Temp("shot.db").string());
+  RunDashpile("--headless --scene " + Sample() +
+              " --frames 3 --size 200x300 --screenshot-at 0:" + a.string() +
+              " --screenshot-at 2:" + b.string() + " --store " + Temp("shot.db").string());
   ASSERT_TRUE(fs::exists(a));
   ASSERT_TRUE(fs::exists(b));
   EXPECT_EQ(PngSize(a), std::make_pair(200, 300));
@@ -126,14 +132,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"MissingScene", "--headless --scene /nonexistent/scene.json", "--scene"},
         BadRun{"BadScreenshot", "--headless --screenshot-at nowhere", "expected FRAME:FILE"},
         BadRun{"BadSize", "--headless --size 12by3", "expected WxH"},
-        BadRun{"BadInputScript", "--headless --scene " + Sample() + " --input " + [] {
-                 std::ofstream(Temp("bad.txt")) << "0 down 1 1\n1 wiggle\n";
-                 return Temp("bad.txt").string();
-               }(), "line 2: unknown event 'wiggle'"},
-        BadRun{"BadScene", "--headless --scene " + [] {
-                 std::ofstream(Temp("bad.json")) << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
-                 return Temp("bad.json").string();
-               }(), "object 'A': component 'Nope': unknown component type"}),
+        BadRun{"BadInputScript",
+               "--headless --scene " + Sample() + " --input " +
+                   [] {
+                     std::ofstream(Temp("bad.txt")) << "0 down 1 1\n1 wiggle\n";
+                     return Temp("bad.txt").string();
+                   }(),
+               "line 2: unknown event 'wiggle'"},
+        BadRun{"BadScene",
+               "--headless --scene " +
+                   [] {
+                     std::ofstream(Temp("bad.json"))
+                         << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+                     return Temp("bad.json").string();
+                   }(),
+               "object 'A': component 'Nope': unknown component type"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HeadlessApp, HelpListsTheOptions) {

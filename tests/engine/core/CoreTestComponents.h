@@ -30,7 +30,9 @@ class Recorder : public engine::Component {
   }
 
  private:
-  void Note(const char* what) { Journal().push_back((tag.empty() ? Owner().Name() : tag) + "." + what); }
+  void Note(const char* what) {
+    Journal().push_back((tag.empty() ? Owner().Name() : tag) + "." + what);
+  }
 };
 
 // Fields of every kind, for loading and copying.

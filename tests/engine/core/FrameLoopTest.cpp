@@ -36,11 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FixedSteps,
     ::testing::Values(StepCase{0.02f, 1, {1, 1, 1, 1}},
                       StepCase{1.0f / 60.0f, 1, {0, 1, 1, 1, 1, 1, 0}},
-                      StepCase{0.05f, 1, {2, 3, 2, 3}},
-                      StepCase{0.01f, 1, {0, 1, 0, 1}},
+                      StepCase{0.05f, 1, {2, 3, 2, 3}}, StepCase{0.01f, 1, {0, 1, 0, 1}},
                       StepCase{1.0f, 1, {16, 17, 17}},  // at most 1/3 s counts per frame
-                      StepCase{0.02f, 0.5f, {0, 1, 0, 1}},
-                      StepCase{0.02f, 0, {0, 0, 0}}));
+                      StepCase{0.02f, 0.5f, {0, 1, 0, 1}}, StepCase{0.02f, 0, {0, 0, 0}}));
 
 TEST(Clock, ScaledAndRealTimeAdvanceAsTheyShould) {
   engine::World world;

@@ -58,7 +58,8 @@ TEST_P(BadInputScript, IsRefusedWithItsLineNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadInputScript,
-    ::testing::Values(BadLine{"0 down 1 2\nx down 1 2\n", "drive.txt: line 2: expected a frame number"},
+    ::testing::Values(BadLine{"0 down 1 2\nx down 1 2\n",
+                              "drive.txt: line 2: expected a frame number"},
                       BadLine{"# c\n\n3 down 1\n", "line 3: 'down' needs pixel coordinates"},
                       BadLine{"1 jump\n", "line 1: unknown event 'jump'"},
                       BadLine{"1 keydown shift\n", "line 1: unknown key 'shift'"},

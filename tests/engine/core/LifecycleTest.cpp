@@ -42,9 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LifecycleCase{"LoadAwakesActiveObjectsBeforeAnyStart",
                       [](World& w) { w.Frame(kFrame); },
-                      {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "B1.Awake",
-                       "B1.OnEnable", "A.Start", "B.Start", "B1.Start", "A.Update", "B.Update",
-                       "B1.Update", "A.LateUpdate", "B.LateUpdate", "B1.LateUpdate"}},
+                      {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "B1.Awake", "B1.OnEnable",
+                       "A.Start", "B.Start", "B1.Start", "A.Update", "B.Update", "B1.Update",
+                       "A.LateUpdate", "B.LateUpdate", "B1.LateUpdate"}},
         LifecycleCase{"FixedStepComesBeforeUpdate",
                       [](World& w) {
                         Recorder::Journal().clear();
@@ -78,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                         w.Frame(kFrame);
                       },
                       {"B.OnDisable", "B1.OnDisable", "B.OnEnable", "B1.OnEnable", "A.Update",
-                       "B.Update", "B1.Update", "A.LateUpdate", "B.LateUpdate",
-                       "B1.LateUpdate"}},
+                       "B.Update", "B1.Update", "A.LateUpdate", "B.LateUpdate", "B1.LateUpdate"}},
         LifecycleCase{"DestroyTakesEffectAtTheEndOfTheFrame",
                       [](World& w) {
                         w.Frame(kFrame);

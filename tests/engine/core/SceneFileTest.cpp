@@ -96,8 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SceneFile, AnIncludeCycleIsRefused) {
-  coretest::WriteTemp("loop_a.json", R"({"object": {"name": "A", "children": [{"include": "loop_b.json"}]}})");
-  coretest::WriteTemp("loop_b.json", R"({"object": {"name": "B", "children": [{"include": "loop_a.json"}]}})");
+  coretest::WriteTemp("loop_a.json",
+                      R"({"object": {"name": "A", "children": [{"include": "loop_b.json"}]}})");
+  coretest::WriteTemp("loop_b.json",
+                      R"({"object": {"name": "B", "children": [{"include": "loop_a.json"}]}})");
   World world;
   EXPECT_THROW(coretest::LoadText(world, R"({"objects": [{"include": "loop_a.json"}]})"),
                engine::SceneError);
@@ -106,7 +108,8 @@ TEST(SceneFile, AnIncludeCycleIsRefused) {
 TEST(SceneFile, ReloadByNameDestroysEverythingAndLoadsAfresh) {
   World world;
   coretest::LoadText(world, R"({"name": "Same", "objects": [{"name": "A",
-      "components": [{"type": "Recorder"}]}]})", "same.json");
+      "components": [{"type": "Recorder"}]}]})",
+                     "same.json");
   static int classWide = 0;  // stands for a class-wide counter that must survive
   classWide = 5;
   engine::Object* first = world.Find("A");

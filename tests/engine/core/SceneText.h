@@ -1,9 +1,10 @@
 #pragma once
 // Writes scene text to a temporary file and loads it.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/World.h"
 #include "tests/support/TempDir.h"
