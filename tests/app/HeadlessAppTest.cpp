@@ -70,20 +70,31 @@ TEST(HeadlessApp, RunsTheSampleSceneAndWritesTheTrace) {
   EXPECT_EQ(lines[11]["objects"], 7);
 }
 
-TEST(HeadlessApp, SameSeedAndInputGiveTheSameTrace) {
-  fs::path input = Temp("taps.txt");
-  std::ofstream(input) << "5 down 100 100\n20 move 300 100\n40 up\n";
+// A replay: the same scene, seed and input script give the same run, byte for byte. The test
+// road brings in everything that could drift: physics, riders, particles, sound timing.
+TEST(HeadlessApp, ARunReplaysExactlyFromItsSeedAndInput) {
+  fs::path input = Temp("drive.txt");
+  std::ofstream(input) << "10 down 270 300\n60 move 380 300\n120 move 200 300\n160 up\n"
+                          "200 down 270 300\n";
+  const std::string road = std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/test_road.json";
   auto run = [&](const std::string& name) {
     fs::path trace = Temp(name);
-    Result r = RunDashpile("--headless --scene " + Sample() + " --frames 90 --seed 7 --input " +
+    Result r = RunDashpile("--headless --scene " + road + " --frames 240 --seed 7 --input " +
                            input.string() + " --trace " + trace.string() + " --store " +
                            Temp(name + ".db").string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     return Slurp(trace);
   };
   std::string a = run("a.trace"), b = run("b.trace");
-  EXPECT_FALSE(a.empty());
+  ASSERT_FALSE(a.empty());
   EXPECT_EQ(a, b);
+  // And the drive really moved the car: the last line is far down the road from the first.
+  std::istringstream lines(a);
+  std::string first, line, last;
+  std::getline(lines, first);
+  while (std::getline(lines, line)) last = line;
+  auto z = [](const std::string& l) { return nlohmann::json::parse(l)["car"]["z"].get<double>(); };
+  EXPECT_GT(z(last) - z(first), 20);
 }
 
 // Width and height from a PNG file's header.
