@@ -67,7 +67,7 @@ TEST(HeadlessApp, RunsTheSampleSceneAndWritesTheTrace) {
   EXPECT_NEAR(lines[11]["time"].get<double>(), 111.0 / 60, 1e-4);
   EXPECT_NEAR(lines[11]["realTime"].get<double>(), 111.0 / 60, 1e-4);
   EXPECT_EQ(lines[11]["timeScale"], 1.0);
-  EXPECT_EQ(lines[11]["objects"], 7);
+  EXPECT_EQ(lines[11]["objects"], 8);
 }
 
 // A replay: the same scene, seed and input script give the same run, byte for byte. The test
