@@ -70,31 +70,59 @@ TEST(HeadlessApp, RunsTheSampleSceneAndWritesTheTrace) {
   EXPECT_EQ(lines[11]["objects"], 8);
 }
 
+const char* kDrive = "10 down 270 300\n60 move 380 300\n120 move 200 300\n160 up\n"
+                     "200 down 270 300\n";
+
+// The trace of a 240-frame scripted drive on the test road.
+std::string DriveTrace(const std::string& name) {
+  fs::path input = Temp("drive.txt");
+  std::ofstream(input) << kDrive;
+  const std::string road = std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/test_road.json";
+  fs::path trace = Temp(name);
+  Result r = RunDashpile("--headless --scene " + road + " --frames 240 --seed 7 --input " +
+                         input.string() + " --trace " + trace.string() + " --store " +
+                         Temp(name + ".db").string());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  return Slurp(trace);
+}
+
+std::string LastLine(const std::string& text) {
+  std::istringstream lines(text);
+  std::string line, last;
+  while (std::getline(lines, line))
+    if (!line.empty()) last = line;
+  return last;
+}
+
 // A replay: the same scene, seed and input script give the same run, byte for byte. The test
 // road brings in everything that could drift: physics, riders, particles, sound timing.
 TEST(HeadlessApp, ARunReplaysExactlyFromItsSeedAndInput) {
-  fs::path input = Temp("drive.txt");
-  std::ofstream(input) << "10 down 270 300\n60 move 380 300\n120 move 200 300\n160 up\n"
-                          "200 down 270 300\n";
-  const std::string road = std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/test_road.json";
-  auto run = [&](const std::string& name) {
-    fs::path trace = Temp(name);
-    Result r = RunDashpile("--headless --scene " + road + " --frames 240 --seed 7 --input " +
-                           input.string() + " --trace " + trace.string() + " --store " +
-                           Temp(name + ".db").string());
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    return Slurp(trace);
-  };
-  std::string a = run("a.trace"), b = run("b.trace");
+  std::string a = DriveTrace("a.trace"), b = DriveTrace("b.trace");
   ASSERT_FALSE(a.empty());
   EXPECT_EQ(a, b);
-  // And the drive really moved the car: the last line is far down the road from the first.
+  // And the drive really moved the car down the road.
   std::istringstream lines(a);
-  std::string first, line, last;
+  std::string first;
   std::getline(lines, first);
-  while (std::getline(lines, line)) last = line;
   auto z = [](const std::string& l) { return nlohmann::json::parse(l)["car"]["z"].get<double>(); };
-  EXPECT_GT(z(last) - z(first), 20);
+  EXPECT_GT(z(LastLine(a)) - z(first), 20);
+}
+
+// The drive's final state against the recorded one (tests/app/golden/drives.json). A
+// deliberate change of behaviour (tuning, physics) records the new value; an accidental one
+// shows up here. Debug, RelWithDebInfo and Release builds agree on it.
+TEST(HeadlessApp, TheTestRoadDriveEndsAsRecorded) {
+  const std::string last = LastLine(DriveTrace("golden.trace"));
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a over the final trace line
+  for (unsigned char c : last) hash = (hash ^ c) * 1099511628211ull;
+  std::ostringstream hex;
+  hex << std::hex << hash;
+
+  std::ifstream in(std::string(DASHPILE_SOURCE_DIR) + "/tests/app/golden/drives.json");
+  ASSERT_TRUE(in) << "tests/app/golden/drives.json is missing";
+  const nlohmann::json golden = nlohmann::json::parse(in);
+  EXPECT_EQ(hex.str(), golden["testRoad"].get<std::string>())
+      << "the drive ended differently; final line: " << last;
 }
 
 // Width and height from a PNG file's header.
