@@ -1,7 +1,5 @@
 #include "engine/core/Math.h"
 
-#include <glm/gtx/quaternion.hpp>
-
 namespace engine {
 
 Vec3 ToEuler(Quat q) {
@@ -36,18 +34,6 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
   Vec3 u = glm::cross(f, r);
   glm::mat3 m(r, u, f);
   return glm::normalize(glm::quat_cast(m));
-}
-
-Quat FromToRotation(Vec3 from, Vec3 to) {
-  float lf = glm::length(from), lt = glm::length(to);
-  if (lf < 1e-12f || lt < 1e-12f) return Identity();
-  return glm::rotation(from / lf, to / lt);
-}
-
-float AngleBetween(Vec3 a, Vec3 b) {
-  float la = glm::length(a), lb = glm::length(b);
-  if (la < 1e-15f || lb < 1e-15f) return 0;
-  return std::acos(Clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f)) * kRad2Deg;
 }
 
 }  // namespace engine

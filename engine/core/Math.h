@@ -67,12 +67,6 @@ inline float YawOf(Vec3 dir) {
   return std::atan2(dir.x, dir.z) * kRad2Deg;
 }
 
-// Rotation that turns `from` onto `to`.
-Quat FromToRotation(Vec3 from, Vec3 to);
-
-// Smallest angle in degrees between two directions.
-float AngleBetween(Vec3 a, Vec3 b);
-
 // Axis-aligned box in world (or local) space.
 struct Bounds {
   Vec3 center{0, 0, 0};

@@ -56,13 +56,6 @@ bool Object::IsDescendantOf(const Object* other) const {
   return false;
 }
 
-int Object::SiblingIndex() const {
-  const auto& list = parent_ ? parent_->children_ : world_->roots_;
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].get() == this) return static_cast<int>(i);
-  return -1;
-}
-
 std::unique_ptr<Object> Object::Detach() {
   if (!parent_) return world_->TakeRoot(this);
   auto& list = parent_->children_;

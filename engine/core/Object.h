@@ -48,7 +48,6 @@ class Object : public Tracked {
   // Moves this object under `parent` (nullptr: a scene root). With keepWorldPose the world
   // position, rotation and (as far as possible) scale stay; otherwise the local ones do.
   void SetParent(Object* parent, bool keepWorldPose = true);
-  int SiblingIndex() const;
 
   // --- transform: local ---
   Vec3 LocalPosition() const { return localPosition_; }

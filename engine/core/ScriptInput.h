@@ -34,8 +34,6 @@ class ScriptInput : public InputSource {
   static ScriptInput FromFile(const std::string& path);
 
   void Feed(long frame, Input& input) override;
-  const std::multimap<long, Event>& Events() const { return events_; }
-  long LastFrame() const { return events_.empty() ? -1 : events_.rbegin()->first; }
 
  private:
   std::multimap<long, Event> events_;

@@ -12,10 +12,7 @@ void BoxCollider::Fields(FieldList<BoxCollider>& f) {
 }
 
 ColliderShape BoxCollider::Shape() const {
-  ColliderShape s;
-  s.kind = ColliderShape::Box;
-  s.size = size;
-  return s;
+  return ColliderShape::MakeBox(size);
 }
 
 }  // namespace engine

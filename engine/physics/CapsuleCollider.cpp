@@ -14,12 +14,7 @@ void CapsuleCollider::Fields(FieldList<CapsuleCollider>& f) {
 }
 
 ColliderShape CapsuleCollider::Shape() const {
-  ColliderShape s;
-  s.kind = ColliderShape::Capsule;
-  s.radius = radius;
-  s.height = height;
-  s.direction = direction;
-  return s;
+  return ColliderShape::MakeCapsule(radius, height, direction);
 }
 
 }  // namespace engine

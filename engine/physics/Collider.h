@@ -21,6 +21,27 @@ struct ColliderShape {
   float radius = 0.5f;  // sphere, capsule
   float height = 2;     // capsule, end to end (at least 2 * radius)
   int direction = 1;    // capsule axis: 0 x, 1 y, 2 z
+
+  static ColliderShape MakeBox(Vec3 size) {
+    ColliderShape s;
+    s.kind = Box;
+    s.size = size;
+    return s;
+  }
+  static ColliderShape MakeSphere(float radius) {
+    ColliderShape s;
+    s.kind = Sphere;
+    s.radius = radius;
+    return s;
+  }
+  static ColliderShape MakeCapsule(float radius, float height, int direction) {
+    ColliderShape s;
+    s.kind = Capsule;
+    s.radius = radius;
+    s.height = height;
+    s.direction = direction;
+    return s;
+  }
 };
 
 class Collider : public Component {

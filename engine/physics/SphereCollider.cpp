@@ -12,10 +12,7 @@ void SphereCollider::Fields(FieldList<SphereCollider>& f) {
 }
 
 ColliderShape SphereCollider::Shape() const {
-  ColliderShape s;
-  s.kind = ColliderShape::Sphere;
-  s.radius = radius;
-  return s;
+  return ColliderShape::MakeSphere(radius);
 }
 
 }  // namespace engine

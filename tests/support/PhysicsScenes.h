@@ -114,45 +114,26 @@ inline Object* Bone(World& w, Object* parent, const std::string& name, Vec3 loca
   return o;
 }
 
-inline engine::ColliderShape BoxShape(Vec3 size) {
-  engine::ColliderShape s;
-  s.kind = engine::ColliderShape::Box;
-  s.size = size;
-  return s;
-}
-
-inline engine::ColliderShape CapsuleShape(float radius, float height, int direction) {
-  engine::ColliderShape s;
-  s.kind = engine::ColliderShape::Capsule;
-  s.radius = radius;
-  s.height = height;
-  s.direction = direction;
-  return s;
-}
-
-inline engine::ColliderShape SphereShape(float radius) {
-  engine::ColliderShape s;
-  s.kind = engine::ColliderShape::Sphere;
-  s.radius = radius;
-  return s;
-}
-
 // A rider-sized ragdoll of 11 bones: hip, spine, head, two arms and two legs of two bones each.
 // Returns the hip.
 inline Object* Ragdoll(World& w, Vec3 hipPosition, Object* parent = nullptr) {
-  Object* hip = Bone(w, nullptr, "Hip", {0, 0, 0}, BoxShape({0.3f, 0.2f, 0.2f}), 3);
+  Object* hip =
+      Bone(w, nullptr, "Hip", {0, 0, 0}, engine::ColliderShape::MakeBox({0.3f, 0.2f, 0.2f}), 3);
   if (parent) hip->SetParent(parent, false);
   hip->SetPosition(hipPosition);
-  Object* spine = Bone(w, hip, "Spine", {0, 0.3f, 0}, BoxShape({0.3f, 0.35f, 0.2f}), 3);
-  Bone(w, spine, "Head", {0, 0.35f, 0}, SphereShape(0.12f), 1);
+  Object* spine =
+      Bone(w, hip, "Spine", {0, 0.3f, 0}, engine::ColliderShape::MakeBox({0.3f, 0.35f, 0.2f}), 3);
+  Bone(w, spine, "Head", {0, 0.35f, 0}, engine::ColliderShape::MakeSphere(0.12f), 1);
   for (int side : {-1, 1}) {
     const std::string s = side < 0 ? "L" : "R";
     Object* upperArm = Bone(w, spine, "UpperArm" + s, {side * 0.25f, 0.1f, 0},
-                            CapsuleShape(0.05f, 0.28f, 0), 0.8f);
-    Bone(w, upperArm, "LowerArm" + s, {side * 0.28f, 0, 0}, CapsuleShape(0.045f, 0.26f, 0), 0.6f);
-    Object* upperLeg =
-        Bone(w, hip, "UpperLeg" + s, {side * 0.1f, -0.3f, 0}, CapsuleShape(0.07f, 0.4f, 1), 1.5f);
-    Bone(w, upperLeg, "LowerLeg" + s, {0, -0.42f, 0}, CapsuleShape(0.06f, 0.4f, 1), 1.2f);
+                            engine::ColliderShape::MakeCapsule(0.05f, 0.28f, 0), 0.8f);
+    Bone(w, upperArm, "LowerArm" + s, {side * 0.28f, 0, 0},
+         engine::ColliderShape::MakeCapsule(0.045f, 0.26f, 0), 0.6f);
+    Object* upperLeg = Bone(w, hip, "UpperLeg" + s, {side * 0.1f, -0.3f, 0},
+                            engine::ColliderShape::MakeCapsule(0.07f, 0.4f, 1), 1.5f);
+    Bone(w, upperLeg, "LowerLeg" + s, {0, -0.42f, 0},
+         engine::ColliderShape::MakeCapsule(0.06f, 0.4f, 1), 1.2f);
   }
   return hip;
 }
