@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
+#include "tests/support/ExpectVec.h"
 #include "tests/support/VehicleScenario.h"
 #include "vehicle/CarFollow.h"
 #include "vehicle/DrivingMath.h"
 #include "vehicle/SmoothFollow.h"
 #include "vehicle/cam.h"
 #include "vehicle/vehicleController.h"
-#include "tests/support/ExpectVec.h"
 
 using engine::Object;
 using engine::Vec3;
