@@ -50,7 +50,7 @@ class Lamp : public engine::Component {
 
 // Broken has no routine on purpose.
 const game::StateRunner<Lamp>::NamedState Lamp::kRoutines[] = {{"OnOff", &Lamp::OnOff},
-                                                                {"OnOn", &Lamp::OnOn}};
+                                                               {"OnOn", &Lamp::OnOn}};
 
 void Lamp::Awake() {
   StartRoutine(game::StateRunner<Lamp>::Run(*this, kRoutines));
