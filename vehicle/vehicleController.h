@@ -135,6 +135,8 @@ class vehicleController : public engine::Component {
   void OnRagdollColl(const engine::Collision& collision);
   void HandleTrigger(engine::Collider& other);
   void PlayDeadSound();
+  // Course objects call this once the car has passed them; passing pays nothing.
+  void PassScoreUp() {}
   // Rider pushes: each acts on every rigid body under `root`.
   void ChangeRagdollVelocityX(engine::Object* root, float x);
   void ChangeRagdollVelocityXZero(engine::Object* root);
