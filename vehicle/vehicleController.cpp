@@ -149,6 +149,9 @@ void vehicleController::Awake() {
 }
 
 void vehicleController::Start() {
+  // A car placed by the scene file may have been created before the shop and the stage.
+  if (!shop) shop = GetWorld().FindFirst<Shop>();
+  if (!stageManager) stageManager = GetWorld().FindFirst<StageManager>();
   inputX = inputY = xVel = zVel = 0;
   GetWorld().GetSystem<engine::PhysicsWorld>().SetDefaultContactOffset(0.001f);
   mousePos = Vec3(GetInput().PointerPosition(), 0);

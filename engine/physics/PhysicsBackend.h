@@ -260,6 +260,8 @@ struct PhysicsWorld::Backend {
   void DropJointsOf(BodyRecord& b);
   void ApplyJointForces(float step);
   void BreakJoints(float step);
+  void DropJointsWithoutStrength();
+  void LetGo(JointRecord& j, std::vector<Joint*>& broken);
 
   // --- contacts (Contacts.cpp) ---
   void CollectAndDeliver();
