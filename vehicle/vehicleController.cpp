@@ -15,6 +15,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/DeviceServices.h"
+#include "game/Layers.h"
+#include "game/StateRunner.h"
 #include "riders/CharacterList.h"
 #include "riders/RagdollPlayer.h"
 #include "vehicle/CarFollow.h"
@@ -54,10 +56,6 @@ constexpr float kSkidFadeOut = 0.1f;
 constexpr float kEngineFadeOut = 0.1f;
 constexpr float kCrashEffectLife = 3;
 
-bool IsOnLayer(const Object* obj, const char* name) {
-  return obj && obj->Layer() == obj->GetWorld().LayerIndex(name);
-}
-
 Object* ActivateCopy(const Object& original, Vec3 position) {
   Object* copy = original.GetWorld().Instantiate(original, position, engine::Identity());
   copy->SetActive(true);
@@ -94,8 +92,8 @@ bool vehicleController::RequiredReferencesSet() {
   need(bool(wheelRightFront), "wheelRightFront");
   need(bool(wheelLeftBack), "wheelLeftBack");
   need(bool(wheelRightBack), "wheelRightBack");
-  for (const char* layer : {"Car", "CarBody", "CarWheel"})
-    need(GetWorld().LayerIndex(layer) >= 0, (std::string("layer ") + layer).c_str());
+  for (std::string_view layer : {layers::Car, layers::CarBody, layers::CarWheel})
+    need(layers::Index(GetWorld(), layer) >= 0, ("layer " + std::string(layer)).c_str());
   if (missing.empty()) return true;
   engine::LogLine("car '", Owner().Path(), "' is not built, missing: ", missing);
   return false;
@@ -358,41 +356,29 @@ void vehicleController::StopSkid() {
 // ---------------------------------------------------------------- states
 
 void vehicleController::SetState(State newState) {
-  stateTime = 0;
-  currentState = newState;
-  _isNewState = true;
+  StateRunner<vehicleController>::SetState(*this, newState);
 }
+
+using Runner = StateRunner<vehicleController>;
+
+// Explosion is declared but has no routine: it holds until the next state.
+const Runner::NamedState vehicleController::kStateRoutines[] = {
+    {"OnReady", &vehicleController::OnReady},
+    {"OnRun", &vehicleController::OnRun},
+    {"OnCrash", &vehicleController::OnCrash},
+    {"OnDead", &vehicleController::OnDead},
+};
 
 engine::Routine vehicleController::RunStates() {
-  using StateRoutine = engine::Routine (vehicleController::*)();
-  static const std::map<std::string, StateRoutine> routines = {
-      {"OnReady", &vehicleController::OnReady},
-      {"OnRun", &vehicleController::OnRun},
-      {"OnCrash", &vehicleController::OnCrash},
-      {"OnDead", &vehicleController::OnDead},
-  };
-  while (true) {
-    _isNewState = false;
-    auto it = routines.find(std::string("On") + StateName(currentState));
-    if (it == routines.end()) {
-      // A state without a routine (Explosion) just holds until the next change.
-      co_await engine::NextFrame{};
-      continue;
-    }
-    co_await StartRoutine((this->*(it->second))());
-  }
-}
-
-engine::Routine vehicleController::WaitForNewState() {
-  while (!_isNewState) co_await engine::NextFrame{};
+  return Runner::Run(*this, kStateRoutines);
 }
 
 engine::Routine vehicleController::OnReady() {
-  return WaitForNewState();
+  return Runner::WaitForNewState(*this);
 }
 
 engine::Routine vehicleController::OnRun() {
-  return WaitForNewState();
+  return Runner::WaitForNewState(*this);
 }
 
 engine::Routine vehicleController::OnCrash() {
@@ -418,9 +404,9 @@ engine::Routine vehicleController::OnDead() {
 
 void vehicleController::OnColl(const engine::Collision& collision) {
   const Object* other = collision.gameObject.Get();
-  if (!IsOnLayer(other, "Obstacle") && !IsOnLayer(other, "EndLine")) return;
+  if (!layers::IsOn(other, layers::Obstacle) && !layers::IsOn(other, layers::EndLine)) return;
   if (currentState == State::Crash || currentState == State::Dead) return;
-  Crash(collision, IsOnLayer(other, "EndLine"));
+  Crash(collision, layers::IsOn(other, layers::EndLine));
 }
 
 void vehicleController::Crash(const engine::Collision& collision, bool die) {
@@ -436,7 +422,7 @@ void vehicleController::Crash(const engine::Collision& collision, bool die) {
 }
 
 void vehicleController::Bounce(const engine::Collision& collision) {
-  if (!IsOnLayer(collision.gameObject.Get(), "Obstacle")) return;
+  if (!layers::IsOn(collision.gameObject.Get(), layers::Obstacle)) return;
   auto* hip = ragdoll ? ragdoll->GetComponent<engine::Rigidbody>() : nullptr;
   if (!hip || hip->Velocity().y >= 0) return;
   engine::Vibrate(GetWorld());

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldList.h"
 #include "engine/core/Object.h"
+#include "game/StateRunner.h"
 
 namespace engine {
 class Rigidbody;
@@ -160,6 +161,7 @@ class vehicleController : public engine::Component {
 
  private:
   friend class VehicleRig;
+  static const StateRunner<vehicleController>::NamedState kStateRoutines[];
   // Algorithm of each frame: wheel counts, air and unstable time, roof test, self-righting.
   void CountContacts(float dt);
   void AutoCorrect();
@@ -183,7 +185,6 @@ class vehicleController : public engine::Component {
   engine::Routine OnRun();
   engine::Routine OnCrash();
   engine::Routine OnDead();
-  engine::Routine WaitForNewState();
 
   bool RequiredReferencesSet();
   void SetCenterOfMass(engine::Vec3 local);
