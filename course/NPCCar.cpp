@@ -42,6 +42,7 @@ void NPCCar::Init() {
   sensor->SetLocalPosition(templ.LocalPosition());
   sensor->SetLocalRotation(engine::Identity());
   sensor->SetLocalScale(templ.LocalScale());
+  sensor->SetActive(true);
 }
 
 void NPCCar::FixedUpdate() {

@@ -20,6 +20,12 @@ float Difficulty() {
   return engine::Clamp01(StageManager::LevelRatio);
 }
 
+bool SwitchedOnUpTo(const engine::Object& o, const engine::Object& top) {
+  for (const engine::Object* p = &o; p && p != &top; p = p->Parent())
+    if (!p->ActiveSelf()) return false;
+  return true;
+}
+
 float Lerp(float a, float b, float t) {
   return a + (b - a) * t;
 }
@@ -30,8 +36,11 @@ void ObjectSpawner::Awake() {
   engine::World& world = GetWorld();
   playerCar = world.FindFirst<vehicleController>();
   spawnObjects.clear();
+  // While a scene loads the children may not count as active in the hierarchy yet, so the
+  // own switches up to this spawner decide.
   for (const auto& child : Owner().Children()) {
-    for (CourseObject* templ : child->GetComponentsInChildren<CourseObject>()) {
+    for (CourseObject* templ : child->GetComponentsInChildren<CourseObject>(true)) {
+      if (!SwitchedOnUpTo(templ->Owner(), Owner())) continue;
       templ->CalcBound();
       spawnObjects.push_back(templ);
     }
@@ -150,7 +159,10 @@ void ObjectSpawner::SpawnCourse(float begin, float end) {
     if (spawnAtEndLine ? z >= limit : z + far >= limit) break;
     for (size_t i = 0; i < row.size() && i < lanes.size(); ++i)
       Place(*row[i], lanes[i], k, z);
-    z += far + DrawGap(t);
+    const float next = z + far + DrawGap(t);
+    // Rows that take no room and no gap would never reach the end: the range is full.
+    if (!(next > z)) break;
+    z = next;
     previous = k;
   }
 }

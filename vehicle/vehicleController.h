@@ -234,3 +234,6 @@ class vehicleController : public engine::Component {
 };
 
 }  // namespace game
+
+template <>
+inline constexpr int engine::kEnumCount<game::vehicleController::State> = 5;
