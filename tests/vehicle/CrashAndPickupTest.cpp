@@ -243,6 +243,7 @@ TEST_F(RunFixture, TheCrashLetsGoOfEveryJointAndFlingsEveryRiderWithinTheDrawnRa
       EXPECT_LE(b.y, 10 + 1e-4) << "bounded by ragdollMaxVelocityY";
       EXPECT_NEAR(b.z, 20, 1e-4);
       EXPECT_NEAR(b.x, bodies[1]->Velocity().x, 1e-4) << "one sideways draw per rider";
+      EXPECT_GT(std::fabs(b.x), 1e-4) << "thrown sideways";
     }
   }
   EXPECT_EQ(Sounding().back(), car->npcDeadClips[0]) << "the player's own cry";
@@ -450,9 +451,23 @@ TEST_F(RunFixture, TheBoostJumpsTheSpeedOnceAndLightsTheExhaustAtTheFrontWheels)
     EXPECT_EQ(fire->LocalPosition(), Vec3(0));
   }
   EXPECT_EQ(Sounding().back(), car->speedUpSound);
+  const Vec3 above = car->Owner().Position() + Vec3(0, 2.5f, 0);
+  Object* burst = world.Find("SpeedUp");
+  ASSERT_NE(burst, nullptr);
+  EXPECT_TRUE(burst->ActiveSelf());
+  ExpectVecNear(burst->Position(), above, 1e-4f);
+  car->NearPass();
+  ExpectVecNear(world.Find("PassCoin")->Position(), above, 1e-4f);
+  car->GainGold();
+  Object* coin = car->Owner().Children().back().get();
+  EXPECT_EQ(coin->Name(), "ScoreUp") << "the coin effect rides with the car";
+  ExpectVecNear(coin->Position(), car->ragdoll->Position(), 1e-4f);
   world.GetTime().timeScale = 1;
   vs::RunSeconds(world, 1.1f);
   EXPECT_EQ(car->wheelLeftFront->ChildCount(), 0u) << "the fire goes out after a second";
+  vs::RunSeconds(world, 2);
+  EXPECT_EQ(world.Find("SpeedUp"), nullptr) << "the effects fade after three seconds";
+  EXPECT_EQ(world.Find("PassCoin"), nullptr);
 }
 
 // ---------------------------------------------------------------- near passes
