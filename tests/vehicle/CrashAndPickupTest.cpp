@@ -405,6 +405,9 @@ TEST_F(RunFixture, TwoPassengersStackUnderThePlayersRider) {
 
 TEST_F(RunFixture, ItemsAreTakenOnceAndPassengersOnlyDuringTheRun) {
   const int gold = shop->GetGold();
+  Object* wall = world.CreateObject("Wall");
+  car->HandleTrigger(*wall->AddComponent<engine::BoxCollider>());  // not an item: nothing
+  EXPECT_NE(world.Find("Wall"), nullptr);
   engine::Collider* coin = Item(game::ItemObject::ItemType::Gold);
   car->HandleTrigger(*coin);
   car->HandleTrigger(*coin);  // the same frame: found again, but touched
