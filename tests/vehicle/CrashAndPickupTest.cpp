@@ -202,7 +202,7 @@ TEST_F(RunFixture, TheCrashLetsGoOfEveryJointAndFlingsEveryRiderWithinTheDrawnRa
   ASSERT_EQ(car->passengerList.size(), 2u);
   world.GetTime().timeScale = 0;  // no physics step between the fling and the checks
   for (auto* body : car->suspensionBody->GetComponentsInChildren<engine::Rigidbody>())
-    if (!body->isKinematic) body->SetVelocity(Vec3(1, 0, 20));
+    if (!body->isKinematic) body->SetVelocity(Vec3(30, 0, 20));
   car->SetState(State::Crash);
   world.Frame(vs::kFrame);
 
@@ -226,7 +226,7 @@ TEST_F(RunFixture, TheCrashLetsGoOfEveryJointAndFlingsEveryRiderWithinTheDrawnRa
   const float pow = 2 + 2 * 0.1f;  // two passengers
   const float up = 8 + 2 * 0.5f;
   auto* hip = car->ragdoll->GetComponent<engine::Rigidbody>();
-  ExpectVecNear(hip->Velocity(), Vec3(1 * pow, up, 20 * pow), 1e-4f);
+  ExpectVecNear(hip->Velocity(), Vec3(30 * pow, up, 20 * pow), 1e-4f);
   EXPECT_FLOAT_EQ(car->ragdollVelocityY, up * 0.6f);
   for (auto& ref : car->passengerList) {
     auto bodies = Bodies(ref.Get());
@@ -238,7 +238,7 @@ TEST_F(RunFixture, TheCrashLetsGoOfEveryJointAndFlingsEveryRiderWithinTheDrawnRa
     EXPECT_NEAR(v.z, 20 * q, 1e-2);
     for (size_t i = 1; i < bodies.size(); ++i) {
       const Vec3 b = bodies[i]->Velocity();
-      EXPECT_LE(std::fabs(b.x), 9 + 1e-4);
+      EXPECT_LE(std::fabs(b.x), 9 + 1e-4) << "the sideways speed is replaced by the draw";
       EXPECT_GE(b.y, up - 1e-4);
       EXPECT_LE(b.y, 10 + 1e-4) << "bounded by ragdollMaxVelocityY";
       EXPECT_NEAR(b.z, 20, 1e-4);
