@@ -512,3 +512,44 @@ TEST_F(RunFixture, ANearPassPaysOnceForTrafficThatGoesFrontThenBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's car template overtaking a slow traffic car in the next lane: its pass volumes
+// report it front then back, and the pass pays one coin.
+TEST(NearPass, OvertakingTrafficInTheNextLanePaysOneCoinThroughThePassVolumes) {
+  engine::World world;
+  vs::Finger finger(world);
+  vs::RoadSpec road;
+  road.length = 600;
+  road.centerZ = 250;
+  vs::Json objects = vs::RoadObjects(road);
+  objects.push_back({{"include", vs::CarTemplatePath()}, {"position", {0, 0, 0}}});
+  objects.push_back({{"name", "Shop"}, {"components", vs::Json::array({{{"type", "Shop"}}})}});
+  objects.push_back(
+      {{"name", "Traffic"},
+       {"layer", "NPCCar"},
+       {"position", {3.4, 0.8, 60}},
+       {"components",
+        vs::Json::array({{{"type", "Rigidbody"}, {"mass", 800}},
+                         {{"type", "BoxCollider"}, {"size", {1.8, 1.4, 4}}},
+                         {{"type", "NPCCar"}, {"minVelocityZ", 8}, {"maxVelocityZ", 8}}})}});
+  vs::LoadScene(world, vs::Scene(objects), "pass.json");
+  auto* car = world.FindFirst<vehicleController>();
+  auto* shop = world.FindFirst<game::Shop>();
+  auto* traffic = world.Find("Traffic")->GetComponent<game::NPCCar>();
+  const int gold = shop->GetGold();
+  vs::RunSeconds(world, 0.3f);
+  car->SetState(State::Run);
+  finger.Down(Vec2(270, 300));
+  while (world.GetTime().time < 12 &&
+         car->Owner().Position().z < traffic->Owner().Position().z + 30)
+    world.Frame(vs::kFrame);
+  ASSERT_GT(car->Owner().Position().z, traffic->Owner().Position().z + 20) << "overtaken";
+  EXPECT_EQ(car->life, 3) << "passed, not hit";
+  EXPECT_TRUE(traffic->isCarPassDone);
+  EXPECT_EQ(shop->GetGold(), gold + 1);
+  EXPECT_TRUE(car->backPassNPCCar.empty());
+}
+
+}  // namespace
