@@ -150,8 +150,10 @@ struct PairKey {
 };
 
 struct PairData {
+  // Valid while the pair is collected; callbacks may remove records, so delivery goes by id.
   ColliderRecord* a = nullptr;
   ColliderRecord* b = nullptr;
+  uint64_t aId = 0, bId = 0;
   bool trigger = false;
   std::vector<ContactPoint> points;  // normals point towards a
   btVector3 impulseOnA{0, 0, 0};
