@@ -44,10 +44,13 @@ void ParticleSystem::Play() {
   playing_ = emitting_ = true;
   cycleTime_ = 0;
   emitDebt_ = 0;
+  onPlay.Invoke();
 }
 
 void ParticleSystem::Stop() {
+  const bool wasPlaying = playing_;
   playing_ = emitting_ = false;
+  if (wasPlaying) onStop.Invoke();
 }
 
 void ParticleSystem::Clear() {
@@ -157,6 +160,10 @@ void ParticleSystem::Fields(FieldList<ParticleSystem>& f) {
   f.Add("simulationSpace", &ParticleSystem::simulationSpace);
   f.Add("maxParticles", &ParticleSystem::maxParticles);
   f.Add("seed", &ParticleSystem::seed);
+  f.Add("renderMode", &ParticleSystem::renderMode);
+  f.Add("softness", &ParticleSystem::softness);
+  f.Add("onPlay", &ParticleSystem::onPlay);
+  f.Add("onStop", &ParticleSystem::onStop);
   f.Method("Play", &ParticleSystem::Play);
   f.Method("Stop", &ParticleSystem::Stop);
   f.Method("Clear", &ParticleSystem::Clear);
