@@ -36,10 +36,10 @@ void ImpactSound::OnCollisionEnter(const Collision& collision) {
 
 void ImpactSound::Fields(FieldList<ImpactSound>& f) {
   f.Add("clip", &ImpactSound::clip);
-  f.Add("minImpulse", &ImpactSound::minImpulse);
-  f.Add("fullImpulse", &ImpactSound::fullImpulse);
-  f.Add("volume", &ImpactSound::volume);
-  f.Add("minInterval", &ImpactSound::minInterval);
+  f.Add("minImpulse", &ImpactSound::minImpulse, AtLeast(0));
+  f.Add("fullImpulse", &ImpactSound::fullImpulse, AtLeast(0));
+  f.Add("volume", &ImpactSound::volume, Between(0, 1));
+  f.Add("minInterval", &ImpactSound::minInterval, AtLeast(0));
 }
 
 DASHPILE_COMPONENT(ImpactSound)

@@ -21,7 +21,9 @@ Vec3 Flat(Vec3 v, Vec3 fallback) {
 }  // namespace
 
 bool BlobShadow::Spot(Vec3 lightDirection, Sprite& out) const {
-  const Vec3 at = Owner().Position();
+  // Where the object is drawn (between physics steps), so the shadow moves with it.
+  const Mat4 pose = Owner().DrawMatrix();
+  const Vec3 at = Vec3(pose[3]);
   const float height = at.y - groundHeight;
   if (height < -0.5f || fadeHeight <= 0 || height >= fadeHeight) return false;
   const float rise = Clamp01(std::max(height, 0.0f) / fadeHeight);
@@ -36,23 +38,22 @@ bool BlobShadow::Spot(Vec3 lightDirection, Sprite& out) const {
     ground += slope * std::max(height, 0.0f);
   }
   const float grow = 1 + rise;
-  const Vec3 right = Flat(Owner().Right(), Vec3(1, 0, 0));
-  const Vec3 forward = Flat(Owner().Forward(), Vec3(0, 0, 1));
-  const Vec3 scale = Owner().LossyScale();
+  const Vec3 right = Flat(Vec3(pose[0]), Vec3(1, 0, 0));
+  const Vec3 forward = Flat(Vec3(pose[2]), Vec3(0, 0, 1));
   out.center = Vec4(ground, Clamp01(softness));
-  out.axisU = Vec4(right * (0.5f * size.x * std::abs(scale.x) * grow), 0);
-  out.axisV = Vec4(forward * (0.5f * size.y * std::abs(scale.z) * grow), 0);
+  out.axisU = Vec4(right * (0.5f * size.x * glm::length(Vec3(pose[0])) * grow), 0);
+  out.axisV = Vec4(forward * (0.5f * size.y * glm::length(Vec3(pose[2])) * grow), 0);
   out.color = Color(0, 0, 0, alpha);
   return true;
 }
 
 void BlobShadow::Fields(FieldList<BlobShadow>& f) {
-  f.Add("size", &BlobShadow::size);
-  f.Add("opacity", &BlobShadow::opacity);
-  f.Add("softness", &BlobShadow::softness);
+  f.Add("size", &BlobShadow::size, AtLeast(0));
+  f.Add("opacity", &BlobShadow::opacity, Between(0, 1));
+  f.Add("softness", &BlobShadow::softness, Between(0, 1));
   f.Add("groundHeight", &BlobShadow::groundHeight);
-  f.Add("fadeHeight", &BlobShadow::fadeHeight);
-  f.Add("lift", &BlobShadow::lift);
+  f.Add("fadeHeight", &BlobShadow::fadeHeight, Above(0));
+  f.Add("lift", &BlobShadow::lift, AtLeast(0));
 }
 
 DASHPILE_COMPONENT(BlobShadow)

@@ -1,8 +1,9 @@
 #pragma once
 // A cheap soft shadow under an object: a dark round spot on the ground (a flat plane at
 // `groundHeight`), cast along the scene's first light, stretched to the object's footprint and
-// turning with its heading. It grows fainter and wider as the object rises and is gone at
-// `fadeHeight` above the ground. Put it on cars, riders, pedestrians and tall scenery:
+// turning with its heading (and scaled with the object). It grows fainter and wider as the object
+// rises and is gone at `fadeHeight` above the ground. Put it on cars, riders, pedestrians and tall
+// scenery:
 //   {"type": "BlobShadow", "size": [2.1, 4.4], "opacity": 0.5}
 #include "engine/core/Component.h"
 #include "engine/core/FieldList.h"
