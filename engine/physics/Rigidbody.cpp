@@ -17,9 +17,9 @@ btRigidBody* Live(BodyRecord* r) {
 }  // namespace
 
 void Rigidbody::Fields(FieldList<Rigidbody>& f) {
-  f.Add("mass", &Rigidbody::mass)
-      .Add("drag", &Rigidbody::drag)
-      .Add("angularDrag", &Rigidbody::angularDrag)
+  f.Add("mass", &Rigidbody::mass, Above(0))
+      .Add("drag", &Rigidbody::drag, AtLeast(0))
+      .Add("angularDrag", &Rigidbody::angularDrag, AtLeast(0))
       .Add("useGravity", &Rigidbody::useGravity)
       .Add("isKinematic", &Rigidbody::isKinematic)
       .Add("freezePositionX", &Rigidbody::freezePositionX)
