@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/store/SqliteStatement.h"
+#include "engine/store/StoreCheckpointer.h"
 
 struct sqlite3;
 
@@ -30,11 +31,16 @@ struct StoreDbOpening {
   enum class Outcome {
     Ready,      // a store file, opened for writing
     ReadOnly,   // a readable store file that cannot be written; values are loaded
-    NotAStore,  // the file holds something else, or is damaged; it was left untouched
+    NotAStore,  // the file is not a database, or a damaged one; it was left untouched
+    Foreign,    // a sound database that is not a store this build reads (another program's,
+                // or a save from a newer version); it was left untouched
     CannotOpen  // the file could not be reached at all
   };
   Outcome outcome = Outcome::CannotOpen;
   std::string problem;  // why, when not Ready
+  // Rows that were skipped because they do not hold a text key and an integer value; the
+  // next write of such a key replaces its row.
+  std::vector<std::string> skippedRows;
   std::unique_ptr<StoreDb> db;
   StoreValues values;
 };
@@ -56,17 +62,21 @@ class StoreDb {
   // Copies the write-ahead log into the main file and syncs it, so that committed values also
   // survive a power cut, not only a killed process.
   bool Checkpoint(std::string& error);
+  // Checkpoints the background thread has run (0 without one).
+  long BackgroundCheckpoints() const;
 
  private:
   explicit StoreDb(sqlite3* db);
   std::string Error(int rc) const;
-  int CheckRows(StoreDbOpening& opening);
   int Configure(const std::filesystem::path& path, bool fresh);
   int PrepareWrites();
   bool WriteAll(bool clearFirst, const std::vector<StoreChange>& changes, int& rc);
   void Rollback();
 
+  void StartCheckpointer(const std::filesystem::path& path);
+
   sqlite3* db_;
+  std::unique_ptr<StoreCheckpointer> checkpointer_;  // null: SQLite checkpoints in commits
   SqliteStatement begin_, commit_, rollback_, upsert_, remove_, removeAll_;
 };
 
