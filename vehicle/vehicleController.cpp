@@ -478,10 +478,17 @@ void vehicleController::FlingRiders() {
 }
 
 void vehicleController::UpdateRank() {
+  // A rider's object stays with the car; what flies is its skeleton, measured at the hip.
   const float z = Owner().Position().z;
   int ahead = 0;
-  for (auto& rider : passengerList)
-    if (rider && rider->Position().z > z) ++ahead;
+  for (auto& ref : passengerList) {
+    Object* rider = ref.Get();
+    if (!rider) continue;
+    auto* player = rider->GetComponent<RagdollPlayer>();
+    CharacterList* rig = player ? player->selectedCharacterList.Get() : nullptr;
+    const Object* hip = rig && rig->boneHip ? rig->boneHip.Get() : rider;
+    if (hip->Position().z > z) ++ahead;
+  }
   rank = 1 + ahead;
 }
 

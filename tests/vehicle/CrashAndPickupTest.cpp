@@ -258,13 +258,18 @@ TEST_F(RunFixture, DeadOnceTheTopRiderAlmostStopsAndRankCountsPassengersAheadOfT
   world.Frame(vs::kFrame);
   auto* hip = car->ragdoll->GetComponent<engine::Rigidbody>();
   const float z = car->Owner().Position().z;
-  car->passengerList[0]->SetPosition(Vec3(0, 0, z + 30));
-  car->passengerList[1]->SetPosition(Vec3(0, 0, z - 1));
+  // What counts is where each passenger's figure flew, at its hip.
+  auto hipOf = [](Object* rider) {
+    return rider->GetComponent<game::RagdollPlayer>()->selectedCharacterList->boneHip.Get();
+  };
+  car->passengerList[1]->SetPosition(Vec3(0, 0, z + 5));  // its object: not what counts
+  hipOf(car->passengerList[0])->SetPosition(Vec3(0, 0, z + 30));
+  hipOf(car->passengerList[1])->SetPosition(Vec3(0, 0, z - 1));
   hip->SetVelocity(Vec3(0, 0, 0.34f));
   world.Frame(vs::kFrame);
   EXPECT_EQ(car->currentState, State::Crash);
   EXPECT_EQ(car->rank, 2);
-  car->passengerList[1]->SetPosition(Vec3(0, 0, z + 1));
+  hipOf(car->passengerList[1])->SetPosition(Vec3(0, 0, z + 1));
   hip->SetVelocity(Vec3(5, 3, -0.33f));
   world.Frame(vs::kFrame);
   EXPECT_EQ(car->currentState, State::Dead);
