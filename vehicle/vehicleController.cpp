@@ -445,6 +445,12 @@ void vehicleController::ReleaseJoints() {
     joint->spring = 0;
     LetGo(*joint);
   }
+  // The passengers' parcels ride on their riders' plates, which stay with the car: left there
+  // they would hang in the air where the stack stood.
+  for (auto& ref : passengerList) {
+    auto* rider = ref ? ref->GetComponent<RagdollPlayer>() : nullptr;
+    if (rider && rider->selectedCharacterList) rider->selectedCharacterList->RemoveBoxes();
+  }
 }
 
 float vehicleController::RiderUpgradeRatio() const {

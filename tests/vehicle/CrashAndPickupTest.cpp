@@ -197,7 +197,7 @@ TEST_F(RunFixture, TheThirdTrafficHitEndsTheDriveAndTheEndLineTakesEveryLife) {
 
 TEST_F(RunFixture, TheCrashLetsGoOfEveryJointAndFlingsEveryRiderWithinTheDrawnRanges) {
   car->HandleTrigger(*PassengerItem(3));
-  car->HandleTrigger(*PassengerItem(5));
+  car->HandleTrigger(*PassengerItem(15));  // a look of the rig that carries parcels
   world.Frame(vs::kFrame);
   ASSERT_EQ(car->passengerList.size(), 2u);
   world.GetTime().timeScale = 0;  // no physics step between the fling and the checks
@@ -219,6 +219,13 @@ TEST_F(RunFixture, TheCrashLetsGoOfEveryJointAndFlingsEveryRiderWithinTheDrawnRa
   EXPECT_EQ(fixed, 9)
       << "the first passenger's seven and a spine tie per passenger; the rest broke";
   EXPECT_EQ(hinges, 3) << "one hip hinge per rider on the roof";
+  size_t boxes = 0;
+  for (auto& ref : car->passengerList) {
+    auto* rig = ref->GetComponent<game::RagdollPlayer>()->selectedCharacterList.Get();
+    for (auto& box : rig->boxes) EXPECT_EQ(box->Parent(), nullptr) << "the parcels fall too";
+    boxes += rig->boxes.size();
+  }
+  EXPECT_EQ(boxes, 1u);
   // The template keeps its joints for the next rider.
   auto* templHinge = car->ragdollPlayer->GetComponentInChildren<engine::HingeJoint>(true);
   EXPECT_EQ(templHinge->breakForce, std::numeric_limits<float>::infinity());
