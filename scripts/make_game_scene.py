@@ -438,13 +438,13 @@ def sedan(name="Sedan", colours=CAR_COLOURS[:5]):
             box((0.6, 0.7, 2.16), (0.34, 0.14, 0.04), "#fff2b0"), box((-0.6, 0.7, 2.16), (0.34, 0.14, 0.04), "#fff2b0"),
             box((0.62, 0.72, -2.16), (0.34, 0.12, 0.04), "#c01010"), box((-0.62, 0.72, -2.16), (0.34, 0.12, 0.04), "#c01010"),
             box((0, 0.42, 0), (1.84, 0.14, 4.36), "#202022")] + wheels(0.84, (1.35, -1.35))
-    return traffic_model(name, body, (1.9, 1.5, 4.4), colours)
+    return traffic_model(name, body, (1.9, 1.5, 4.4), colours, velocity=(9.5, 11))
 
 
 def taxi(name="Taxi"):
     body = sedan()["children"][0]["components"][0]["mesh"]["parts"]
     body = body + [box((0, 1.48, -0.2), (0.7, 0.22, 0.34), "#ffffff"), box((0, 0.78, 0), (1.82, 0.1, 4.32), "#202020")]
-    return traffic_model(name, body, (1.9, 1.7, 4.4), ["#f2c218", "#f0d040"], velocity=(9, 15))
+    return traffic_model(name, body, (1.9, 1.7, 4.4), ["#f2c218", "#f0d040"], velocity=(10, 11.5))
 
 
 def van(name="Van"):
@@ -453,7 +453,7 @@ def van(name="Van"):
             box((1.01, 1.5, 0.6), (0.03, 0.5, 1.2), "#1d2633"), box((-1.01, 1.5, 0.6), (0.03, 0.5, 1.2), "#1d2633"),
             box((0.7, 0.7, 2.55), (0.3, 0.16, 0.04), "#fff2b0"), box((-0.7, 0.7, 2.55), (0.3, 0.16, 0.04), "#fff2b0"),
             box((0, 0.38, 0), (2.04, 0.16, 5.1), "#202022")] + wheels(0.92, (1.6, -1.5), 0.42)
-    return traffic_model(name, body, (2.1, 2.1, 5.2), ["#f2f2ee", "#2f6fd6", "#9a9ea6"], velocity=(7, 12),
+    return traffic_model(name, body, (2.1, 2.1, 5.2), ["#f2f2ee", "#2f6fd6", "#9a9ea6"], velocity=(9, 10.5),
                          mass=1800)
 
 
@@ -463,7 +463,7 @@ def bus(name="Bus"):
             box((0, 3.35, 5.4), (1.6, 0.34, 0.1), "#f0a020"),
             box((0.9, 0.8, 5.52), (0.4, 0.2, 0.04), "#fff2b0"), box((-0.9, 0.8, 5.52), (0.4, 0.2, 0.04), "#fff2b0"),
             box((0, 0.45, 0), (2.52, 0.3, 11.02), "#2a2a2a")] + wheels(1.1, (3.8, -3.4), 0.55)
-    return traffic_model(name, body, (2.6, 3.4, 11.1), ["#e23b2e", "#2d9a5a", "#f0b020"], velocity=(6, 10),
+    return traffic_model(name, body, (2.6, 3.4, 11.1), ["#e23b2e", "#2d9a5a", "#f0b020"], velocity=(8.5, 9.5),
                          mass=9000)
 
 
@@ -473,7 +473,7 @@ def truck(name="Truck"):
             box((0.8, 0.9, 4.02), (0.35, 0.18, 0.04), "#fff2b0"), box((-0.8, 0.9, 4.02), (0.35, 0.18, 0.04), "#fff2b0"),
             box((0, 0.45, 0.3), (2.3, 0.3, 8.2), "#262626")] + wheels(1.05, (3.0, -0.4, -3.6), 0.5)
     return traffic_model(name, body, (2.6, 3.6, 8.6), ["#2f6fd6", "#d8342c", "#3f9a5a", "#f2f2ee"],
-                         velocity=(6, 9), mass=8000)
+                         velocity=(8.5, 9.5), mass=8000)
 
 
 def hatch(name="Hatch"):
@@ -482,7 +482,7 @@ def hatch(name="Hatch"):
             box((0.79, 1.08, -0.35), (0.03, 0.32, 1.6), "#1d2633"), box((-0.79, 1.08, -0.35), (0.03, 0.32, 1.6), "#1d2633"),
             box((0.55, 0.68, 1.92), (0.3, 0.14, 0.04), "#fff2b0"), box((-0.55, 0.68, 1.92), (0.3, 0.14, 0.04), "#fff2b0"),
             box((0, 0.4, 0.1), (1.74, 0.14, 3.66), "#202022")] + wheels(0.8, (1.2, -1.1), 0.36)
-    return traffic_model(name, body, (1.8, 1.4, 3.8), ["#3f9a5a", "#e07a20", "#7a4ac0", "#2f6fd6"], velocity=(9, 15))
+    return traffic_model(name, body, (1.8, 1.4, 3.8), ["#3f9a5a", "#e07a20", "#7a4ac0", "#2f6fd6"], velocity=(9.5, 11.5))
 
 
 def traffic_templates():
@@ -676,7 +676,7 @@ def stage(courses, crosses, appear):
     names = [c["name"] for c in courses]
     cnames = [c["name"] for c in crosses]
     spawners = [
-        pickup_spawner("NpcSpawner", traffic_templates(), (34, 60), (-6, 6), (1, 1, 1, 2, 2, 3),
+        pickup_spawner("NpcSpawner", traffic_templates(), (50, 85), (-4, 4), (1, 1, 1, 2, 2, 3),
                        noSpawnBeginDist=4, lineRandHeight=3, lineRandWidth=0.4),
         pickup_spawner("ItemSpawner", [coin_row("Coins"), coin_row("CoinsShort", 3), speed_up()],
                        (45, 80), (25, 45), (1, 1, 2), noSpawnBeginDist=6),
