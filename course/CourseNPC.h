@@ -43,3 +43,6 @@ class CourseNPC : public engine::Component {
 };
 
 }  // namespace game
+
+template <>
+inline constexpr int engine::kEnumCount<game::CourseNPC::MoveType> = 2;

@@ -16,3 +16,6 @@ class ItemObject : public engine::Component {
 };
 
 }  // namespace game
+
+template <>
+inline constexpr int engine::kEnumCount<game::ItemObject::ItemType> = 3;

@@ -67,3 +67,6 @@ class RagdollPlayer : public engine::Component {
 };
 
 }  // namespace game
+
+template <>
+inline constexpr int engine::kEnumCount<game::RagdollPlayer::State> = 3;

@@ -99,8 +99,8 @@ TEST(GameRun, BadSettingsAreRefusedByNameAndNothingRuns) {
        {Case{"--set StageManager.levelLengthX=1", "StageManager has no field 'levelLengthX'"},
         Case{"--set Stagemanager.level=1", "there is no component type 'Stagemanager'"},
         Case{"--set 'StageManager.level=\"one\"'",
-             "component 'StageManager': field 'level': expected a whole number (given by --set "
-             "StageManager.level=\"one\")"},
+             "component 'StageManager': field 'level': expected a whole number"},
+        Case{"--set 'StageManager.level=\"one\"'", "(given by --set StageManager.level=\"one\")"},
         Case{"--set StageManager.level=one", "the value is not JSON"},
         Case{"--set StageManager", "expected TYPE.FIELD=VALUE"},
         Case{"--level 0", "--level"}}) {

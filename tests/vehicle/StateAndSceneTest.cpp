@@ -151,6 +151,7 @@ TEST(RiderPushes, AFallingTopRiderBouncesOffObstaclesEachTimeWeaker) {
   car->ragdoll = bones.hip;
   car->SetState(State::Crash);
   world.Frame(0.02f);
+  car->ragdollVelocityY = 8;  // entering Crash flung the rider and weakened it
   auto* hip = bones.bodies[0];
   struct Case {
     std::string_view layer;
