@@ -5,6 +5,9 @@
 // through the engine's queries (ray casts along each lane), never through the game's own state,
 // so it keeps working as the game grows. It is deterministic: the same world gives the same
 // drags.
+#include <array>
+#include <cstdint>
+
 #include "engine/core/Input.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
@@ -30,9 +33,11 @@ class Autopilot : public engine::InputSource {
 
  private:
   engine::Object* FindCar();
-  float RoomAhead(engine::Vec3 from, float laneX);
-  float PickupAhead(engine::Vec3 from, float laneX);
+  uint32_t SolidMask() const;
+  // Fills room_ (free distance ahead in each lane) and, every few frames, pickup_.
+  void Sense(engine::Vec3 carPosition, long frame);
   int ChooseLane(engine::Vec3 carPosition);
+  static int LaneOf(float x);
   void Steer(engine::Input& input, const engine::Object& car);
   bool Boxed(const engine::Object& car);
 
@@ -44,7 +49,10 @@ class Autopilot : public engine::InputSource {
   bool coasting_ = false;  // boxed in: rolling without the engine
   engine::Vec2 pointer_{0, 0};
   int targetLane_ = 1;
-  float lastX_ = 0;
+  std::array<float, kLanes> room_{};
+  std::array<float, kLanes> pickup_{};
+  float lastX_ = 0, lastZ_ = 0, speedZ_ = 0;
+  bool haveLastZ_ = false;
   bool haveLastX_ = false;
 };
 

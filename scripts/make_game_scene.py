@@ -144,8 +144,8 @@ def road_piece_mesh(look, walls=True, zebra=False):
 
 
 def road_colliders(walls=True):
-    kids = [obj("Ground", [box_collider([2 * ROAD_HALF + 1, 1, UNIT])], position=(0, -0.5, 0),
-                layer="Ground")]
+    # Wide enough that a rider flung off the road lands on the verge rather than falling.
+    kids = [obj("Ground", [box_collider([120, 1, UNIT])], position=(0, -0.5, 0), layer="Ground")]
     if walls:
         for side, name in ((-1, "WallLeft"), (1, "WallRight")):
             kids.append(obj(name, [box_collider([0.5, 2, UNIT])], position=(side * WALL_X, 1, 0)))
