@@ -563,6 +563,12 @@ void vehicleController::Crash(const engine::Collision& collision, bool die) {
     if (traffic->crashed) return;  // already wrecked: nothing at all happens
     traffic->crashed = true;
   }
+  // Both of the car's bodies (or several rider bones) meeting the same thing in one physics
+  // step is one hit, not one per collider.
+  const double step = GetTime().fixedTime;
+  if (other && other == lastHit_.Get() && step == lastHitTime_) return;
+  lastHit_ = other;
+  lastHitTime_ = step;
   if (auto* pedestrian = other ? other->GetComponent<CourseNPC>() : nullptr) {
     PlayOneShot(npcDeadSound);
     const auto& cries = pedestrian->isGirl ? npcGirlDeadClips : npcDeadClips;

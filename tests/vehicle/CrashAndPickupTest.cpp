@@ -180,6 +180,19 @@ TEST_F(RunFixture, WhatAHitCostsAndSoundsByWhatWasHit) {
   }
 }
 
+TEST_F(RunFixture, BothBodiesMeetingOneThingInOneStepAreOneHit) {
+  Object* cone = OnLayer(game::layers::Obstacle, "Cone");
+  car->OnColl(HitBy(cone));  // the physics body
+  car->OnColl(HitBy(cone));  // the suspension body, in the same step
+  EXPECT_EQ(car->life, 2);
+  car->OnColl(HitBy(OnLayer(game::layers::Obstacle, "Barrier")));
+  EXPECT_EQ(car->life, 1) << "another thing in the same step is another hit";
+  world.Frame(vs::kFrame);
+  world.Frame(vs::kFrame);
+  car->OnColl(HitBy(cone));
+  EXPECT_EQ(car->life, 0) << "the same thing again in a later step";
+}
+
 TEST_F(RunFixture, TheThirdTrafficHitEndsTheDriveAndTheEndLineTakesEveryLife) {
   for (int hit = 1; hit <= 3; ++hit) {
     Object* other = OnLayer(game::layers::NPCCar);
