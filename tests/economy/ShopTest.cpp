@@ -39,9 +39,9 @@ vs::Json Colour(float r, float g, float b) {
 // A car model under Cars: `colours` materials in a VehicleMaterial (none: -1), a painted part
 // on the body, and the game's rider on the first model.
 vs::Json Model(const std::string& name, int colours, bool rider) {
-  vs::CarSpec spec;
-  spec.rider = rider;
-  vs::Json car = vs::CarObject(spec);
+  vs::CarSpec setup;
+  setup.rider = rider;
+  vs::Json car = vs::CarObject(setup);
   car["name"] = name;
   car["active"] = false;
   MoveUnder(car, "Cars/" + name);

@@ -46,9 +46,9 @@ struct RunFixture : ::testing::Test {
   void Load(bool rider) {
     game::StageManager::score = 0;
     vs::Json objects = vs::RoadObjects({});
-    vs::CarSpec spec;
-    spec.rider = rider;
-    spec.controller = {{"crashEffect", "Car/Effects/Crash"},
+    vs::CarSpec setup;
+    setup.rider = rider;
+    setup.controller = {{"crashEffect", "Car/Effects/Crash"},
                        {"speedUpEffect", "Car/Effects/SpeedUp"},
                        {"speedUpFire", "Car/Effects/Fire"},
                        {"passScoreUp", "Car/Effects/ScoreUp"},
@@ -64,7 +64,7 @@ struct RunFixture : ::testing::Test {
                        {"ragdollVelocityY", 8},
                        {"ragdollVelocityYAdd", 0.5},
                        {"upRagdollDist", 1.2}};
-    vs::Json car = vs::CarObject(spec);
+    vs::Json car = vs::CarObject(setup);
     vs::Json effects = vs::Json::array();
     for (const char* name : {"Crash", "SpeedUp", "Fire", "ScoreUp", "PassCoin"})
       effects.push_back({{"name", name}, {"active", false}});
