@@ -416,3 +416,51 @@ TEST_F(Stage, OnePoliceCarIsSwitchedOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A template with one spawner that always spawns and two that are drawn.
+cs::Json DrawnCourse() {
+  auto spawner = [](const std::string& name) {
+    return cs::Spawner(name, {{"betweenDistanceMin", 50}, {"betweenDistanceMax", 50}},
+                       cs::Json::array({cs::BoxTemplate(name + "Box", Vec3(1, 1, 2))}));
+  };
+  cs::Json course = cs::CourseTemplate("Drawn", 0,
+                                       cs::Json::array({spawner("Always"), spawner("MaybeA"),
+                                                        spawner("MaybeB"),
+                                                        {{"name", "Sign"}, {"active", false}}}),
+                                       {{"randomSpawners", {"./MaybeA", "./MaybeB"}},
+                                        {"activeObjects", {"./Sign"}}});
+  return cs::Json::array({cs::StreamingRoot(), course});
+}
+
+TEST(CourseTemplate, RandomSpawnersSpawnByHalvesAndAtLeastOneAlwaysDoes) {
+  engine::World world;
+  vs::LoadScene(world, vs::Scene(DrawnCourse()), "drawn.json");
+  Object* templ = world.Find("Drawn");
+  auto* course = templ->GetComponent<game::Course>();
+  int both = 0, one = 0;
+  for (int i = 0; i < 60; ++i) {
+    const float begin = 100.0f * float(i);
+    templ->SetActive(true);
+    course->SpawnCourse(begin, begin + 10);
+    templ->SetActive(false);
+    int always = 0, drawn = 0;
+    for (Object* o : cs::Placed(world)) {
+      const float z = o->Position().z;
+      if (z < begin || z > begin + 10) continue;
+      always += o->Name() == "AlwaysBox";
+      drawn += o->Name() != "AlwaysBox";
+    }
+    EXPECT_EQ(always, 1) << "stretch " << i;
+    EXPECT_GE(drawn, 1) << "stretch " << i << ": none of the drawn spawners spawned";
+    both += drawn == 2;
+    one += drawn == 1;
+  }
+  EXPECT_GT(both, 5);
+  EXPECT_GT(one, 5);
+  EXPECT_TRUE(world.Find("Drawn/Sign")->ActiveSelf()) << "active objects are switched on";
+  EXPECT_EQ(course->objectSpawners.size(), 3u);
+}
+
+}  // namespace
