@@ -10,6 +10,7 @@
 #include "course/CourseObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/StoreSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Text.h"
 #include "stage/StageManager.h"
 #include "tests/support/CourseScenario.h"
@@ -461,6 +462,41 @@ TEST(CourseTemplate, RandomSpawnersSpawnByHalvesAndAtLeastOneAlwaysDoes) {
   EXPECT_GT(one, 5);
   EXPECT_TRUE(world.Find("Drawn/Sign")->ActiveSelf()) << "active objects are switched on";
   EXPECT_EQ(course->objectSpawners.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StageLook, FogComesOnSixTimesInTenWithADensityUpTo0005) {
+  int on = 0;
+  const int runs = 200;
+  for (int seed = 0; seed < runs; ++seed) {
+    engine::World world;
+    world.GetRandom().Seed(seed);
+    cs::LoadStage(world, {});
+    world.Frame(vs::kFrame);
+    const auto& look = engine::RenderSettingsOf(world);
+    on += look.fog;
+    EXPECT_GE(look.fogDensity, 0);
+    EXPECT_LE(look.fogDensity, 0.005f);
+  }
+  EXPECT_NEAR(double(on) / runs, 0.6, 0.045);
+}
+
+TEST(StageWiring, ScreenControlsReachPauseResumeAndBeginThroughTheFieldList) {
+  engine::World world;
+  auto* stage = cs::LoadStage(world, {});
+  auto* car = world.FindFirst<vehicleController>();
+  world.Frame(vs::kFrame);
+  const auto& methods = engine::TypeOf<StageManager>().fields;
+  methods.FindMethod("BeginGame")->call(*stage);
+  EXPECT_EQ(car->currentState, State::Run);
+  EXPECT_EQ(world.GetTime().timeScale, 1);
+  methods.FindMethod("Pause")->call(*stage);
+  EXPECT_TRUE(stage->pause);
+  methods.FindMethod("Play")->call(*stage);
+  EXPECT_FALSE(stage->pause);
 }
 
 }  // namespace
