@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipCache.h"
 #include "engine/core/Log.h"
 #include "engine/store/StoreSystem.h"
 
@@ -26,6 +27,9 @@ engine::AudioOutput SoundOutput(const Options& o) {
 Session::Session(const Options& options) {
   engine::StoreOf(world_) = engine::Store::Open(
       options.store.empty() ? engine::Store::DefaultPath() : std::filesystem::path(options.store));
+  // Synthesised sounds are kept beside the save, so later starts need not make them again.
+  const std::filesystem::path store = engine::StoreOf(world_).Path();
+  if (!store.empty()) engine::clipcache::SetFolder(store.parent_path() / "clips");
   world_.GetRandom().Seed(options.seed);
   world_.GetInput().SetScreenSize(options.width, options.height);
   engine::AudioSystem::Configure(world_, SoundOutput(options));
