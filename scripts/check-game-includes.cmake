@@ -4,7 +4,7 @@ file(GLOB_RECURSE game_files
   ${ROOT}/screens/* ${ROOT}/services/* ${ROOT}/game/* ${ROOT}/app/*)
 set(bad "")
 foreach(f ${game_files})
-  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](bullet/|btBullet|Bullet|LinearMath/|BulletDynamics/|BulletCollision/|AL/|SDL|GL/|epoxy/|sqlite3)")
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](bullet/|btBullet|Bullet|LinearMath/|BulletDynamics/|BulletCollision/|AL/|SDL|GL/|epoxy/|sqlite3|libnotify/)")
   if(lines)
     list(APPEND bad "${f}: ${lines}")
   endif()

@@ -14,7 +14,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/ui/DeviceServices.h"
+#include "engine/services/DeviceServices.h"
 #include "riders/CharacterList.h"
 #include "riders/RagdollPlayer.h"
 #include "vehicle/CarFollow.h"
