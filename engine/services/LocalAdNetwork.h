@@ -46,6 +46,8 @@ class LocalAdNetwork : public AdMediation, public ServiceFrameHook {
   void ShowRewardedAd(const std::string& unit) override;
   void CreateBanner(const std::string& unit, BannerPosition position) override;
   AdShowing Showing() const override { return panel_ ? panel_->kind : AdShowing::None; }
+  // What loads asked for from now on do.
+  void SetFill(AdFill fill) { fill_ = fill; }
 
   void Tick(Input& input, double now) override;
   void Draw(UiOverlay& overlay) override;

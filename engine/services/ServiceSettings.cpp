@@ -21,23 +21,6 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(first, last - first + 1));
 }
 
-// Quoted back to the user: cut short, unprintable bytes escaped.
-std::string Quote(std::string_view s) {
-  std::string out;
-  for (unsigned char c : s.substr(0, 40)) {
-    if (c >= 0x20 && c < 0x7f) {
-      out += static_cast<char>(c);
-    } else {
-      static const char* hex = "0123456789abcdef";
-      out += "\\x";
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  if (s.size() > 40) out += "...";
-  return out;
-}
-
 struct SettingName {
   const char* file;
   const char* env;
@@ -75,7 +58,8 @@ void ReadFile(const fs::path& file, AdInstallation& out) {
     if (text.empty()) continue;
     const auto eq = text.find('=');
     if (eq == std::string::npos) {
-      LogLine("services: ", where, ": expected name = value, got '", Quote(text), "'; skipped");
+      // The line is not quoted back: it may hold the key.
+      LogLine("services: ", where, ": expected name = value; skipped");
       continue;
     }
     const std::string name = Trim(std::string_view(text).substr(0, eq));
@@ -84,7 +68,8 @@ void ReadFile(const fs::path& file, AdInstallation& out) {
     for (const SettingName& s : kSettings)
       if (name == s.file) setting = &s;
     if (!setting) {
-      LogLine("services: ", where, ": unknown setting '", Quote(name), "'; skipped");
+      LogLine("services: ", where, ": unknown setting (known: ads.sdkKey, ads.interstitialUnit, ",
+              "ads.rewardedUnit, ads.bannerUnit); skipped");
       continue;
     }
     // The value itself is never quoted back: it may be the key.
