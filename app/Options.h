@@ -25,10 +25,10 @@ struct Options {
   int width = 540, height = 960;
   std::string audio;  // "device", "none"; empty = device when windowed, none headless
   std::string audioWav;
-  std::string ads = "fill";          // the local ad network: fill, nofill, offline, slow
-  std::string services = "online";   // online, or offline: every platform service unavailable
-  std::string analytics;             // event log file; empty = events.jsonl beside the store
-  bool scores = false;               // print the best scores and exit
+  std::string ads = "fill";         // the local ad network: fill, nofill, offline, slow
+  std::string services = "online";  // online, or offline: every platform service unavailable
+  std::string analytics;            // event log file; empty = events.jsonl beside the store
+  bool scores = false;              // print the best scores and exit
 };
 
 // Parses argv. Returns the options, or nullopt after printing help (exit code 0 in `exitCode`)

@@ -53,7 +53,8 @@ void ADManagerForThisGame::PayOut() {
         upgrades->LevelUpWithAD(rewardIndex - 3);
       break;
     default:
-      engine::LogLine("ads: reward index ", rewardIndex, " is no reward of this game; nothing paid");
+      engine::LogLine("ads: reward index ", rewardIndex,
+                      " is no reward of this game; nothing paid");
       break;
   }
 }

@@ -38,8 +38,8 @@ void LocalNotification::BuildRandomLadder() {
   for (auto& notice : notifications)
     if (notice) templates.push_back(notice.Get());
   if (templates.empty() || randomTimeInterval <= 0) {
-    engine::LogLine("notifications: no reminder ladder (", templates.empty() ? "no notice templates"
-                                                                             : "interval of 0 hours",
+    engine::LogLine("notifications: no reminder ladder (",
+                    templates.empty() ? "no notice templates" : "interval of 0 hours",
                     "); nothing will be scheduled");
     notifications.clear();
     return;

@@ -29,7 +29,8 @@ void OrvFacebook::Awake() {
   }
   // The SDK outlives the scene; its answers must not reach a component that went with it.
   sdk.Init(engine::BoundTo(*this, std::function<void()>([this] { InitCallback(); })),
-           engine::BoundTo(*this, std::function<void(bool)>([this](bool shown) { OnHideUnity(shown); })));
+           engine::BoundTo(*this,
+                           std::function<void(bool)>([this](bool shown) { OnHideUnity(shown); })));
 }
 
 void OrvFacebook::InitCallback() {
@@ -49,17 +50,18 @@ void OrvFacebook::OnHideUnity(bool isGameShown) {
 }
 
 void OrvFacebook::Login() {
-  Sdk(GetWorld()).LogInWithReadPermissions(
-      {"public_profile"}, engine::BoundTo(*this, std::function<void(const engine::LoginResult&)>(
-                                                     [this](const engine::LoginResult& r) {
-                                                       AuthCallback(r);
-                                                     })));
+  Sdk(GetWorld())
+      .LogInWithReadPermissions(
+          {"public_profile"},
+          engine::BoundTo(*this, std::function<void(const engine::LoginResult&)>(
+                                     [this](const engine::LoginResult& r) { AuthCallback(r); })));
 }
 
 void OrvFacebook::ExpressLogin() {
-  Sdk(GetWorld()).RetrieveLoginStatus(engine::BoundTo(
-      *this, std::function<void(const engine::LoginStatusResult&)>(
-                 [this](const engine::LoginStatusResult& r) { LoginStatusCallback(r); })));
+  Sdk(GetWorld())
+      .RetrieveLoginStatus(engine::BoundTo(
+          *this, std::function<void(const engine::LoginStatusResult&)>(
+                     [this](const engine::LoginStatusResult& r) { LoginStatusCallback(r); })));
 }
 
 void OrvFacebook::AuthCallback(const engine::LoginResult&) {

@@ -116,7 +116,8 @@ void OrvMaxSDK::InitializeBannerAds() {
 }
 
 void OrvMaxSDK::LoadInterstitial() {
-  if (!Sdk().IsInterstitialReady(interstitialAdUnitId)) Sdk().LoadInterstitial(interstitialAdUnitId);
+  if (!Sdk().IsInterstitialReady(interstitialAdUnitId))
+    Sdk().LoadInterstitial(interstitialAdUnitId);
 }
 
 void OrvMaxSDK::LoadRewardedAd() {

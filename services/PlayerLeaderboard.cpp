@@ -47,18 +47,16 @@ void SignInLocalUser(engine::Component& owner) {
   board.SignIn(engine::BoundTo(owner, std::function<void(bool)>([&board](bool ok) {
                                  if (!ok) return;
                                  const engine::LeaderboardUser& user = board.LocalUser();
-                                 engine::LogLine("Username: ", user.name, "\nUser ID: ", user.id,
-                                                 "\nIsUnderage: ",
-                                                 user.underage ? "True" : "False");
+                                 engine::LogLine(
+                                     "Username: ", user.name, "\nUser ID: ", user.id,
+                                     "\nIsUnderage: ", user.underage ? "True" : "False");
                                })));
 }
 
 void ReportScore(engine::Component& owner, std::int64_t score) {
-  engine::ServicesOf(owner.GetWorld())
-      .Scores()
-      .ReportScore(score, kBoard, [](bool ok) {
-        engine::Log(ok ? "Reported score successfully" : "Failed to report score");
-      });
+  engine::ServicesOf(owner.GetWorld()).Scores().ReportScore(score, kBoard, [](bool ok) {
+    engine::Log(ok ? "Reported score successfully" : "Failed to report score");
+  });
 }
 
 std::vector<std::string> BestScoreLines(engine::World& world, int count) {

@@ -13,7 +13,7 @@ struct ReviewInfo {
 // An asynchronous step: done once the service has answered.
 struct ReviewOperation {
   bool done = false;
-  int error = 0;  // 0: none
+  int error = 0;    // 0: none
   ReviewInfo info;  // of a completed request
 };
 

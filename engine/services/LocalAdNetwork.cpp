@@ -249,9 +249,8 @@ void LocalAdNetwork::Tick(Input& input, double now) {
     Close();
   } else if (onAd) {
     LogLine("ads: ", KindName(p.kind), " ", p.unit, " clicked");
-    hub_.Post(0, [this, kind = p.kind, unit = p.unit] {
-      EventsOf(kind).clicked.Emit(unit, Info(unit));
-    });
+    hub_.Post(
+        0, [this, kind = p.kind, unit = p.unit] { EventsOf(kind).clicked.Emit(unit, Info(unit)); });
   }
 }
 
@@ -261,7 +260,8 @@ void LocalAdNetwork::Close() {
   LogLine("ads: ", KindName(p.kind), " ", p.unit, " closed",
           p.kind == AdShowing::Rewarded && !p.rewardGiven ? " before its end (no reward)" : "");
   hub_.CoverChanged();
-  hub_.Post(0, [this, kind = p.kind, unit = p.unit] { EventsOf(kind).hidden.Emit(unit, Info(unit)); });
+  hub_.Post(0,
+            [this, kind = p.kind, unit = p.unit] { EventsOf(kind).hidden.Emit(unit, Info(unit)); });
 }
 
 void LocalAdNetwork::Draw(UiOverlay& overlay) {
@@ -283,41 +283,49 @@ void LocalAdNetwork::DrawPanel(UiOverlay& overlay, Vec2 screen) {
   const UiRect card = RectAround(screen * Vec2(0.5f, 0.52f), Vec2(unit * 0.86f, unit * 1.05f));
   FillRect(overlay, card, kCard);
   const Vec2 c = card.Center();
-  DrawLabel(overlay, "dashpile", RectAround(c + Vec2(0, unit * 0.36f), Vec2(unit * 0.8f, unit * 0.16f)),
-            unit * 0.13f, kInk, TextAnchor::MiddleCenter, true);
+  DrawLabel(overlay, "dashpile",
+            RectAround(c + Vec2(0, unit * 0.36f), Vec2(unit * 0.8f, unit * 0.16f)), unit * 0.13f,
+            kInk, TextAnchor::MiddleCenter, true);
   DrawLabel(overlay, "Pile them high. Drive on.",
             RectAround(c + Vec2(0, unit * 0.24f), Vec2(unit * 0.8f, unit * 0.07f)), unit * 0.05f,
             kInk);
-  FillRect(overlay, RectAround(c + Vec2(0, -unit * 0.12f), Vec2(unit * 0.86f, unit * 0.08f)), kRoad);
+  FillRect(overlay, RectAround(c + Vec2(0, -unit * 0.12f), Vec2(unit * 0.86f, unit * 0.08f)),
+           kRoad);
   const Vec2 car = c + Vec2(0, -unit * 0.04f);
   FillRect(overlay, RectAround(car, Vec2(unit * 0.34f, unit * 0.08f)), {0.85f, 0.12f, 0.15f, 1});
-  FillRect(overlay, RectAround(car + Vec2(-unit * 0.02f, unit * 0.07f), Vec2(unit * 0.18f, unit * 0.07f)),
+  FillRect(overlay,
+           RectAround(car + Vec2(-unit * 0.02f, unit * 0.07f), Vec2(unit * 0.18f, unit * 0.07f)),
            {0.75f, 0.1f, 0.12f, 1});
   for (float side : {-1.0f, 1.0f})
-    FillRect(overlay, RectAround(car + Vec2(side * unit * 0.11f, -unit * 0.05f), Vec2(unit * 0.07f)),
+    FillRect(overlay,
+             RectAround(car + Vec2(side * unit * 0.11f, -unit * 0.05f), Vec2(unit * 0.07f)),
              {0.1f, 0.1f, 0.1f, 1});
   const Color riders[] = {{0.2f, 0.6f, 0.95f, 1}, {0.3f, 0.85f, 0.4f, 1}, {0.95f, 0.85f, 0.2f, 1}};
   for (int i = 0; i < 3; ++i)
-    FillRect(overlay,
-             RectAround(car + Vec2(-unit * 0.02f + (i % 2) * unit * 0.02f, unit * (0.14f + 0.06f * i)),
-                        Vec2(unit * 0.08f, unit * 0.05f)),
-             riders[i]);
-  DrawLabel(overlay, "Play now", RectAround(c + Vec2(0, -unit * 0.34f), Vec2(unit * 0.5f, unit * 0.1f)),
-            unit * 0.06f, kInk, TextAnchor::MiddleCenter, true);
+    FillRect(
+        overlay,
+        RectAround(car + Vec2(-unit * 0.02f + (i % 2) * unit * 0.02f, unit * (0.14f + 0.06f * i)),
+                   Vec2(unit * 0.08f, unit * 0.05f)),
+        riders[i]);
+  DrawLabel(overlay, "Play now",
+            RectAround(c + Vec2(0, -unit * 0.34f), Vec2(unit * 0.5f, unit * 0.1f)), unit * 0.06f,
+            kInk, TextAnchor::MiddleCenter, true);
 
   // The countdown, a rewarded video's progress, and the close button.
   const int left = static_cast<int>(std::ceil(SecondsLeft()));
   std::string status;
   if (p.kind == AdShowing::Rewarded)
-    status = p.rewardGiven ? "Reward earned: close the ad" : "Reward in " + std::to_string(left) + " s";
+    status =
+        p.rewardGiven ? "Reward earned: close the ad" : "Reward in " + std::to_string(left) + " s";
   else
     status = left > 0 ? "Ad - close in " + std::to_string(left) : "Ad";
   const UiRect close = CloseButtonRect(screen);
-  DrawLabel(overlay, status, {{unit * 0.05f, close.min.y}, {close.min.x, close.max.y}}, unit * 0.05f,
-            kInk, TextAnchor::MiddleLeft);
+  DrawLabel(overlay, status, {{unit * 0.05f, close.min.y}, {close.min.x, close.max.y}},
+            unit * 0.05f, kInk, TextAnchor::MiddleLeft);
   if (p.kind == AdShowing::Rewarded) {
     const float done = static_cast<float>(1 - SecondsLeft() / kRewardedSeconds);
-    const UiRect bar{{card.min.x, card.min.y - unit * 0.05f}, {card.max.x, card.min.y - unit * 0.03f}};
+    const UiRect bar{{card.min.x, card.min.y - unit * 0.05f},
+                     {card.max.x, card.min.y - unit * 0.03f}};
     FillRect(overlay, bar, kDim);
     FillRect(overlay, {bar.min, {bar.min.x + bar.Width() * done, bar.max.y}}, kInk);
   }

@@ -85,7 +85,9 @@ class LocalAdNetwork : public AdMediation, public ServiceFrameHook {
   double LoadSeconds() const;
   AdError LoadError() const;
   AdInfo Info(const std::string& unit) const;
-  Units& UnitsOf(AdShowing kind) { return kind == AdShowing::Rewarded ? rewarded_ : interstitials_; }
+  Units& UnitsOf(AdShowing kind) {
+    return kind == AdShowing::Rewarded ? rewarded_ : interstitials_;
+  }
   FullScreenAdEvents& EventsOf(AdShowing kind);
   double Elapsed() const;
   void DrawPanel(UiOverlay& overlay, Vec2 screen);

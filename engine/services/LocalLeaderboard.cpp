@@ -16,8 +16,9 @@ namespace {
 
 constexpr int kMaxBest = 1000;
 
-const TableSpec kTable{"leaderboard",
-                       {{"board", "TEXT"}, {"user", "TEXT"}, {"score", "INTEGER"}, {"time", "INTEGER"}}};
+const TableSpec kTable{
+    "leaderboard",
+    {{"board", "TEXT"}, {"user", "TEXT"}, {"score", "INTEGER"}, {"time", "INTEGER"}}};
 
 std::string AccountName() {
   if (const char* user = std::getenv("USER"); user && *user) return user;
@@ -104,10 +105,9 @@ std::vector<LeaderboardEntry> LocalLeaderboard::BestScores(const std::string& bo
   std::vector<LeaderboardEntry> out;
   StoreTables& tables = Tables();
   SqliteStatement best;
-  if (count <= 0 ||
-      !tables.Prepare(best,
-                      "SELECT user, score, time FROM leaderboard WHERE board = ?1 "
-                      "ORDER BY score DESC, time ASC, rowid ASC LIMIT ?2"))
+  if (count <= 0 || !tables.Prepare(best,
+                                    "SELECT user, score, time FROM leaderboard WHERE board = ?1 "
+                                    "ORDER BY score DESC, time ASC, rowid ASC LIMIT ?2"))
     return out;
   best.BindText(1, board);
   best.BindInt(2, std::min(count, kMaxBest));

@@ -142,8 +142,8 @@ int LocalNotifications::DeliverDue() {
     if (notifier_->Show(n.title, n.text, error))
       LogLine("notifications: shown '", n.title, "'");
     else
-      LogLine("notifications: due '", n.title, "': ", n.text, " (not shown on the desktop: ",
-              error, ")");
+      LogLine("notifications: due '", n.title, "': ", n.text, " (not shown on the desktop: ", error,
+              ")");
     SqliteStatement remove;
     if (Tables().Prepare(remove, "DELETE FROM notifications WHERE rowid = ?1")) {
       remove.BindInt(1, n.id);

@@ -31,10 +31,10 @@ struct AdInstallation {
 struct ServiceSettings {
   AdInstallation ads;
   AdFill adFill = AdFill::Fill;
-  bool offline = false;                // every service unavailable
-  std::filesystem::path eventLog;      // analytics and social events; empty: none written
-  std::filesystem::path store;         // the save store file; empty: kept in memory
-  bool storePersistent = false;        // the store's file is in use (else its tables live in memory)
+  bool offline = false;            // every service unavailable
+  std::filesystem::path eventLog;  // analytics and social events; empty: none written
+  std::filesystem::path store;     // the save store file; empty: kept in memory
+  bool storePersistent = false;    // the store's file is in use (else its tables live in memory)
 };
 
 // The settings file's place for a store file: "services.conf" in the same folder.

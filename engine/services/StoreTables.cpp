@@ -12,8 +12,7 @@ constexpr int kBusyTimeoutMs = 250;
 
 }  // namespace
 
-StoreTables::StoreTables(std::string what, const std::filesystem::path& storeFile,
-                         bool persistent)
+StoreTables::StoreTables(std::string what, const std::filesystem::path& storeFile, bool persistent)
     : what_(std::move(what)) {
   if (!persistent || storeFile.empty()) {
     OpenMemory("");

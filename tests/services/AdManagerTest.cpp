@@ -93,9 +93,9 @@ TEST(RewardRouting, EachTypePaysItsOwnScreenOnceAndAnIndexOutsidePaysNothing) {
     AdScene::Paid paid;
   };
   const Case cases[] = {
-      {0, {1, 0, 0, {}, false}},  {1, {0, 1, 0, {}, true}},  {2, {0, 0, 1, {}, true}},
-      {3, {0, 0, 0, {0}, true}},  {4, {0, 0, 0, {1}, true}}, {5, {0, 0, 0, {2}, true}},
-      {6, {0, 0, 0, {}, true}},   {-1, {0, 0, 0, {}, true}},
+      {0, {1, 0, 0, {}, false}}, {1, {0, 1, 0, {}, true}},  {2, {0, 0, 1, {}, true}},
+      {3, {0, 0, 0, {0}, true}}, {4, {0, 0, 0, {1}, true}}, {5, {0, 0, 0, {2}, true}},
+      {6, {0, 0, 0, {}, true}},  {-1, {0, 0, 0, {}, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("reward type " + std::to_string(c.type));

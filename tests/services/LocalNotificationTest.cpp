@@ -137,7 +137,8 @@ TEST(LocalNotification, ALadderWithNoTemplatesOrNoIntervalSchedulesNothingAndSay
     s.Focus(false);
     EXPECT_TRUE(s.Scheduled().empty());
     int said = 0;
-    for (const std::string& line : log.Lines()) said += line.find("no reminder ladder") != std::string::npos;
+    for (const std::string& line : log.Lines())
+      said += line.find("no reminder ladder") != std::string::npos;
     EXPECT_EQ(said, 1);
   }
 }

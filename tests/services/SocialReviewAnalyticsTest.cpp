@@ -107,15 +107,21 @@ TEST(Analytics, ProgressionAndAdEventsCarryTheirNamesAndValues) {
   game::analytics::AdShown(s.world, engine::AnalyticsAdType::Interstitial, "maxSDK");
   const auto events = s.Events();
   ASSERT_EQ(events.size(), 4u);
-  EXPECT_EQ(events[0], (nlohmann::json{{"service", "analytics"}, {"event", "progression"},
-                                       {"status", "Start"}, {"name", "Level7"}, {"value", 0}}));
+  EXPECT_EQ(events[0], (nlohmann::json{{"service", "analytics"},
+                                       {"event", "progression"},
+                                       {"status", "Start"},
+                                       {"name", "Level7"},
+                                       {"value", 0}}));
   EXPECT_EQ(events[1]["status"], "Complete");
   EXPECT_EQ(events[1]["value"], 1520);
   EXPECT_EQ(events[2]["status"], "Fail");
   EXPECT_EQ(events[2]["name"], "Level8");
-  EXPECT_EQ(events[3], (nlohmann::json{{"service", "analytics"}, {"event", "ad"},
-                                       {"action", "Show"}, {"adType", "Interstitial"},
-                                       {"sdk", "maxSDK"}, {"placement", "1"}}));
+  EXPECT_EQ(events[3], (nlohmann::json{{"service", "analytics"},
+                                       {"event", "ad"},
+                                       {"action", "Show"},
+                                       {"adType", "Interstitial"},
+                                       {"sdk", "maxSDK"},
+                                       {"placement", "1"}}));
 }
 
 TEST(Analytics, TheAdManagerReportsEachAdItShows) {
@@ -124,7 +130,8 @@ TEST(Analytics, TheAdManagerReportsEachAdItShows) {
   auto* sdk = ads->AddComponent<game::OrvMaxSDK>();
   auto* manager = ads->AddComponent<game::ADManager>();
   manager->maxSDK = sdk;
-  ASSERT_TRUE(s.RunUntil([&] { return manager->IsRewardAdEnable() && manager->IsInterstitialReady(); }, 5));
+  ASSERT_TRUE(
+      s.RunUntil([&] { return manager->IsRewardAdEnable() && manager->IsInterstitialReady(); }, 5));
   manager->RequestReward(2);
   s.Run(1);
   s.TapClose();
@@ -197,7 +204,8 @@ TEST(OrvFacebook, AFailedInitialisationIsLoggedOnce) {
   s.world.CreateObject("Social")->AddComponent<game::OrvFacebook>();
   s.Run(1);
   int said = 0;
-  for (const std::string& line : log.Lines()) said += line == "Failed to Initialize the Facebook SDK";
+  for (const std::string& line : log.Lines())
+    said += line == "Failed to Initialize the Facebook SDK";
   EXPECT_EQ(said, 1);
 }
 
