@@ -1,11 +1,66 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
+#include <sstream>
+
+#include "engine/core/Quote.h"
 
 namespace app {
 
 namespace {
+
+using engine::Quote;
+
+// Checks the text of a value before CLI11 converts it, so that every refusal says what a good
+// value looks like ("--frames abc" is not a number, not a number "out of range").
+CLI::Validator WholeNumber(long lo, long hi) {
+  return CLI::Validator(
+      [lo, hi](std::string& text) -> std::string {
+        size_t used = 0;
+        long v = 0;
+        try {
+          v = std::stol(text, &used);
+        } catch (...) {
+          used = 0;
+        }
+        if (used == 0 || used != text.size() || v < lo || v > hi)
+          return "expected a whole number from " + std::to_string(lo) + " to " +
+                 std::to_string(hi) + ", got " + Quote(text);
+        return {};
+      },
+      "INT from " + std::to_string(lo) + " to " + std::to_string(hi));
+}
+
+CLI::Validator FiniteNumber(double lo, double hi, std::string example) {
+  return CLI::Validator(
+      [lo, hi, example](std::string& text) -> std::string {
+        size_t used = 0;
+        double v = 0;
+        try {
+          v = std::stod(text, &used);
+        } catch (...) {
+          used = 0;
+        }
+        if (used == 0 || used != text.size() || !std::isfinite(v) || v < lo || v > hi) {
+          std::ostringstream out;
+          out << "expected a number from " << lo << " to " << hi << " (like " << example
+              << "), got " << Quote(text);
+          return out.str();
+        }
+        return {};
+      },
+      "NUMBER");
+}
+
+CLI::Validator FilePath() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        return text.empty() ? "expected a file path, got an empty one" : "";
+      },
+      "FILE");
+}
 
 // "120:out/frame120.png"
 bool ParseScreenshot(const std::string& text, Screenshot& out) {
@@ -48,16 +103,18 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--scene", o.scene, "Scene file to run (default: the game scene)")
       ->check(CLI::ExistingFile);
   cli.add_option("--frames", o.frames, "Headless: number of frames to run (default 600)")
-      ->check(CLI::Range(1L, 100000000L));
+      ->check(WholeNumber(1, 100000000));
   cli.add_option("--frame-time", o.frameTime, "Headless: seconds per frame (default 1/60)")
-      ->check(CLI::Range(0.0001f, 1.0f));
+      ->check(FiniteNumber(0.0001, 1, "0.0166667"));
   cli.add_option("--input", o.input, "Input script: one event per line (see README)")
       ->check(CLI::ExistingFile);
   cli.add_option("--trace", o.trace, "Write a JSON line per sampled frame to this file");
   cli.add_option("--trace-every", o.traceEvery, "Sample every K-th frame (default 1)")
-      ->check(CLI::Range(1L, 1000000L));
-  cli.add_option("--seed", o.seed, "Seed of the game's random generator (default 0)");
-  cli.add_option("--store", o.store, "Save store file (default: the XDG data folder)");
+      ->check(WholeNumber(1, 1000000));
+  cli.add_option("--seed", o.seed, "Seed of the game's random generator (default 0)")
+      ->check(WholeNumber(-2147483647L - 1, 2147483647L));
+  cli.add_option("--store", o.store, "Save store file (default: the XDG data folder)")
+      ->check(FilePath());
   cli.add_option("--screenshot-at", shots, "FRAME:FILE, save a PNG after that frame; repeatable");
   cli.add_option("--size", size, "Screen size WxH in pixels (default 540x960)");
   cli.add_option("--audio", o.audio, "Sound output: device or none")
@@ -76,11 +133,19 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     for (auto& s : shots) {
       Screenshot shot;
       if (!ParseScreenshot(s, shot))
-        throw CLI::ValidationError("--screenshot-at", "expected FRAME:FILE, got '" + s + "'");
+        throw CLI::ValidationError("--screenshot-at",
+                                   "expected FRAME:FILE, like 120:shot.png, got " + Quote(s));
+      // A picture that would never be taken must not pass for one that was.
+      if (o.headless && shot.frame >= o.frames)
+        throw CLI::ValidationError(
+            "--screenshot-at", "frame " + std::to_string(shot.frame) +
+                                   " comes after the last frame (" + std::to_string(o.frames - 1) +
+                                   ") of a run of --frames " + std::to_string(o.frames));
       o.screenshots.push_back(shot);
     }
     if (!size.empty() && !ParseSize(size, o.width, o.height))
-      throw CLI::ValidationError("--size", "expected WxH (16..8192), got '" + size + "'");
+      throw CLI::ValidationError(
+          "--size", "expected WxH from 16x16 to 8192x8192, like 540x960, got " + Quote(size));
     if (!o.audioWav.empty() && o.audio == "device")
       throw CLI::ValidationError("--audio-wav", "cannot be combined with --audio device");
   } catch (const CLI::ParseError& e) {

@@ -3,6 +3,7 @@
 // of the ray cast the car makes every frame.
 #include <benchmark/benchmark.h>
 
+#include "tests/support/DriveScenario.h"
 #include "tests/support/PhysicsScenes.h"
 
 namespace {
@@ -67,5 +68,18 @@ void BM_RaycastAllAmongBoxes(benchmark::State& state) {
   state.counters["hits"] = static_cast<double>(hits);
 }
 BENCHMARK(BM_RaycastAllAmongBoxes)->Unit(benchmark::kMicrosecond);
+
+// A road's worth of traffic: 300 bodies moving along, each casting one ray down per step. The
+// time is one whole fixed step, the casts included.
+void BM_StepWithRayPerBody(benchmark::State& state) {
+  Sim sim;
+  auto bodies = drivescenario::RayCastingBodies(sim.world, static_cast<int>(state.range(0)));
+  sim.Step(5);
+  for (auto _ : state) sim.Step();
+  state.counters["bodies"] = static_cast<double>(sim.physics.BodyCount());
+  state.counters["active"] = static_cast<double>(sim.physics.ActiveBodyCount());
+  state.counters["hits"] = static_cast<double>(drivescenario::RayHitsLastStep(sim.world));
+}
+BENCHMARK(BM_StepWithRayPerBody)->Arg(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

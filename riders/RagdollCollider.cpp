@@ -3,16 +3,12 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collision.h"
+#include "game/Layers.h"
 #include "vehicle/vehicleController.h"
 
 namespace game {
 
 using State = vehicleController::State;
-
-bool RagdollCollider::IsOnLayer(const engine::Object& other, const char* layerName) const {
-  const int layer = GetWorld().LayerIndex(layerName);
-  return layer >= 0 && other.Layer() == layer;
-}
 
 bool RagdollCollider::IsTopRider() const {
   return boneHip && vehicle && vehicle->ragdoll.Get() == boneHip.Get();
@@ -22,10 +18,10 @@ void RagdollCollider::OnCollisionEnter(const engine::Collision& collision) {
   if (!vehicle) return;
   const engine::Object* other = collision.gameObject.Get();
   if (!other) return;
-  if (IsOnLayer(*other, "RagDoll")) return;  // riders lean on each other all the time
+  if (layers::IsOn(other, layers::RagDoll)) return;  // riders lean on each other all the time
 
   if (isTouchDead && vehicle->currentState == State::Run &&
-      (IsOnLayer(*other, "Ground") || IsOnLayer(*other, "NPCCar"))) {
+      (layers::IsOn(other, layers::Ground) || layers::IsOn(other, layers::NPCCar))) {
     vehicle->Crash(collision, false);
   }
   // The hit above may just have ended the drive.

@@ -27,7 +27,6 @@ class RagdollCollider : public engine::Component {
   static void Fields(engine::FieldList<RagdollCollider>& f);
 
  private:
-  bool IsOnLayer(const engine::Object& other, const char* layerName) const;
   bool IsTopRider() const;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/StateRunner.h"
 #include "riders/CharacterList.h"
 #include "riders/RagdollCollider.h"
 #include "vehicle/vehicleController.h"
@@ -16,7 +17,9 @@ using engine::Object;
 using engine::Routine;
 using engine::Vec3;
 
-const RagdollPlayer::NamedState RagdollPlayer::kStateRoutines[] = {
+using Runner = StateRunner<RagdollPlayer>;
+
+const Runner::NamedState RagdollPlayer::kStateRoutines[] = {
     {"OnReady", &RagdollPlayer::OnReady},
     {"OnJump", &RagdollPlayer::OnJump},
     {"OnRun", &RagdollPlayer::OnRun},
@@ -35,9 +38,7 @@ const char* RagdollPlayer::StateName(State s) {
 }
 
 void RagdollPlayer::SetState(State newState) {
-  stateTime = 0;
-  currentState = newState;
-  _isNewState = true;
+  Runner::SetState(*this, newState);
 }
 
 void RagdollPlayer::JumpTo(Vec3 begin, Object* toPlayer, float height,
@@ -113,32 +114,15 @@ void RagdollPlayer::Update() {
 }
 
 Routine RagdollPlayer::RunStates() {
-  while (true) {
-    _isNewState = false;
-    co_await StartRoutine(StartState(currentState));
-  }
-}
-
-Routine RagdollPlayer::StartState(State s) {
-  const std::string name = std::string("On") + StateName(s);
-  for (const auto& entry : kStateRoutines)
-    if (name == entry.name) return (this->*entry.routine)();
-  engine::LogLine("RagdollPlayer has no state routine ", name);
-  return WaitForNewState();
-}
-
-Routine RagdollPlayer::WaitForNewState() {
-  do {
-    co_await NextFrame{};
-  } while (!_isNewState);
+  return Runner::Run(*this, kStateRoutines);
 }
 
 Routine RagdollPlayer::OnReady() {
-  return WaitForNewState();
+  return Runner::WaitForNewState(*this);
 }
 
 Routine RagdollPlayer::OnRun() {
-  return WaitForNewState();
+  return Runner::WaitForNewState(*this);
 }
 
 Routine RagdollPlayer::OnJump() {

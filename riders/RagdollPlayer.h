@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldList.h"
 #include "engine/core/Object.h"
+#include "game/StateRunner.h"
 
 namespace game {
 
@@ -54,22 +55,18 @@ class RagdollPlayer : public engine::Component {
   static const char* StateName(State s);
 
  private:
-  using StateRoutine = engine::Routine (RagdollPlayer::*)();
-  struct NamedState {
-    const char* name;
-    StateRoutine routine;
-  };
-  static const NamedState kStateRoutines[];
+  static const StateRunner<RagdollPlayer>::NamedState kStateRoutines[];
 
   engine::Routine RunStates();
-  engine::Routine StartState(State s);
   engine::Routine OnReady();
   engine::Routine OnJump();
   engine::Routine OnRun();
-  engine::Routine WaitForNewState();
   void Land(engine::Vec3 landing);
 
   int selectedCharacter = 0;
 };
 
 }  // namespace game
+
+template <>
+inline constexpr int engine::kEnumCount<game::RagdollPlayer::State> = 3;

@@ -1,7 +1,11 @@
-# Game code reaches Bullet, OpenAL, SDL, GL and SQLite only through the engine.
-file(GLOB_RECURSE game_files
-  ${ROOT}/vehicle/* ${ROOT}/riders/* ${ROOT}/course/* ${ROOT}/stage/* ${ROOT}/economy/*
-  ${ROOT}/screens/* ${ROOT}/services/* ${ROOT}/game/* ${ROOT}/app/*)
+# Game code reaches Bullet, OpenAL, SDL, GL and SQLite only through the engine, and the engine
+# knows no game folder.
+set(game_dirs vehicle riders course stage economy screens services game app)
+set(game_files "")
+foreach(d ${game_dirs})
+  file(GLOB_RECURSE found ${ROOT}/${d}/*)
+  list(APPEND game_files ${found})
+endforeach()
 set(bad "")
 foreach(f ${game_files})
   file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](bullet/|btBullet|Bullet|LinearMath/|BulletDynamics/|BulletCollision/|AL/|SDL|GL/|epoxy/|sqlite3|libnotify/)")
@@ -11,4 +15,16 @@ foreach(f ${game_files})
 endforeach()
 if(bad)
   message(FATAL_ERROR "game code includes a library header directly:\n${bad}")
+endif()
+
+list(JOIN game_dirs "|" game_alternatives)
+file(GLOB_RECURSE engine_files ${ROOT}/engine/*)
+foreach(f ${engine_files})
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${game_alternatives})/")
+  if(lines)
+    list(APPEND bad "${f}: ${lines}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "engine code includes a game header:\n${bad}")
 endif()

@@ -31,6 +31,12 @@ nlohmann::json DescribeCar(engine::World& world) {
       {"roofOnGround", car->roofOnGround},
       {"level", car->level},
       {"hip", car->ragdoll ? Point(car->ragdoll->Position()) : nlohmann::json(nullptr)},
+      {"life", car->life},
+      {"isFinish", car->isFinish},
+      {"rank", car->rank},
+      {"riders", car->upRagdollCount},
+      {"passengers", car->passengerList.size()},
+      {"ragdollVelocityY", car->ragdollVelocityY},
   };
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshSearch.h"
+#include "game/Layers.h"
 #include "vehicle/MyWheelEffects.h"
 #include "vehicle/VehicleCollision.h"
 #include "vehicle/vehicleController.h"
@@ -50,8 +51,8 @@ engine::Ref<Object>& ContactOf(vehicleController& car, int slot) {
   }
 }
 
-int Layer(const Object& obj, const char* name) {
-  return std::max(0, obj.GetWorld().LayerIndex(name));
+int Layer(const Object& obj, std::string_view name) {
+  return std::max(0, layers::Index(obj.GetWorld(), name));
 }
 
 }  // namespace
@@ -108,7 +109,7 @@ void VehicleRig::BuildPhysicsBody(vehicleController& car) {
 
   Object* body = world.CreateObject(self.Name() + " physics");
   body->SetPositionAndRotation(mean, self.Rotation());
-  body->SetLayer(Layer(self, "Car"));
+  body->SetLayer(Layer(self, layers::Car));
   car.physicsBody = body;
 
   Object* wheels = world.CreateObject(self.Name() + " wheels");
@@ -129,7 +130,7 @@ void VehicleRig::BuildWheel(vehicleController& car, int slot) {
   engine::World& world = car.GetWorld();
   Object* wheelObj = WheelOf(car, slot);
   Object* contact = world.CreateObject(kContactNames[slot], car.physicsBody.Get());
-  contact->SetLayer(Layer(car.Owner(), "CarWheel"));
+  contact->SetLayer(Layer(car.Owner(), layers::CarWheel));
   contact->SetPosition(wheelObj->Position() + WheelMeshCenter(*wheelObj));
   ContactOf(car, slot) = contact;
 
@@ -166,7 +167,7 @@ void VehicleRig::BuildSuspension(vehicleController& car) {
   Object* physics = car.physicsBody.Get();
   Object* suspension = car.GetWorld().CreateObject(car.Owner().Name() + " suspension");
   suspension->SetPositionAndRotation(physics->Position(), physics->Rotation());
-  suspension->SetLayer(Layer(car.Owner(), "CarBody"));
+  suspension->SetLayer(Layer(car.Owner(), layers::CarBody));
   car.vehicleBody->SetParent(suspension, true);
   car.suspensionBody = suspension;
 

@@ -4,19 +4,33 @@
 #include <map>
 #include <string>
 
+#include "course/CourseNPC.h"
+#include "course/ItemObject.h"
+#include "course/NPCCar.h"
+#include "economy/Shop.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/SpringJoint.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/DeviceServices.h"
+#include "game/Layers.h"
+#include "game/StateRunner.h"
 #include "riders/CharacterList.h"
+#include "riders/Passenger.h"
+#include "riders/RagdollCollider.h"
 #include "riders/RagdollPlayer.h"
+#include "stage/StageManager.h"
 #include "vehicle/CarFollow.h"
 #include "vehicle/DrivingMath.h"
 #include "vehicle/MyWheelEffects.h"
@@ -53,15 +67,27 @@ constexpr float kSkidFadeIn = 0.05f;
 constexpr float kSkidFadeOut = 0.1f;
 constexpr float kEngineFadeOut = 0.1f;
 constexpr float kCrashEffectLife = 3;
+// Crash: the top rider has come to rest once its forward speed is below this; the passengers
+// fly off sideways up to 9 units/s and forward by 2.5 to 5 times the fling factor.
+constexpr float kRestSpeed = 0.333f;
+constexpr float kFlingSideways = 9;
+constexpr float kFlingPowMin = 2.5f;
+constexpr float kFlingPowMax = 5;
+// What stunts of the flung rider pay: a bounce off traffic 3 coins and 3 points, a hard hit 1
+// and 2.
+constexpr int kBounceCoins = 3;
+constexpr int kBounceScore = 3;
+constexpr int kHardHitScore = 2;
+// Pickups: a boost multiplies the speed, effects stand above the car and fade after 3 s, the
+// exhaust fire after 1 s.
+constexpr float kItemBoost = 1.2f;
+constexpr float kEffectHeight = 2.5f;
+constexpr float kEffectLife = 3;
+constexpr float kFireLife = 1;
 
-bool IsOnLayer(const Object* obj, const char* name) {
-  return obj && obj->Layer() == obj->GetWorld().LayerIndex(name);
-}
-
-Object* ActivateCopy(const Object& original, Vec3 position) {
-  Object* copy = original.GetWorld().Instantiate(original, position, engine::Identity());
-  copy->SetActive(true);
-  return copy;
+void LetGo(engine::Joint& joint) {
+  joint.SetBreakForce(0);
+  joint.SetBreakTorque(0);
 }
 
 }  // namespace
@@ -94,8 +120,8 @@ bool vehicleController::RequiredReferencesSet() {
   need(bool(wheelRightFront), "wheelRightFront");
   need(bool(wheelLeftBack), "wheelLeftBack");
   need(bool(wheelRightBack), "wheelRightBack");
-  for (const char* layer : {"Car", "CarBody", "CarWheel"})
-    need(GetWorld().LayerIndex(layer) >= 0, (std::string("layer ") + layer).c_str());
+  for (std::string_view layer : {layers::Car, layers::CarBody, layers::CarWheel})
+    need(layers::Index(GetWorld(), layer) >= 0, ("layer " + std::string(layer)).c_str());
   if (missing.empty()) return true;
   engine::LogLine("car '", Owner().Path(), "' is not built, missing: ", missing);
   return false;
@@ -106,6 +132,8 @@ void vehicleController::Awake() {
     SetEnabled(false);
     return;
   }
+  shop = GetWorld().FindFirst<Shop>();
+  stageManager = GetWorld().FindFirst<StageManager>();
   audioSource_ = Owner().AddComponent<engine::AudioSource>();
   audioSource_->playOnAwake = false;
   VehicleRig::Build(*this);
@@ -358,52 +386,100 @@ void vehicleController::StopSkid() {
 // ---------------------------------------------------------------- states
 
 void vehicleController::SetState(State newState) {
-  stateTime = 0;
-  currentState = newState;
-  _isNewState = true;
+  StateRunner<vehicleController>::SetState(*this, newState);
 }
+
+using Runner = StateRunner<vehicleController>;
+
+// Explosion is declared but has no routine: it holds until the next state.
+const Runner::NamedState vehicleController::kStateRoutines[] = {
+    {"OnReady", &vehicleController::OnReady},
+    {"OnRun", &vehicleController::OnRun},
+    {"OnCrash", &vehicleController::OnCrash},
+    {"OnDead", &vehicleController::OnDead},
+};
 
 engine::Routine vehicleController::RunStates() {
-  using StateRoutine = engine::Routine (vehicleController::*)();
-  static const std::map<std::string, StateRoutine> routines = {
-      {"OnReady", &vehicleController::OnReady},
-      {"OnRun", &vehicleController::OnRun},
-      {"OnCrash", &vehicleController::OnCrash},
-      {"OnDead", &vehicleController::OnDead},
-  };
-  while (true) {
-    _isNewState = false;
-    auto it = routines.find(std::string("On") + StateName(currentState));
-    if (it == routines.end()) {
-      // A state without a routine (Explosion) just holds until the next change.
-      co_await engine::NextFrame{};
-      continue;
-    }
-    co_await StartRoutine((this->*(it->second))());
-  }
-}
-
-engine::Routine vehicleController::WaitForNewState() {
-  while (!_isNewState) co_await engine::NextFrame{};
+  return Runner::Run(*this, kStateRoutines);
 }
 
 engine::Routine vehicleController::OnReady() {
-  return WaitForNewState();
+  return Runner::WaitForNewState(*this);
 }
 
 engine::Routine vehicleController::OnRun() {
-  return WaitForNewState();
+  return Runner::WaitForNewState(*this);
 }
 
 engine::Routine vehicleController::OnCrash() {
   PlayDeadSound();
   engine::Vibrate(GetWorld());
+  ReleaseJoints();
+  FlingRiders();
   co_await engine::NextFrame{};
   while (!_isNewState) {
     if (skidSound) skidSound->volume = 0;
     skidVolume = 0;
+    if (ragdoll) {
+      auto* hip = ragdoll->GetComponent<engine::Rigidbody>();
+      if (hip && std::fabs(hip->Velocity().z) < kRestSpeed) SetState(State::Dead);
+    } else if (stateTime > crashStopTime) {
+      SetState(State::Dead);
+    }
+    UpdateRank();
+    if (_isNewState) break;
     co_await engine::NextFrame{};
   }
+}
+
+void vehicleController::ReleaseJoints() {
+  // Every rider hangs in the suspension body's hierarchy; the engine breaks these joints at the
+  // next physics step. Switched-off riders (the template) keep theirs.
+  Object& suspension = *suspensionBody;
+  for (auto* joint : suspension.GetComponentsInChildren<engine::FixedJoint>()) LetGo(*joint);
+  for (auto* joint : suspension.GetComponentsInChildren<engine::HingeJoint>()) LetGo(*joint);
+  for (auto* joint : suspension.GetComponentsInChildren<engine::SpringJoint>()) {
+    joint->spring = 0;
+    LetGo(*joint);
+  }
+}
+
+float vehicleController::RiderUpgradeRatio() const {
+  // Upgrade 2 strengthens the fling; the upgrades come with the upgrade manager, and until it
+  // is in the game no upgrade is bought.
+  return 0;
+}
+
+void vehicleController::FlingRiders() {
+  const float ratio = RiderUpgradeRatio();
+  if (auto* hip = ragdoll ? ragdoll->GetComponent<engine::Rigidbody>() : nullptr) {
+    const float k = ragdollPow + ragdollPowLevelUp * ratio;
+    const Vec3 v = hip->Velocity();
+    hip->SetVelocity(Vec3(v.x * k, 0, v.z * k));
+  }
+  engine::Random& random = GetRandom();
+  for (auto& ref : passengerList) {
+    Object* rider = ref.Get();
+    if (!rider) continue;
+    ChangeRagdollVelocityXZero(rider);
+    ChangeRagdollVelocityX(rider, random.Range(-kFlingSideways, kFlingSideways));
+    ChangeRagdollVelocityY(rider, random.Range(ragdollVelocityY, 2 * ragdollVelocityY));
+    auto* player = rider->GetComponent<RagdollPlayer>();
+    CharacterList* rig = player ? player->selectedCharacterList.Get() : nullptr;
+    Object* hipBone = rig ? rig->boneHip.Get() : nullptr;
+    if (auto* body = hipBone ? hipBone->GetComponent<engine::Rigidbody>() : nullptr)
+      body->SetVelocity(body->Velocity() * (ragdollPow * random.Range(kFlingPowMin, kFlingPowMax)));
+  }
+  ChangeRagdollVelocityY(ragdoll.Get(), ragdollVelocityY + ragdollVelocityYLevelUp * ratio);
+  ragdollVelocityY *= ragdollBounceDamping;
+}
+
+void vehicleController::UpdateRank() {
+  const float z = Owner().Position().z;
+  int ahead = 0;
+  for (auto& rider : passengerList)
+    if (rider && rider->Position().z > z) ++ahead;
+  rank = 1 + ahead;
 }
 
 engine::Routine vehicleController::OnDead() {
@@ -414,21 +490,71 @@ engine::Routine vehicleController::OnDead() {
   }
 }
 
+void vehicleController::SaveMe() {
+  rbody->SetVelocity(Vec3(0));
+  rbody->SetAngularVelocity(Vec3(0));
+  for (Object* contact : {colLB.Get(), colLF.Get(), colRB.Get(), colRF.Get()})
+    if (auto* sphere = contact ? contact->GetComponent<engine::SphereCollider>() : nullptr)
+      sphere->material = tirePhysicsMat;
+  PlaceTopRider();
+  SetState(State::Run);
+}
+
+void vehicleController::PlaceTopRider() {
+  // The flung riders stay where they landed, but they no longer count: a bone of theirs
+  // touching the road would end the revived run at once. The player's rider comes back onto
+  // the roof, as the first rider was placed, so the road, the streaming and the end line follow
+  // the car again.
+  Object* templ = ragdollPlayer.Get();
+  auto* rider = templ ? templ->GetComponent<RagdollPlayer>() : nullptr;
+  if (!rider) return;
+  std::vector<Object*> flung;
+  for (auto& ref : passengerList)
+    if (ref) flung.push_back(ref.Get());
+  if (exRagdollPlayer) flung.push_back(exRagdollPlayer.Get());
+  for (Object* old : flung)
+    for (auto* relay : old->GetComponentsInChildren<RagdollCollider>(true))
+      relay->vehicle = nullptr;
+  if (exRagdollPlayer) exRagdollPlayer->SetActive(false);
+  Object* top =
+      GetWorld().Instantiate(*templ, templ->Position(), engine::Identity(), templ->Parent());
+  top->SetActive(true);
+  exRagdollPlayer = top;
+  CharacterList* rig = top->GetComponent<RagdollPlayer>()->selectedCharacterList.Get();
+  ragdoll = rig ? rig->boneHip.Get() : nullptr;
+}
+
 // ---------------------------------------------------------------- contacts
+
+namespace {
+bool IsTrafficOrPedestrian(const Object* other) {
+  return other && (other->GetComponent<NPCCar>() || other->GetComponent<CourseNPC>());
+}
+}  // namespace
 
 void vehicleController::OnColl(const engine::Collision& collision) {
   const Object* other = collision.gameObject.Get();
-  if (!IsOnLayer(other, "Obstacle") && !IsOnLayer(other, "EndLine")) return;
+  if (!IsTrafficOrPedestrian(other) && !layers::IsOn(other, layers::Obstacle) &&
+      !layers::IsOn(other, layers::EndLine))
+    return;
   if (currentState == State::Crash || currentState == State::Dead) return;
-  Crash(collision, IsOnLayer(other, "EndLine"));
+  Crash(collision, layers::IsOn(other, layers::EndLine));
 }
 
 void vehicleController::Crash(const engine::Collision& collision, bool die) {
-  if (audioSource_) audioSource_->PlayOneShot(crashSound);
-  if (crashEffect && !collision.contacts.empty()) {
-    Object* effect = ActivateCopy(*crashEffect, collision.contacts.front().point);
-    GetWorld().Destroy(effect, kCrashEffectLife);
+  Object* other = collision.gameObject.Get();
+  if (auto* traffic = other ? other->GetComponent<NPCCar>() : nullptr) {
+    if (traffic->crashed) return;  // already wrecked: nothing at all happens
+    traffic->crashed = true;
   }
+  if (auto* pedestrian = other ? other->GetComponent<CourseNPC>() : nullptr) {
+    PlayOneShot(npcDeadSound);
+    const auto& cries = pedestrian->isGirl ? npcGirlDeadClips : npcDeadClips;
+    if (!cries.empty()) PlayOneShot(cries[GetRandom().Range(0, int(cries.size()))]);
+  }
+  PlayOneShot(crashSound);
+  if (!collision.contacts.empty())
+    MakeEffect(crashEffect.Get(), collision.contacts.front().point, kCrashEffectLife, true);
   life = die ? 0 : life - 1;
   if (life <= 0) SetState(State::Crash);
   auto* top = exRagdollPlayer ? exRagdollPlayer->GetComponent<RagdollPlayer>() : nullptr;
@@ -436,28 +562,198 @@ void vehicleController::Crash(const engine::Collision& collision, bool die) {
 }
 
 void vehicleController::Bounce(const engine::Collision& collision) {
-  if (!IsOnLayer(collision.gameObject.Get(), "Obstacle")) return;
+  const Object* other = collision.gameObject.Get();
+  if (!IsTrafficOrPedestrian(other) && !layers::IsOn(other, layers::Obstacle)) return;
   auto* hip = ragdoll ? ragdoll->GetComponent<engine::Rigidbody>() : nullptr;
   if (!hip || hip->Velocity().y >= 0) return;
   engine::Vibrate(GetWorld());
   ChangeRagdollVelocityY(ragdoll.Get(), ragdollVelocityY);
   ragdollVelocityY *= ragdollBounceDamping;
-  if (audioSource_) audioSource_->PlayOneShot(bounceSound);
+  PlayOneShot(bounceSound);
+  for (int i = 0; i < kBounceCoins; ++i) GainGold();
+  AddScore(kBounceScore);
   PlayDeadSound();
 }
 
 void vehicleController::OnRagdollColl(const engine::Collision&) {
-  if (audioSource_) audioSource_->PlayOneShot(ragdolCrashSound);
-}
-
-void vehicleController::HandleTrigger(engine::Collider&) {
-  // Pickups (gold, boosts, passengers) are road items that the course places; until the road
-  // has them nothing entering the car's triggers is taken.
+  PlayOneShot(ragdolCrashSound);
+  if (currentState == State::Dead) return;
+  GainGold();
+  AddScore(kHardHitScore);
 }
 
 void vehicleController::PlayDeadSound() {
   const auto& clips = isGirl ? npcGirlDeadClips : npcDeadClips;
-  if (audioSource_ && !clips.empty()) audioSource_->PlayOneShot(clips.front());
+  if (!clips.empty()) PlayOneShot(clips.front());
+}
+
+void vehicleController::PlayOneShot(const std::shared_ptr<engine::AudioClip>& clip) {
+  if (audioSource_ && clip) audioSource_->PlayOneShot(clip);
+}
+
+void vehicleController::AddScore(int points) {
+  StageManager::score += points;
+}
+
+Object* vehicleController::MakeEffect(const Object* templ, Vec3 position, float life,
+                                      bool identity) {
+  if (!templ) return nullptr;
+  Object* effect =
+      GetWorld().Instantiate(*templ, position, identity ? engine::Identity() : templ->Rotation());
+  effect->SetActive(true);
+  GetWorld().Destroy(effect, life);
+  return effect;
+}
+
+// ---------------------------------------------------------------- pickups
+
+namespace {
+// The object a trigger contact stands for: the collider's own object when it carries `T`,
+// else the object of the body the collider belongs to.
+template <class T>
+T* FindOn(engine::Collider& other) {
+  if (auto* t = other.Owner().GetComponent<T>()) return t;
+  auto* body = other.AttachedRigidbody();
+  return body ? body->Owner().GetComponent<T>() : nullptr;
+}
+
+Object* OwnerOf(engine::Collider& other) {
+  auto* body = other.AttachedRigidbody();
+  return body ? &body->Owner() : &other.Owner();
+}
+}  // namespace
+
+void vehicleController::HandleTrigger(engine::Collider& other) {
+  ItemObject* item = FindOn<ItemObject>(other);
+  if (!item) return;
+  Object& itemObject = item->Owner();
+  if (!item->isTouched) {
+    switch (item->itemType) {
+      case ItemObject::ItemType::Passenger:
+        if (currentState == State::Run) {
+          if (auto* passenger = itemObject.GetComponent<Passenger>()) AddPassenger(*passenger);
+          GetWorld().Destroy(&itemObject);
+        }
+        break;
+      case ItemObject::ItemType::SpeedUp:
+        GetWorld().Destroy(&itemObject);
+        SpeedUp(kItemBoost);
+        break;
+      case ItemObject::ItemType::Gold:
+        GetWorld().Destroy(&itemObject);
+        GainGold();
+        break;
+    }
+  }
+  item->isTouched = true;
+}
+
+void vehicleController::AddPassenger(Passenger& passenger) {
+  Object* templ = ragdollPlayer.Get();
+  if (!templ) return;
+  const Vec3 p = exRagdollPlayer ? exRagdollPlayer->Position() : templ->Position();
+  if (exRagdollPlayer) exRagdollPlayer->SetActive(false);
+
+  // The passenger's look takes the old top's place...
+  Object* seat = GetWorld().Instantiate(*templ, p, engine::Identity(), templ->Parent());
+  auto* seatRider = seat->GetComponent<RagdollPlayer>();
+  seatRider->ChangeToPassengerCharacter(passenger.selectedCharacter);
+  CharacterList* seatRig = seatRider->selectedCharacterList.Get();
+  if (seatRig) seatRig->ChangeToFixedJoint();
+  seat->SetPosition(p);
+  seat->SetLocalRotation(engine::Identity());
+  seat->SetActive(true);
+  if (upRagdollCount > 0 && seatRig) seatRig->RemoveFixedJoint();
+  passengerList.push_back(seat);
+
+  // ...and the player's rider sits on top of it.
+  Object* top = GetWorld().Instantiate(*templ, templ->Parent(), true);
+  top->SetPosition(Vec3(p.x, p.y + upRagdollDist, p.z));
+  top->SetLocalRotation(engine::Identity());
+  CharacterList* topRig = top->GetComponent<RagdollPlayer>()->selectedCharacterList.Get();
+  ragdoll = topRig ? topRig->boneHip.Get() : nullptr;
+  top->SetActive(true);
+  if (topRig) topRig->RemoveFixedJoint();
+  exRagdollPlayer = top;
+  PayForRider();
+}
+
+void vehicleController::AddBox() {
+  auto* top = exRagdollPlayer ? exRagdollPlayer->GetComponent<RagdollPlayer>() : nullptr;
+  if (top && top->selectedCharacterList) top->selectedCharacterList->AddBox();
+  PayForRider();
+}
+
+void vehicleController::PayForRider() {
+  upRagdollCount += 1;
+  ragdollVelocityY += ragdollVelocityYAdd;
+  ragdollPow += ragdollPowAdd;
+  AddScore(addPassengerScore);
+  SpeedUp(kItemBoost);
+  level += addPassengerSpeedUp;
+}
+
+void vehicleController::SpeedUp(float factor) {
+  MakeEffect(speedUpEffect.Get(), Owner().Position() + Vec3(0, kEffectHeight, 0), kEffectLife);
+  PlayOneShot(speedUpSound);
+  Vec3 v = rbody->Velocity();
+  rbody->SetVelocity(Vec3(v.x * factor, v.y, v.z * factor));
+  for (Object* wheel : {wheelLeftFront.Get(), wheelRightFront.Get()}) {
+    Object* fire = MakeEffect(speedUpFire.Get(), Vec3(0), kFireLife);
+    if (!fire || !wheel) continue;
+    fire->SetParent(wheel, false);
+    fire->SetLocalPosition(Vec3(0));
+  }
+}
+
+void vehicleController::GainGold() {
+  const Vec3 at = ragdoll ? ragdoll->Position() : Owner().Position();
+  if (Object* effect = MakeEffect(passScoreUp.Get(), at, kEffectLife))
+    effect->SetParent(&Owner(), true);
+  PlayOneShot(coinSound);
+  if (shop) shop->GainGold(1);
+}
+
+void vehicleController::NearPass() {
+  MakeEffect(passCoinParticle.Get(), Owner().Position() + Vec3(0, kEffectHeight, 0), kEffectLife);
+}
+
+// ---------------------------------------------------------------- near passes
+
+namespace {
+bool Listed(const std::vector<engine::Ref<Object>>& list, const Object* obj) {
+  for (auto& ref : list)
+    if (ref.Get() == obj) return true;
+  return false;
+}
+void Unlist(std::vector<engine::Ref<Object>>& list, const Object* obj) {
+  std::erase_if(list, [&](const engine::Ref<Object>& ref) { return ref.Get() == obj; });
+}
+}  // namespace
+
+void vehicleController::OnCarPassEnter(engine::Collider& other, bool isForward) {
+  Object* obj = OwnerOf(other);
+  if (isForward) {
+    forwardPassNPCCar.push_back(obj);
+  } else if (Listed(forwardPassNPCCar, obj)) {
+    backPassNPCCar.push_back(obj);
+  }
+}
+
+void vehicleController::OnCarPassExit(engine::Collider& other, bool isForward) {
+  Object* obj = OwnerOf(other);
+  if (isForward) {
+    Unlist(forwardPassNPCCar, obj);
+    return;
+  }
+  if (Listed(backPassNPCCar, obj) && currentState == State::Run) {
+    auto* traffic = obj->GetComponent<NPCCar>();
+    if (traffic && !traffic->isCarPassDone) {
+      GainGold();
+      traffic->isCarPassDone = true;
+    }
+  }
+  Unlist(backPassNPCCar, obj);
 }
 
 // ---------------------------------------------------------------- rider pushes
@@ -495,6 +791,19 @@ void vehicleController::ChangeRagdollVelocityY(Object* root, float y) {
     v.y = std::min(y, ragdollMaxVelocityY);
     rb.SetVelocity(v);
   });
+}
+
+void vehicleController::ChangeRagdollVelocityX(float x) {
+  ChangeRagdollVelocityX(ragdoll.Get(), x);
+}
+
+void vehicleController::ChangeRagdollVelocityXZero() {
+  ChangeRagdollVelocityXZero(ragdoll.Get());
+}
+
+void vehicleController::ChangeRagdollVelocityY(float y) {
+  ChangeRagdollVelocityY(ragdoll.Get(), y);
+  ragdollVelocityY *= ragdollBounceDamping;
 }
 
 Vec3 vehicleController::RiderPosition() const {
@@ -572,6 +881,7 @@ void vehicleController::Fields(engine::FieldList<vehicleController>& f) {
   f.Add("colRF", &C::colRF).Add("turnLF", &C::turnLF).Add("turnRF", &C::turnRF);
   f.Add("forwardDist", &C::forwardDist).Add("behindDist", &C::behindDist);
   f.Add("carFollow", &C::carFollow).Add("smoothFollow", &C::smoothFollow);
+  f.Add("shop", &C::shop).Add("stageManager", &C::stageManager);
 
   f.Add("vehicleBody", &C::vehicleBody);
   f.Add("wheelLeftFront", &C::wheelLeftFront).Add("wheelRightFront", &C::wheelRightFront);
@@ -589,7 +899,9 @@ void vehicleController::Fields(engine::FieldList<vehicleController>& f) {
   f.Add("npcDeadClips", &C::npcDeadClips).Add("npcGirlDeadClips", &C::npcGirlDeadClips);
 
   f.Method("Pause", &C::Pause).Method("PlaySkid", &C::PlaySkid).Method("StopSkid", &C::StopSkid);
-  f.Method("PlayDeadSound", &C::PlayDeadSound);
+  f.Method("PlayDeadSound", &C::PlayDeadSound).Method("SaveMe", &C::SaveMe);
+  f.Method("AddBox", &C::AddBox).Method("GainGold", &C::GainGold);
+  f.Method("NearPass", &C::NearPass).Method("PassScoreUp", &C::PassScoreUp);
 }
 
 DASHPILE_COMPONENT(vehicleController)

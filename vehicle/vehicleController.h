@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldList.h"
 #include "engine/core/Object.h"
+#include "game/StateRunner.h"
 
 namespace engine {
 class Rigidbody;
@@ -27,6 +28,9 @@ namespace game {
 class MyWheelEffects;
 class CarFollow;
 class SmoothFollow;
+class Shop;
+class StageManager;
+class Passenger;
 
 class vehicleController : public engine::Component {
  public:
@@ -104,6 +108,9 @@ class vehicleController : public engine::Component {
   float forwardDist = 0, behindDist = 0;
   engine::Ref<CarFollow> carFollow;
   engine::Ref<SmoothFollow> smoothFollow;
+  // The scene's shop (gold) and stage (the run score, the upgrades), found at creation.
+  engine::Ref<Shop> shop;
+  engine::Ref<StageManager> stageManager;
 
   // --- the model and its effects (car template) ---
   engine::Ref<engine::Object> vehicleBody;
@@ -132,12 +139,36 @@ class vehicleController : public engine::Component {
   void OnColl(const engine::Collision& collision);
   void Bounce(const engine::Collision& collision);
   void OnRagdollColl(const engine::Collision& collision);
-  void HandleTrigger(engine::Collider& other);
+  // Revival after a paid continue: the car drives again with the player's rider back on the
+  // roof.
+  void SaveMe();
   void PlayDeadSound();
+
+  // --- pickups and near passes ---
+  // A trigger entered by the car's bodies or a rider bone: gold, a boost or a passenger.
+  void HandleTrigger(engine::Collider& other);
+  // The passenger's figure joins the stack under the player's rider, which moves up.
+  void AddPassenger(Passenger& passenger);
+  // A parcel box on the top rider, paid like a passenger.
+  void AddBox();
+  // A momentary boost: x and z speed times `factor`, with its effects.
+  void SpeedUp(float factor);
+  // One coin to the shop, with its effect and sound.
+  void GainGold();
+  // A coin burst above the car (for scene events).
+  void NearPass();
+  // Course objects call this once the car has passed them; passing pays nothing.
+  void PassScoreUp() {}
+  void OnCarPassEnter(engine::Collider& other, bool isForward);
+  void OnCarPassExit(engine::Collider& other, bool isForward);
   // Rider pushes: each acts on every rigid body under `root`.
   void ChangeRagdollVelocityX(engine::Object* root, float x);
   void ChangeRagdollVelocityXZero(engine::Object* root);
   void ChangeRagdollVelocityY(engine::Object* root, float y);
+  // The same on the top rider's hip; the upward one also weakens the next fling.
+  void ChangeRagdollVelocityX(float x);
+  void ChangeRagdollVelocityXZero();
+  void ChangeRagdollVelocityY(float y);
 
   // The tuning blend of the current `level` into every ...Current value.
   void ApplyTuning();
@@ -158,6 +189,7 @@ class vehicleController : public engine::Component {
 
  private:
   friend class VehicleRig;
+  static const StateRunner<vehicleController>::NamedState kStateRoutines[];
   // Algorithm of each frame: wheel counts, air and unstable time, roof test, self-righting.
   void CountContacts(float dt);
   void AutoCorrect();
@@ -181,7 +213,17 @@ class vehicleController : public engine::Component {
   engine::Routine OnRun();
   engine::Routine OnCrash();
   engine::Routine OnDead();
-  engine::Routine WaitForNewState();
+  void ReleaseJoints();
+  void FlingRiders();
+  void UpdateRank();
+  // What a crash pays of upgrade 2 (0 until the upgrades are in the game).
+  float RiderUpgradeRatio() const;
+  void PlaceTopRider();
+  void PayForRider();
+  engine::Object* MakeEffect(const engine::Object* templ, engine::Vec3 position, float life,
+                             bool identity = false);
+  void PlayOneShot(const std::shared_ptr<engine::AudioClip>& clip);
+  void AddScore(int points);
 
   bool RequiredReferencesSet();
   void SetCenterOfMass(engine::Vec3 local);
@@ -192,3 +234,6 @@ class vehicleController : public engine::Component {
 };
 
 }  // namespace game
+
+template <>
+inline constexpr int engine::kEnumCount<game::vehicleController::State> = 5;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/Quote.h"
+
 namespace engine {
 
 DASHPILE_ASSET(AnimationClip)
@@ -23,6 +25,8 @@ std::vector<AnimationClip::Key> ParseKeys(const Json& j, const std::string& wher
     if (!k.is_array() || k.size() != 4 ||
         !std::all_of(k.begin(), k.end(), [](const Json& v) { return v.is_number(); }))
       Fail(at + ": expected [time, x, y, z]");
+    for (const Json& v : k)
+      if (!(std::fabs(v.get<double>()) <= 3.4e38)) Fail(at + ": expected finite numbers");
     const float time = k[0].get<float>();
     if (time < 0) Fail(at + ": time below 0");
     if (!keys.empty() && time <= keys.back().time) Fail(at + ": times must rise");
@@ -47,7 +51,7 @@ AnimationClip::Curve ParseCurve(const Json& j, size_t index) {
     } else if (key == "scale") {
       c.scale = ParseKeys(value, where + " scale");
     } else {
-      Fail(where + ": unknown key '" + key + "' (path, position, rotation, scale)");
+      Fail(where + ": unknown key " + Quote(key) + " (path, position, rotation, scale)");
     }
   }
   return c;
@@ -59,7 +63,7 @@ AnimationClip::Wrap ParseWrap(const Json& j) {
   if (w == "loop") return AnimationClip::Wrap::Loop;
   if (w == "once") return AnimationClip::Wrap::Once;
   if (w == "clampForever") return AnimationClip::Wrap::ClampForever;
-  Fail("unknown wrap '" + w + "' (loop, once, clampForever)");
+  Fail("unknown wrap " + Quote(w) + " (loop, once, clampForever)");
 }
 
 float LastKeyTime(const std::vector<AnimationClip::Curve>& curves) {
@@ -92,14 +96,15 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(const Json& desc) {
     } else if (key == "wrap") {
       clip->wrap = ParseWrap(value);
     } else if (key == "length") {
-      if (!value.is_number() || value.get<float>() < 0) Fail("'length' must be a number >= 0");
+      if (!value.is_number() || !(value.get<double>() >= 0 && value.get<double>() <= 3.4e38))
+        Fail("'length' must be a number >= 0");
       clip->length = value.get<float>();
       hasLength = true;
     } else if (key == "curves") {
       if (!value.is_array()) Fail("'curves' must be a list");
       for (size_t i = 0; i < value.size(); ++i) clip->curves.push_back(ParseCurve(value[i], i));
     } else {
-      Fail("unknown key '" + key + "' (name, wrap, length, curves)");
+      Fail("unknown key " + Quote(key) + " (name, wrap, length, curves)");
     }
   }
   if (!hasLength) clip->length = LastKeyTime(clip->curves);

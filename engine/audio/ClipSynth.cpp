@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Quote.h"
+
 namespace engine::synth {
 
 namespace {
@@ -35,7 +37,7 @@ class Params {
     const Json& v = j_[key];
     if (!v.is_number()) Fail(std::string("'") + key + "' must be a number");
     const double x = v.get<double>();
-    if (x > hi || x < lo || (openLo && x == lo)) {
+    if (!(x <= hi && x >= lo) || !std::isfinite(x) || (openLo && x == lo)) {
       std::ostringstream m;
       m << "'" << key << "' must be " << (openLo ? "above " : "from ") << lo
         << (openLo ? " and at most " : " to ") << hi << " (got " << x << ")";
@@ -68,7 +70,7 @@ class Params {
   void CheckNoneLeft(const std::string& synth) const {
     for (auto& [key, value] : j_.items()) {
       if (key.rfind("//", 0) == 0 || key == "name" || used_.count(key)) continue;
-      Fail("unknown key '" + key + "' for synth '" + synth + "'");
+      Fail("unknown key " + Quote(key) + " for synth " + Quote(synth));
     }
   }
 
@@ -457,7 +459,7 @@ Rendered Render(const nlohmann::json& desc) {
   if (synth.empty()) Params::Fail("'synth' is missing (one of " + RecipeNames() + ")");
   auto it = Recipes().find(synth);
   if (it == Recipes().end())
-    Params::Fail("unknown synth '" + synth + "' (one of " + RecipeNames() + ")");
+    Params::Fail("unknown synth " + Quote(synth) + " (one of " + RecipeNames() + ")");
   const Recipe& r = it->second;
 
   Common c{};

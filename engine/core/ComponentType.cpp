@@ -1,8 +1,10 @@
 #include "engine/core/ComponentType.h"
 
+#include <sstream>
 #include <stdexcept>
 
 #include "engine/core/Object.h"
+#include "engine/core/Quote.h"
 
 namespace engine {
 
@@ -47,6 +49,19 @@ std::map<std::string, AssetFactory>& AssetKinds() {
 
 // ---------------------------------------------------------------- value traits
 
+std::string FieldRange::Describe() const {
+  std::ostringstream out;
+  const bool low = std::isfinite(lo), high = std::isfinite(hi);
+  if (low && high && !loOpen && !hiOpen) {
+    out << "from " << lo << " to " << hi;
+    return out.str();
+  }
+  if (low) out << (loOpen ? "greater than " : "at least ") << lo;
+  if (low && high) out << " and ";
+  if (high) out << (hiOpen ? "less than " : "at most ") << hi;
+  return out.str();
+}
+
 namespace {
 
 float HexByte(const std::string& s, size_t at, LoadContext& ctx) {
@@ -54,7 +69,7 @@ float HexByte(const std::string& s, size_t at, LoadContext& ctx) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    ctx.Fail("bad colour '" + s + "'");
+    ctx.Fail("bad colour " + Quote(s) + " (expected \"#rrggbb\" or \"#rrggbbaa\")");
   };
   return static_cast<float>(digit(s[at]) * 16 + digit(s[at + 1])) / 255.0f;
 }
@@ -66,7 +81,8 @@ void VecTraits<N>::Load(const Json& j, V& v, LoadContext& ctx) {
   if constexpr (N == 4) {
     if (j.is_string()) {
       std::string s = j.get<std::string>();
-      if ((s.size() != 7 && s.size() != 9) || s[0] != '#') ctx.Fail("expected \"#rrggbb\"");
+      if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+        ctx.Fail("expected \"#rrggbb\" or \"#rrggbbaa\", found " + Quote(s));
       v = V(HexByte(s, 1, ctx), HexByte(s, 3, ctx), HexByte(s, 5, ctx),
             s.size() == 9 ? HexByte(s, 7, ctx) : 1.0f);
       return;
@@ -74,18 +90,14 @@ void VecTraits<N>::Load(const Json& j, V& v, LoadContext& ctx) {
     if (j.is_array() && j.size() == 3) {
       v = V(1);
       for (int i = 0; i < 3; ++i) {
-        if (!j[i].is_number()) ctx.Fail("expected a list of numbers");
-        v[i] = j[i].get<float>();
+        v[i] = LoadNumber<float>(j[i], ctx);
       }
       return;
     }
   }
   if (!j.is_array() || j.size() != N)
     ctx.Fail("expected a list of " + std::to_string(N) + " numbers");
-  for (int i = 0; i < N; ++i) {
-    if (!j[i].is_number()) ctx.Fail("expected a list of numbers");
-    v[i] = j[i].get<float>();
-  }
+  for (int i = 0; i < N; ++i) v[i] = LoadNumber<float>(j[i], ctx);
 }
 
 template struct VecTraits<2>;

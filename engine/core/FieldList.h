@@ -11,13 +11,17 @@
 // copied subtree), scene-wired calls (a button's click) and inspection. The value types a
 // field may have are those with a FieldTraits specialisation below; a module adds its own
 // by specialising FieldTraits.
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Asset.h"
@@ -35,6 +39,10 @@ using Json = nlohmann::json;
 // names the file, the object path and the field being loaded.
 class LoadContext {
  public:
+  // How deep objects (children and includes together) and mesh parts may nest: far deeper
+  // than any real scene, and shallow enough that loading never runs out of stack.
+  static constexpr int kMaxNesting = 64;
+
   virtual ~LoadContext() = default;
   virtual World& GetWorld() = 0;
   // Throws the loader's SceneError; never returns.
@@ -84,26 +92,66 @@ struct FieldTraits<bool> : PlainTraits<bool> {
   static Json Save(bool v) { return v; }
 };
 
+// True when `j` is a whole number from lo to hi; it is then in `out`. Huge values never wrap.
+inline bool WholeNumberIn(const Json& j, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
+  if (!j.is_number_integer()) return false;
+  if (j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(hi))
+    return false;
+  out = j.get<std::int64_t>();
+  return out >= lo && out <= hi;
+}
+
+// A number as written in a file, as V: an integer that fits V (never wrapped), or a float
+// that is finite and stays finite once narrowed to V. Fails naming the value found.
+template <class V>
+V LoadNumber(const Json& j, LoadContext& ctx) {
+  std::ostringstream found;
+  if constexpr (std::is_integral_v<V>) {
+    std::string range = "a whole number from " + std::to_string(std::numeric_limits<V>::min()) +
+                        " to " + std::to_string(std::numeric_limits<V>::max());
+    if (!j.is_number_integer()) ctx.Fail("expected " + range);
+    if (j.is_number_unsigned()) {
+      const auto u = j.get<std::uint64_t>();
+      if (std::in_range<V>(u)) return static_cast<V>(u);
+      found << u;
+    } else {
+      const auto i = j.get<std::int64_t>();
+      if (std::in_range<V>(i)) return static_cast<V>(i);
+      found << i;
+    }
+    ctx.Fail("expected " + range + ", found " + found.str());
+  } else {
+    if (!j.is_number()) ctx.Fail("expected a number");
+    const double d = j.get<double>();
+    if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<V>::max()) return static_cast<V>(d);
+    found << "expected a finite number within +-" << std::numeric_limits<V>::max() << ", found "
+          << d;
+    ctx.Fail(found.str());
+  }
+}
+
 template <class V>
 struct FieldTraits<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>>
     : PlainTraits<V> {
-  static void Load(const Json& j, V& v, LoadContext& ctx) {
-    if constexpr (std::is_integral_v<V>) {
-      if (!j.is_number_integer()) ctx.Fail("expected a whole number");
-    } else {
-      if (!j.is_number()) ctx.Fail("expected a number");
-    }
-    v = j.get<V>();
-  }
+  static void Load(const Json& j, V& v, LoadContext& ctx) { v = LoadNumber<V>(j, ctx); }
   static Json Save(V v) { return v; }
 };
+
+// Every enum that a field list holds says how many values it has; they run 0..N-1:
+//   template <> inline constexpr int kEnumCount<CameraClear> = 4;
+template <class E>
+inline constexpr int kEnumCount = 0;
 
 // Enums load from their integer value.
 template <class V>
 struct FieldTraits<V, std::enable_if_t<std::is_enum_v<V>>> : PlainTraits<V> {
   static void Load(const Json& j, V& v, LoadContext& ctx) {
-    if (!j.is_number_integer()) ctx.Fail("expected a whole number (enum value)");
-    v = static_cast<V>(j.get<int>());
+    static_assert(kEnumCount<V> > 0, "declare kEnumCount for this enum");
+    std::int64_t i = 0;
+    if (!WholeNumberIn(j, 0, kEnumCount<V> - 1, i))
+      ctx.Fail("expected a whole number from 0 to " + std::to_string(kEnumCount<V> - 1) +
+               " (enum value)");
+    v = static_cast<V>(i);
   }
   static Json Save(V v) { return static_cast<int>(v); }
 };
@@ -220,6 +268,50 @@ struct FieldTraits<std::vector<V>> {
   }
 };
 
+// The natural range of a number field, or of every number in a vector or list field:
+// f.Add("nearClip", &Camera::nearClip, Above(0)).
+struct FieldRange {
+  double lo = -std::numeric_limits<double>::infinity();
+  double hi = std::numeric_limits<double>::infinity();
+  bool loOpen = false, hiOpen = false;
+
+  bool Contains(double v) const {
+    return (loOpen ? v > lo : v >= lo) && (hiOpen ? v < hi : v <= hi);
+  }
+  // "greater than 0", "at least 0", "from 0 to 1", "greater than 0 and less than 180"
+  std::string Describe() const;
+};
+inline FieldRange Above(double lo) {
+  return {lo, std::numeric_limits<double>::infinity(), true};
+}
+inline FieldRange AtLeast(double lo) {
+  return {lo};
+}
+inline FieldRange Between(double lo, double hi) {
+  return {lo, hi};
+}
+inline FieldRange Inside(double lo, double hi) {
+  return {lo, hi, true, true};
+}
+
+template <class V>
+void CheckRange(const V& v, const FieldRange& range, LoadContext& ctx) {
+  if constexpr (std::is_arithmetic_v<V>) {
+    if (!range.Contains(static_cast<double>(v))) {
+      std::ostringstream found;
+      found << "must be " << range.Describe() << ", found " << +v;
+      ctx.Fail(found.str());
+    }
+  } else if constexpr (requires {
+                         v.length();
+                         v[0];
+                       }) {
+    for (int i = 0; i < v.length(); ++i) CheckRange(v[i], range, ctx);
+  } else {
+    for (const auto& e : v) CheckRange(e, range, ctx);
+  }
+}
+
 // One entry of a field list, with the value type erased.
 struct FieldInfo {
   std::string name;
@@ -236,6 +328,9 @@ struct MethodInfo {
 struct FieldListBase {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  // Rules between fields, checked once a component's fields have loaded; each returns what is
+  // wrong, or an empty string.
+  std::vector<std::function<std::string(const Component&)>> checks;
   const FieldInfo* FindField(std::string_view name) const;
   const MethodInfo* FindMethod(std::string_view name) const;
 };
@@ -257,6 +352,24 @@ struct FieldList : FieldListBase {
       return FieldTraits<V>::Save(static_cast<const C&>(c).*member);
     };
     fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A number field (or a vector or list of numbers) whose values must lie in `range`.
+  template <class Owner, class V>
+  FieldList& Add(const char* name, V Owner::*member, FieldRange range) {
+    Add(name, member);
+    fields.back().load = [member, range](Component& c, const Json& j, LoadContext& ctx) {
+      V& v = static_cast<C&>(c).*member;
+      FieldTraits<V>::Load(j, v, ctx);
+      CheckRange(v, range, ctx);
+    };
+    return *this;
+  }
+
+  // A rule between fields: `rule` returns what is wrong with the loaded component, or "".
+  FieldList& Check(std::function<std::string(const C&)> rule) {
+    checks.push_back([rule](const Component& c) { return rule(static_cast<const C&>(c)); });
     return *this;
   }
 

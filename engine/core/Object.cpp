@@ -12,6 +12,7 @@ Object::Object(World& world, std::string name) : world_(&world), name_(std::move
 }
 
 Object::~Object() {
+  if (movedSlot_ >= 0) world_->moved_[size_t(movedSlot_)] = nullptr;
   components_.clear();
   children_.clear();
   --world_->objectCount_;
@@ -86,6 +87,8 @@ void Object::SetParent(Object* parent, bool keepWorldPose) {
   } else {
     world_->AddRoot(std::move(self));
   }
+  ResetWorldCache();
+  if (inWorld_) ++world_->hierarchyVersion_;
   if (keepWorldPose) {
     SetPositionAndRotation(pos, rot);
     Vec3 ps = parent ? parent->LossyScale() : Vec3(1);
@@ -100,24 +103,56 @@ Mat4 Object::LocalMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-Mat4 Object::LocalToWorld() const {
-  return parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+void Object::RefreshWorld() const {
+  if (parent_) {
+    const WorldPose& up = parent_->Cached();
+    worldPose_.matrix = up.matrix * LocalMatrix();
+    // As its own product rather than the matrix's last column, which rounds differently.
+    worldPose_.position = Vec3(up.matrix * Vec4(localPosition_, 1));
+    worldPose_.rotation = up.rotation * localRotation_;
+    worldPose_.lossyScale = up.lossyScale * localScale_;
+  } else {
+    worldPose_.matrix = LocalMatrix();
+    worldPose_.position = localPosition_;
+    worldPose_.rotation = localRotation_;
+    worldPose_.lossyScale = localScale_;
+  }
+  worldDirty_ = false;
 }
 
-Vec3 Object::Position() const {
-  return parent_ ? Vec3(parent_->LocalToWorld() * Vec4(localPosition_, 1)) : localPosition_;
+// A clean object has clean ancestors (reading a pose refreshes the parent first), so below a
+// stale object everything is stale already and the walk can stop there.
+void Object::TransformChanged() {
+  if (worldDirty_) return;
+  ResetWorldCache();
+}
+
+void Object::ResetWorldCache() {
+  worldDirty_ = true;
+  ++poseVersion_;
+  NoteMoved();
+  for (auto& c : children_) c->ResetWorldCache();
+}
+
+void Object::NoteMoved() {
+  if (watchers_ > 0 && movedSlot_ < 0 && inWorld_) {
+    movedSlot_ = int(world_->moved_.size());
+    world_->moved_.push_back(this);
+  }
+}
+
+void Object::SetLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  NoteMoved();
 }
 
 void Object::SetPosition(Vec3 p) {
-  localPosition_ = parent_ ? Vec3(parent_->WorldToLocal() * Vec4(p, 1)) : p;
-}
-
-Quat Object::Rotation() const {
-  return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+  SetLocalPosition(parent_ ? Vec3(parent_->WorldToLocal() * Vec4(p, 1)) : p);
 }
 
 void Object::SetRotation(Quat q) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+  SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
 }
 
 void Object::SetPositionAndRotation(Vec3 p, Quat q) {
@@ -125,8 +160,34 @@ void Object::SetPositionAndRotation(Vec3 p, Quat q) {
   SetRotation(q);
 }
 
-Vec3 Object::LossyScale() const {
-  return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+void Object::SetStepMotion(Vec3 fromPosition, Quat fromRotation) {
+  if (!motion_) motion_ = std::make_unique<StepMotion>();
+  motion_->fromPosition = fromPosition;
+  motion_->fromRotation = fromRotation;
+  motion_->step = world_->StepCount() + 1;  // set during the step, holds once it is over
+  (void)Cached();                           // clean, so that any later move changes the version
+  motion_->version = poseVersion_;
+}
+
+bool Object::ValidMotion() const {
+  return motion_ && motion_->step == world_->StepCount() && motion_->version == poseVersion_;
+}
+
+Mat4 Object::DrawMatrix() const {
+  for (const Object* o = this; o; o = o->parent_) {
+    if (!o->ValidMotion()) continue;
+    const float f = world_->StepFraction();
+    const StepMotion& m = *o->motion_;
+    const Vec3 now = o->Position();
+    const Quat turnNow = o->Rotation();
+    const Vec3 at = glm::mix(m.fromPosition, now, f);
+    const Quat turn = glm::slerp(m.fromRotation, turnNow, f);
+    // Moves the stepped pose of `o` (and all below it) to its pose drawn between the steps.
+    const Mat4 shift = glm::translate(Mat4(1), at) * glm::mat4_cast(turn * glm::inverse(turnNow)) *
+                       glm::translate(Mat4(1), -now);
+    return shift * LocalToWorld();
+  }
+  return LocalToWorld();
 }
 
 void Object::LookAt(Vec3 target, Vec3 up) {
@@ -138,7 +199,7 @@ void Object::LookAt(Vec3 target, Vec3 up) {
 void Object::Rotate(Vec3 axis, float degrees, bool selfSpace) {
   Quat turn = AngleAxis(degrees, axis);
   if (selfSpace)
-    localRotation_ = glm::normalize(localRotation_ * turn);
+    SetLocalRotation(localRotation_ * turn);
   else
     SetRotation(turn * Rotation());
 }

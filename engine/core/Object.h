@@ -2,6 +2,7 @@
 // A scene object: name, layer, own active flag, transform, components, ordered children.
 // Objects are made and destroyed through the World; an object owns its children and its
 // components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ class Object : public Tracked {
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer);
   // Path of names from the scene's roots: "Car/Body/WheelLF".
   std::string Path() const;
 
@@ -51,27 +52,53 @@ class Object : public Tracked {
 
   // --- transform: local ---
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    TransformChanged();
+  }
   Quat LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    TransformChanged();
+  }
   Vec3 LocalEulerAngles() const { return ToEuler(localRotation_); }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = FromEuler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) {
+    localRotation_ = FromEuler(degrees);
+    TransformChanged();
+  }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    TransformChanged();
+  }
   Mat4 LocalMatrix() const;
 
   // --- transform: world ---
-  Vec3 Position() const;
+  // World values are cached and worked out again only after this object's or an ancestor's
+  // local transform (or parent) changed.
+  Vec3 Position() const { return Cached().position; }
   void SetPosition(Vec3 p);
-  Quat Rotation() const;
+  Quat Rotation() const { return Cached().rotation; }
   void SetRotation(Quat q);
   Vec3 EulerAngles() const { return ToEuler(Rotation()); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(FromEuler(degrees)); }
   void SetPositionAndRotation(Vec3 p, Quat q);
   // World scale as far as a rotated, scaled hierarchy allows one (product of local scales).
-  Vec3 LossyScale() const;
-  Mat4 LocalToWorld() const;
+  Vec3 LossyScale() const { return Cached().lossyScale; }
+  Mat4 LocalToWorld() const { return Cached().matrix; }
   Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+  // Goes up by one whenever the world pose (or scale) of this object may have changed: its
+  // own transform, an ancestor's, its parent. Lets others notice a move without comparing poses.
+  uint64_t PoseVersion() const { return poseVersion_; }
+
+  // --- drawing between physics steps ---
+  // Where to draw the object: its world matrix, moved along with the nearest object at or
+  // above it that a body moved in the last step, from that object's pose before the step to
+  // its pose now by the fraction of the next step that has passed (see World::StepFraction).
+  // Game code keeps seeing the stepped pose; only drawing uses this.
+  Mat4 DrawMatrix() const;
+  // Called by the physics after a step moved this object: where it was before the step.
+  void SetStepMotion(Vec3 fromPosition, Quat fromRotation);
   Vec3 Forward() const { return Rotation() * kForward; }
   Vec3 Right() const { return Rotation() * kRight; }
   Vec3 Up() const { return Rotation() * kUp; }
@@ -143,6 +170,32 @@ class Object : public Tracked {
   Component* Attach(std::unique_ptr<Component> c, const ComponentType& type);
   std::unique_ptr<Object> Detach();
 
+  struct WorldPose {
+    Mat4 matrix{1};
+    Vec3 position{0, 0, 0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 lossyScale{1, 1, 1};
+  };
+  // The pose before a physics step moved this object, valid while nothing else moved it.
+  struct StepMotion {
+    Vec3 fromPosition{0};
+    Quat fromRotation{1, 0, 0, 0};
+    long step = -1;        // the fixed step after which it holds
+    uint64_t version = 0;  // the pose version just after that step
+  };
+  const WorldPose& Cached() const {
+    if (worldDirty_) RefreshWorld();
+    return worldPose_;
+  }
+  void RefreshWorld() const;
+  // This object's world pose is stale, and so are its descendants'.
+  void TransformChanged();
+  // The same even where the cache looks stale already (the object got a new parent).
+  void ResetWorldCache();
+  bool ValidMotion() const;
+  // Puts a watched object on the world's list of moved objects (once until the list is taken).
+  void NoteMoved();
+
   World* world_;
   std::string name_;
   int layer_ = 0;
@@ -156,6 +209,12 @@ class Object : public Tracked {
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  mutable WorldPose worldPose_;
+  mutable bool worldDirty_ = true;
+  uint64_t poseVersion_ = 0;
+  std::unique_ptr<StepMotion> motion_;  // only for objects that bodies move
+  int watchers_ = 0;    // systems that want to hear of its moves (World::WatchMoves)
+  int movedSlot_ = -1;  // index in the world's moved list while it is on it
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/ComponentType.h"
+#include "engine/core/Quote.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -36,15 +37,42 @@ std::string LineAndColumn(const std::string& text, size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
+// Deeper JSON than this is refused while parsing, before anything walks the tree; the object
+// and mesh limits (LoadContext::kMaxNesting) give the finer messages below it.
+constexpr int kMaxJsonDepth = 512;
+
+struct JsonShapeError {
+  std::string what;
+};
+
+// Parses `text`, refusing a key given twice in one object (which JSON parsers would silently
+// resolve to one of the values) and nesting past kMaxJsonDepth.
+Json ParseChecked(const std::string& text) {
+  std::vector<std::set<std::string>> keys;  // of each object being parsed
+  Json::parser_callback_t check = [&keys](int depth, Json::parse_event_t event, Json& parsed) {
+    using Event = Json::parse_event_t;
+    if ((event == Event::object_start || event == Event::array_start) && depth >= kMaxJsonDepth)
+      throw JsonShapeError{"nests deeper than the limit of " + std::to_string(kMaxJsonDepth) +
+                           " levels"};
+    if (event == Event::object_start) keys.emplace_back();
+    if (event == Event::object_end) keys.pop_back();
+    if (event == Event::key && !keys.back().insert(parsed.get<std::string>()).second)
+      throw JsonShapeError{"the key " + Quote(parsed.get<std::string>()) +
+                           " appears twice in one object"};
+    return true;
+  };
+  return Json::parse(text, check);
+}
+
 }  // namespace
 
 SceneLoader::SceneLoader(World& world, std::string path) : world_(world), path_(std::move(path)) {}
 
 void SceneLoader::Raise(const std::string& message) {
   std::string text = where_.file.empty() ? path_ : where_.file;
-  if (!where_.object.empty()) text += ": object '" + where_.object + "'";
-  if (!where_.component.empty()) text += ": component '" + where_.component + "'";
-  if (!where_.field.empty()) text += ": field '" + where_.field + "'";
+  if (!where_.object.empty()) text += ": object " + Quote(where_.object);
+  if (!where_.component.empty()) text += ": component " + Quote(where_.component);
+  if (!where_.field.empty()) text += ": field " + Quote(where_.field);
   throw SceneError(text + ": " + message);
 }
 
@@ -55,7 +83,9 @@ Json SceneLoader::ReadFile(const std::string& path) {
   buf << in.rdbuf();
   std::string text = buf.str();
   try {
-    return Json::parse(text);
+    return ParseChecked(text);
+  } catch (const JsonShapeError& e) {
+    Fail(e.what);
   } catch (const Json::parse_error& e) {
     Fail("not valid JSON at " + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0));
   }
@@ -82,7 +112,7 @@ PreparedScene SceneLoader::Prepare() {
       continue;
     }
     auto it = SceneSections().find(key);
-    if (it == SceneSections().end()) Fail("unknown section '" + key + "'");
+    if (it == SceneSections().end()) Fail("unknown section " + Quote(key));
     where_.object = key;
     scene_.sections.push_back(it->second(value, *this));
   }
@@ -91,7 +121,7 @@ PreparedScene SceneLoader::Prepare() {
     const Json& objects = root["objects"];
     where_ = {path_, "", "", ""};
     if (!objects.is_array()) Fail("'objects' must be a list");
-    for (const Json& o : objects) scene_.roots.push_back(BuildObject(o, "", scope_));
+    for (const Json& o : objects) scene_.roots.push_back(BuildObject(o, "", scope_, 1));
   }
   ResolveAll();
   return std::move(scene_);
@@ -121,7 +151,7 @@ void SceneLoader::LoadLayers(const Json& j) {
         if (used != k.size()) index = -1;
       } catch (...) {
       }
-      if (index < 0) Fail("layer key '" + k + "' is not a number");
+      if (index < 0) Fail("layer key " + Quote(k) + " is not a number from 0 to 31");
       set(index, v);
     }
   } else {
@@ -136,7 +166,7 @@ void SceneLoader::LoadAssets(const Json& j) {
     if (IsNote(kind)) continue;
     where_.object = "assets/" + kind;
     auto factory = AssetKinds().find(kind);
-    if (factory == AssetKinds().end()) Fail("unknown asset kind '" + kind + "'");
+    if (factory == AssetKinds().end()) Fail("unknown asset kind " + Quote(kind));
     if (!table.is_object()) Fail("expected an object of name: description");
     for (auto& [name, desc] : table.items()) {
       if (IsNote(name)) continue;
@@ -153,7 +183,7 @@ std::shared_ptr<Asset> SceneLoader::GetAsset(const std::string& kind, const Json
   if (value.is_string()) {
     auto& table = scene_.assets[kind];
     auto it = table.find(value.get<std::string>());
-    if (it == table.end()) Fail("no " + kind + " asset named '" + value.get<std::string>() + "'");
+    if (it == table.end()) Fail("no " + kind + " asset named " + Quote(value.get<std::string>()));
     return it->second;
   }
   if (value.is_object()) {
@@ -176,10 +206,11 @@ void SceneLoader::ApplyPlacement(const Json& j, Object& obj) {
     if (v->is_string()) {
       for (int i = 0; i < World::kLayerCount; ++i)
         if (scene_.layers[i] == v->get<std::string>()) layer = i;
-      if (layer < 0) Fail("no layer named '" + v->get<std::string>() + "'");
+      if (layer < 0) Fail("no layer named " + Quote(v->get<std::string>()));
     } else if (v->is_number_integer()) {
-      layer = v->get<int>();
-      if (layer < 0 || layer >= World::kLayerCount) Fail("layer index out of 0..31");
+      std::int64_t index = 0;
+      if (!WholeNumberIn(*v, 0, World::kLayerCount - 1, index)) Fail("layer index out of 0..31");
+      layer = static_cast<int>(index);
     } else {
       Fail("expected a layer name or index");
     }
@@ -203,7 +234,7 @@ void SceneLoader::ApplyPlacement(const Json& j, Object& obj) {
   if (auto* v = field("scale")) {
     Vec3 s(1);
     if (v->is_number())
-      s = Vec3(v->get<float>());
+      s = Vec3(LoadNumber<float>(*v, *this));
     else
       FieldTraits<Vec3>::Load(*v, s, *this);
     obj.SetLocalScale(s);
@@ -211,10 +242,14 @@ void SceneLoader::ApplyPlacement(const Json& j, Object& obj) {
   where_ = saved;
 }
 
+void SceneLoader::Scope::Add(const std::string& path, Object* obj) {
+  if (!index.emplace(path, obj).second) ambiguous.insert(path);
+}
+
 std::unique_ptr<Object> SceneLoader::BuildObject(const Json& j, const std::string& parentPath,
-                                                 const std::shared_ptr<Scope>& scope) {
+                                                 const std::shared_ptr<Scope>& scope, int depth) {
   if (!j.is_object()) Fail("each object must be a JSON object");
-  if (j.contains("include")) return BuildInclude(j, parentPath);
+  if (j.contains("include")) return BuildInclude(j, parentPath, depth);
   std::string name;
   if (j.contains("name")) {
     if (!j["name"].is_string()) Fail("object names must be strings");
@@ -225,15 +260,17 @@ std::unique_ptr<Object> SceneLoader::BuildObject(const Json& j, const std::strin
   const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   Where saved = where_;
   where_ = {scope->file, path, "", ""};
+  if (depth > kMaxNesting)
+    Fail("objects nest deeper than the limit of " + std::to_string(kMaxNesting) + " levels");
   static const char* kKeys[] = {"name",     "layer", "active",     "position",
                                 "rotation", "scale", "components", "children"};
   for (auto& [key, v] : j.items()) {
     if (IsNote(key)) continue;
     if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
-      Fail("unknown key '" + key + "'");
+      Fail("unknown key " + Quote(key));
   }
   auto obj = std::make_unique<Object>(world_, name);
-  scope->index.emplace(path, obj.get());
+  scope->Add(path, obj.get());
   ApplyPlacement(j, *obj);
 
   auto savedScope = scope_;
@@ -245,7 +282,7 @@ std::unique_ptr<Object> SceneLoader::BuildObject(const Json& j, const std::strin
   if (j.contains("children")) {
     if (!j["children"].is_array()) Fail("'children' must be a list");
     for (const Json& c : j["children"]) {
-      auto child = BuildObject(c, path, scope);
+      auto child = BuildObject(c, path, scope, depth + 1);
       child->parent_ = obj.get();
       obj->children_.push_back(std::move(child));
     }
@@ -255,23 +292,28 @@ std::unique_ptr<Object> SceneLoader::BuildObject(const Json& j, const std::strin
   return obj;
 }
 
-std::unique_ptr<Object> SceneLoader::BuildInclude(const Json& j, const std::string& parentPath) {
+std::unique_ptr<Object> SceneLoader::BuildInclude(const Json& j, const std::string& parentPath,
+                                                  int depth) {
   Where saved = where_;
-  where_.field = "include";
+  // Until the included file names it, the object goes by its override or the file's name.
+  const Json& given = j.contains("name") ? j["name"] : j["include"];
+  std::string shown = given.is_string() ? given.get<std::string>() : "?";
+  if (&given == &j["include"]) shown = fs::path(shown).stem().string();
+  where_ = {saved.file, parentPath.empty() ? shown : parentPath + "/" + shown, "", "include"};
   if (!j["include"].is_string()) Fail("expected a file path");
   static const char* kKeys[] = {"include",  "name",     "layer", "active",
                                 "position", "rotation", "scale"};
   for (auto& [key, v] : j.items()) {
     if (IsNote(key)) continue;
     if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
-      Fail("unknown key '" + key + "' beside an include");
+      Fail("unknown key " + Quote(key) + " beside an include");
   }
   fs::path base = fs::path(where_.file).parent_path();
   std::string file = (base / j["include"].get<std::string>()).lexically_normal().string();
-  if (!fs::is_regular_file(file)) Fail("cannot open the included file '" + file + "'");
+  if (!fs::is_regular_file(file)) Fail("cannot open the included file " + Quote(file, 200));
   std::string canonical = fs::weakly_canonical(file).string();
   if (std::find(includeStack_.begin(), includeStack_.end(), canonical) != includeStack_.end())
-    Fail("includes itself through '" + file + "'");
+    Fail("includes itself through " + Quote(file, 200));
   includeStack_.push_back(canonical);
 
   where_ = {file, "", "", ""};
@@ -279,12 +321,12 @@ std::unique_ptr<Object> SceneLoader::BuildInclude(const Json& j, const std::stri
   if (!inc.is_object() || !inc.contains("object"))
     Fail("an included file must be {\"assets\": ..., \"object\": {...}}");
   for (auto& [key, v] : inc.items())
-    if (!IsNote(key) && key != "object" && key != "assets") Fail("unknown key '" + key + "'");
+    if (!IsNote(key) && key != "object" && key != "assets") Fail("unknown key " + Quote(key));
   if (inc.contains("assets")) LoadAssets(inc["assets"]);
   where_ = {file, "", "", ""};
   auto scope = std::make_shared<Scope>();
   scope->file = file;
-  auto obj = BuildObject(inc["object"], "", scope);
+  auto obj = BuildObject(inc["object"], "", scope, depth);
   includeStack_.pop_back();
 
   where_ = saved;
@@ -299,7 +341,11 @@ std::unique_ptr<Object> SceneLoader::BuildInclude(const Json& j, const std::stri
   for (auto& [p, o] : scope->index) {
     size_t slash = p.find('/');
     std::string rest = slash == std::string::npos ? "" : p.substr(slash);
-    scope_->index.emplace(path + rest, o);
+    scope_->Add(path + rest, o);
+  }
+  for (const std::string& p : scope->ambiguous) {
+    size_t slash = p.find('/');
+    scope_->ambiguous.insert(path + (slash == std::string::npos ? "" : p.substr(slash)));
   }
   where_ = saved;
   return obj;
@@ -329,6 +375,9 @@ void SceneLoader::LoadComponent(const Json& j, Object& obj) {
     if (!f) Fail("unknown field");
     f->load(*raw, value, *this);
   }
+  where_.field.clear();
+  for (auto& check : type->fields.checks)
+    if (std::string wrong = check(*raw); !wrong.empty()) Fail(wrong);
   where_.component.clear();
   where_.field.clear();
 }
@@ -337,29 +386,55 @@ void SceneLoader::ResolveObject(const std::string& path, std::function<void(Obje
   pending_.push_back({path, holder_, scope_, where_, std::move(set)});
 }
 
+namespace {
+
+// Follows `path` ("A/B/C") down from the objects in `list`. Sets `twice` when a step matches
+// more than one object: a reference there would silently pick one of them.
+Object* WalkPath(const std::vector<std::unique_ptr<Object>>* list, std::string_view path,
+                 bool& twice) {
+  Object* found = nullptr;
+  while (list) {
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    found = nullptr;
+    for (auto& o : *list) {
+      if (o->Name() != head) continue;
+      if (found) twice = true;
+      if (!found) found = o.get();
+    }
+    if (!found || slash == std::string_view::npos) return found;
+    path.remove_prefix(slash + 1);
+    list = &found->Children();
+  }
+  return found;
+}
+
+}  // namespace
+
 Object* SceneLoader::Lookup(const Pending& p) {
   const std::string& path = p.path;
-  if (path == ".") return p.holder;
-  if (path.rfind("./", 0) == 0) return p.holder->FindPath(path.substr(2));
-  if (path.rfind("/", 0) == 0) {
-    std::string_view rest(path);
-    rest.remove_prefix(1);
-    size_t slash = rest.find('/');
-    std::string_view head = rest.substr(0, slash);
-    for (auto& r : scene_.roots)
-      if (r->Name() == head)
-        return slash == std::string_view::npos ? r.get() : r->FindPath(rest.substr(slash + 1));
-    return nullptr;
+  bool twice = false;
+  Object* found = nullptr;
+  if (path == ".")
+    found = p.holder;
+  else if (path.rfind("./", 0) == 0)
+    found = WalkPath(&p.holder->Children(), std::string_view(path).substr(2), twice);
+  else if (path.rfind("/", 0) == 0)
+    found = WalkPath(&scene_.roots, std::string_view(path).substr(1), twice);
+  else if (auto it = p.scope->index.find(path); it != p.scope->index.end()) {
+    found = it->second;
+    twice = p.scope->ambiguous.count(path) > 0;
   }
-  auto it = p.scope->index.find(path);
-  return it == p.scope->index.end() ? nullptr : it->second;
+  if (twice)
+    Fail("the path " + Quote(path) + " names more than one object; give them different names");
+  return found;
 }
 
 void SceneLoader::ResolveAll() {
   for (auto& p : pending_) {
     where_ = p.where;
     Object* target = Lookup(p);
-    if (!target) Fail("no object at path '" + p.path + "'");
+    if (!target) Fail("no object at path " + Quote(p.path));
     p.set(target);
   }
   where_ = {path_, "", "", ""};

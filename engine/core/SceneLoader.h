@@ -9,11 +9,13 @@
 //          "children": [<object>...]}
 //   or {"include": "relative/file.json", plus any of name/layer/active/position/rotation/scale
 //       to override}; an included file is {"assets": {...}, "object": <object>}.
-// Keys starting with "//" are notes and are skipped.
+// Keys starting with "//" are notes and are skipped. A key may appear once per JSON object;
+// objects and includes nest at most LoadContext::kMaxNesting levels deep.
 #include <array>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,8 @@ class SceneLoader : public LoadContext {
   struct Scope {
     std::string file;
     std::map<std::string, Object*> index;  // path as written in the file -> object
+    std::set<std::string> ambiguous;       // paths that name more than one object
+    void Add(const std::string& path, Object* obj);
   };
   struct Pending {
     std::string path;
@@ -77,8 +81,8 @@ class SceneLoader : public LoadContext {
   void LoadLayers(const Json& j);
   void LoadAssets(const Json& j);
   std::unique_ptr<Object> BuildObject(const Json& j, const std::string& path,
-                                      const std::shared_ptr<Scope>& scope);
-  std::unique_ptr<Object> BuildInclude(const Json& j, const std::string& path);
+                                      const std::shared_ptr<Scope>& scope, int depth);
+  std::unique_ptr<Object> BuildInclude(const Json& j, const std::string& path, int depth);
   void ApplyPlacement(const Json& j, Object& obj);
   void LoadComponent(const Json& j, Object& obj);
   Object* Lookup(const Pending& p);

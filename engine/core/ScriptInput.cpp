@@ -1,19 +1,23 @@
 #include "engine/core/ScriptInput.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include "engine/core/Quote.h"
 
 namespace engine {
 
 namespace {
 
-bool ReadNumber(std::istringstream& in, float& out) {
-  std::string word;
+// A finite pixel coordinate; `word` keeps what was read, for the message.
+bool ReadNumber(std::istringstream& in, float& out, std::string& word) {
+  word.clear();
   if (!(in >> word)) return false;
   try {
     size_t used = 0;
     out = std::stof(word, &used);
-    return used == word.size();
+    return used == word.size() && std::isfinite(out);
   } catch (...) {
     return false;
   }
@@ -42,13 +46,16 @@ ScriptInput ScriptInput::Parse(const std::string& text, const std::string& sourc
       if (used != frameWord.size()) frame = -1;
     } catch (...) {
     }
-    if (frame < 0) fail("expected a frame number, found '" + frameWord + "'");
+    if (frame < 0)
+      fail("expected a frame number (a whole number from 0), found " + Quote(frameWord));
     if (!(in >> verb)) fail("expected an event after the frame number");
     Event e{};
     if (verb == "down" || verb == "move") {
       e.kind = verb == "down" ? Event::Kind::Down : Event::Kind::Move;
-      if (!ReadNumber(in, e.position.x) || !ReadNumber(in, e.position.y))
-        fail("'" + verb + "' needs pixel coordinates X Y");
+      std::string word;
+      if (!ReadNumber(in, e.position.x, word) || !ReadNumber(in, e.position.y, word))
+        fail("'" + verb + "' needs pixel coordinates X Y (finite numbers, like 270 300)" +
+             (word.empty() ? std::string() : ", found " + Quote(word)));
     } else if (verb == "up") {
       e.kind = Event::Kind::Up;
     } else if (verb == "keydown" || verb == "keyup") {
@@ -56,7 +63,7 @@ ScriptInput ScriptInput::Parse(const std::string& text, const std::string& sourc
       std::string name;
       if (!(in >> name)) fail("'" + verb + "' needs a key name");
       auto key = KeyFromName(name);
-      if (!key) fail("unknown key '" + name + "' (space, return, escape, v)");
+      if (!key) fail("unknown key " + Quote(name) + " (space, return, escape, v)");
       e.key = *key;
     } else if (verb == "focus") {
       std::string what;
@@ -68,10 +75,10 @@ ScriptInput ScriptInput::Parse(const std::string& text, const std::string& sourc
       else
         fail("'focus' must be followed by 'lost' or 'gained'");
     } else {
-      fail("unknown event '" + verb + "'");
+      fail("unknown event " + Quote(verb) + " (down, move, up, keydown, keyup, focus)");
     }
     std::string extra;
-    if (in >> extra) fail("unexpected '" + extra + "' at the end of the line");
+    if (in >> extra) fail("unexpected " + Quote(extra) + " at the end of the line");
     script.events_.emplace(frame, e);
   }
   return script;

@@ -87,8 +87,25 @@ void World::FixedStepAll(float step) {
   RunStarts();
   ForEachLive([](Component& c) { c.FixedUpdate(); });
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep(step);
+  ++stepCount_;
   time_.fixedTime += step;
   time_.inFixedStep = false;
+}
+
+float World::StepFraction() const {
+  return float(std::clamp(accumulator_ / Time::kFixedStep, 0.0, 1.0));
+}
+
+void World::WatchMoves(Object& obj, bool watch) {
+  obj.watchers_ += watch ? 1 : -1;
+  if (watch) obj.NoteMoved();
+}
+
+void World::TakeMoved(std::vector<Object*>& out) {
+  out.clear();
+  out.swap(moved_);
+  std::erase(out, nullptr);
+  for (Object* o : out) o->movedSlot_ = -1;
 }
 
 template <class Fn>

@@ -87,6 +87,21 @@ class World {
     return out;
   }
 
+  // --- moves, for systems that mirror objects (physics) ---
+  // A watched object joins the moved list when its world pose, scale or layer may have
+  // changed, or it joins the scene; the list holds each object once until it is taken.
+  void WatchMoves(Object& obj, bool watch);
+  // Swaps the list into `out` (whatever `out` held is dropped; its storage is reused).
+  void TakeMoved(std::vector<Object*>& out);
+  // Goes up whenever an object of the scene gets another parent.
+  uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+
+  // --- physics steps, for drawing between them ---
+  // Fixed steps run so far.
+  long StepCount() const { return stepCount_; }
+  // How far the clock has gone from the last fixed step towards the next one, 0..1.
+  float StepFraction() const;
+
   // --- layers ---
   int LayerIndex(std::string_view name) const;  // -1 when no layer has that name
   const std::string& LayerName(int layer) const { return layers_.at(layer); }
@@ -179,6 +194,9 @@ class World {
   InputSource* inputSource_ = nullptr;
   double accumulator_ = 0;
   bool inFrame_ = false;
+  long stepCount_ = 0;
+  uint64_t hierarchyVersion_ = 0;
+  std::vector<Object*> moved_;  // watched objects that moved (null: destroyed since)
 
   std::vector<std::unique_ptr<Object>> roots_;
   size_t objectCount_ = 0;

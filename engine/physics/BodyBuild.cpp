@@ -155,6 +155,7 @@ void PhysicsWorld::Backend::Rebuild(BodyRecord& b) {
       const Quat inv = glm::inverse(obj.Rotation());
       c->seenPos = inv * (c->Obj().Position() - obj.Position());
       c->seenRot = inv * c->Obj().Rotation();
+      c->seenVersion = c->Obj().PoseVersion();
     }
     if (c->IsTrigger()) continue;
     solids.push_back(c);
@@ -269,6 +270,7 @@ void PhysicsWorld::Backend::Rebuild(BodyRecord& b) {
   b.builtAngularDrag = rb.angularDrag;
   b.seenPos = obj.Position();
   b.seenRot = obj.Rotation();
+  b.seenVersion = obj.PoseVersion();
   b.shapeDirty = false;
 }
 

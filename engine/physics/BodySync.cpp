@@ -22,31 +22,74 @@ int DepthOf(const Object& o) {
 }  // namespace
 
 void PhysicsWorld::Backend::Sync() {
+  World& w = owner.GetWorld();
+  if (w.HierarchyVersion() != seenHierarchy) ownersStale = true;
+  if (ownersStale || refilterAll) {
+    SyncAll();
+    return;
+  }
+  SyncMoved();
+}
+
+void PhysicsWorld::Backend::SyncAll() {
+  World& w = owner.GetWorld();
+  // Every record is looked at below, so the list of what moved is not needed.
+  w.TakeMoved(moved);
+  ++syncCount;
   bodies.Compact();
   colliders.Compact();
   joints.Compact();
   if (refilterAll) RefilterAll();
-  ResolveOwners();
+  if (w.HierarchyVersion() != seenHierarchy) ownersStale = true;
+  if (ownersStale) ResolveOwners();
   colliders.ForEach([&](ColliderRecord& c) { RefreshCollider(c); });
   bodies.ForEach([&](BodyRecord& b) { RefreshBody(b); });
   RefreshJoints();
   if (writeOrderDirty) RefreshWriteOrder();
 }
 
-// Every collider belongs to the nearest body at or above its object. Checked every sync, so
-// moving objects between parents needs no notice.
+// Only the records of objects that moved (and the bodies whose shape that changes).
+void PhysicsWorld::Backend::SyncMoved() {
+  owner.GetWorld().TakeMoved(moved);
+  if (moved.empty()) return;
+  const uint64_t sync = ++syncCount;
+  auto refresh = [&](BodyRecord* b) {
+    if (!b || b->refreshedIn == sync) return;
+    b->refreshedIn = sync;
+    RefreshBody(*b);
+  };
+  for (Object* o : moved) {
+    if (auto it = collidersByObject.find(o); it != collidersByObject.end())
+      for (ColliderRecord* c : it->second) RefreshCollider(*c);
+  }
+  for (Object* o : moved) {
+    if (auto it = bodyByObject.find(o); it != bodyByObject.end()) refresh(it->second);
+    if (auto it = collidersByObject.find(o); it != collidersByObject.end())
+      for (ColliderRecord* c : it->second)
+        if (c->body && c->body->shapeDirty) refresh(c->body);
+  }
+}
+
+void PhysicsWorld::Backend::Watch(const Object& o, bool on) {
+  owner.GetWorld().WatchMoves(const_cast<Object&>(o), on);
+}
+
+// Every collider belongs to the nearest body at or above its object: worked out again when
+// bodies or colliders come or go, or objects change parents.
 void PhysicsWorld::Backend::ResolveOwners() {
+  ownersStale = false;
+  seenHierarchy = owner.GetWorld().HierarchyVersion();
   colliders.ForEach([&](ColliderRecord& c) {
     // A collider on its own body's object stays with it as long as that body is there.
     if (c.body && &c.body->Obj() == &c.Obj()) return;
-    BodyRecord* owner = nullptr;
-    for (const Object* o = &c.Obj(); o && !owner; o = o->Parent()) {
+    BodyRecord* found = nullptr;
+    for (const Object* o = &c.Obj(); o && !found; o = o->Parent()) {
       auto it = bodyByObject.find(o);
-      if (it != bodyByObject.end()) owner = it->second;
+      if (it != bodyByObject.end()) found = it->second;
     }
-    if (owner == c.body) return;
+    if (found == c.body) return;
     Detach(c);
-    Attach(c, owner);
+    Attach(c, found);
   });
   bodies.ForEach([&](BodyRecord& b) {
     const int depth = DepthOf(b.Obj());
@@ -101,12 +144,15 @@ void PhysicsWorld::Backend::RefreshCollider(ColliderRecord& c) {
   }
   if (c.body) {
     // A collider on a child object: the body's shape must follow the child's pose.
-    if (&obj != &c.body->Obj()) {
+    if (&obj != &c.body->Obj() && obj.PoseVersion() != c.seenVersion) {
       const Object& bo = c.body->Obj();
       const Quat inv = glm::inverse(bo.Rotation());
       const Vec3 relPos = inv * (obj.Position() - bo.Position());
       const Quat relRot = inv * obj.Rotation();
-      if (relPos != c.seenPos || relRot != c.seenRot) c.body->shapeDirty = true;
+      if (relPos != c.seenPos || relRot != c.seenRot)
+        c.body->shapeDirty = true;
+      else
+        c.seenVersion = obj.PoseVersion();
     }
   } else {
     PlaceStatic(c);
@@ -115,6 +161,7 @@ void PhysicsWorld::Backend::RefreshCollider(ColliderRecord& c) {
 
 void PhysicsWorld::Backend::PlaceStatic(ColliderRecord& c) {
   const Object& obj = c.Obj();
+  if (c.object && obj.PoseVersion() == c.seenVersion) return;
   const Vec3 p = obj.Position();
   const Quat q = obj.Rotation();
   const btTransform offset(btQuaternion::getIdentity(), bt::ToBt(c.builtCenter * c.builtScale));
@@ -138,6 +185,7 @@ void PhysicsWorld::Backend::PlaceStatic(ColliderRecord& c) {
   }
   c.seenPos = p;
   c.seenRot = q;
+  c.seenVersion = obj.PoseVersion();
 }
 
 void PhysicsWorld::Backend::RefreshBody(BodyRecord& b) {
@@ -158,21 +206,7 @@ void PhysicsWorld::Backend::RefreshBody(BodyRecord& b) {
       b.builtAngularDrag = rb.angularDrag;
       wake = true;
     }
-    const Object& obj = b.Obj();
-    const Vec3 p = obj.Position();
-    const Quat q = obj.Rotation();
-    if (p != b.seenPos || q != b.seenRot) {
-      if (b.builtKinematic) {
-        b.motion->target = bt::Pose(p, q) * b.comFrame;
-        b.body->setWorldTransform(b.motion->target);
-        world->updateSingleAabb(b.body.get());
-        MoveTriggers(b);
-      } else {
-        Teleport(b, bt::Pose(p, q));
-      }
-      b.seenPos = p;
-      b.seenRot = q;
-    }
+    RefreshPose(b);
     if (wake) b.body->activate(true);
   }
   if (b.moveTarget && b.builtKinematic) {
@@ -181,6 +215,27 @@ void PhysicsWorld::Backend::RefreshBody(BodyRecord& b) {
     world->updateSingleAabb(b.body.get());
     MoveTriggers(b);
   }
+}
+
+// A script moved the body's object (or a parent): the body goes there.
+void PhysicsWorld::Backend::RefreshPose(BodyRecord& b) {
+  const Object& obj = b.Obj();
+  if (obj.PoseVersion() == b.seenVersion) return;
+  const Vec3 p = obj.Position();
+  const Quat q = obj.Rotation();
+  if (p != b.seenPos || q != b.seenRot) {
+    if (b.builtKinematic) {
+      b.motion->target = bt::Pose(p, q) * b.comFrame;
+      b.body->setWorldTransform(b.motion->target);
+      world->updateSingleAabb(b.body.get());
+      MoveTriggers(b);
+    } else {
+      Teleport(b, bt::Pose(p, q));
+    }
+    b.seenPos = p;
+    b.seenRot = q;
+  }
+  b.seenVersion = obj.PoseVersion();
 }
 
 void PhysicsWorld::Backend::Teleport(BodyRecord& b, const btTransform& objectPose) {

@@ -8,7 +8,7 @@ DASHPILE_COMPONENT(BoxCollider)
 
 void BoxCollider::Fields(FieldList<BoxCollider>& f) {
   ColliderFields(f);
-  f.Add("size", &BoxCollider::size);
+  f.Add("size", &BoxCollider::size, AtLeast(0));
 }
 
 ColliderShape BoxCollider::Shape() const {

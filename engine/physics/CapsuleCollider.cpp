@@ -8,9 +8,9 @@ DASHPILE_COMPONENT(CapsuleCollider)
 
 void CapsuleCollider::Fields(FieldList<CapsuleCollider>& f) {
   ColliderFields(f);
-  f.Add("radius", &CapsuleCollider::radius)
-      .Add("height", &CapsuleCollider::height)
-      .Add("direction", &CapsuleCollider::direction);
+  f.Add("radius", &CapsuleCollider::radius, AtLeast(0))
+      .Add("height", &CapsuleCollider::height, AtLeast(0))
+      .Add("direction", &CapsuleCollider::direction, Between(0, 2));
 }
 
 ColliderShape CapsuleCollider::Shape() const {

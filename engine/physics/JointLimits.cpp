@@ -1,5 +1,7 @@
 #include "engine/physics/JointLimits.h"
 
+#include "engine/core/Quote.h"
+
 namespace engine {
 
 void LoadJointValue(const Json& j, std::initializer_list<JointValueParts> parts, LoadContext& ctx) {
@@ -11,9 +13,8 @@ void LoadJointValue(const Json& j, std::initializer_list<JointValueParts> parts,
     const JointValueParts* part = nullptr;
     for (const auto& p : parts)
       if (key == p.name) part = &p;
-    if (!part) ctx.Fail("unknown part '" + key + "' (expected " + names + ")");
-    if (!v.is_number()) ctx.Fail("'" + key + "' must be a number");
-    *part->value = v.get<float>();
+    if (!part) ctx.Fail("unknown part " + Quote(key) + " (expected " + names + ")");
+    *part->value = LoadNumber<float>(v, ctx);
   }
 }
 

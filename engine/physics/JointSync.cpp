@@ -30,14 +30,16 @@ btMatrix3x3 JointBasis(Vec3 axis, Vec3 swing) {
   return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
 }
 
-Vec3 SwingAxisOf(const Joint& j) {
-  if (auto* c = dynamic_cast<const CharacterJoint*>(&j)) return c->swingAxis;
+// The kind is known from registration, so the settings are read without a checked cast.
+Vec3 SwingAxisOf(const JointRecord& j) {
+  if (j.kind == JointRecord::kCharacter)
+    return static_cast<const CharacterJoint&>(*j.joint).swingAxis;
   return Vec3(0, 1, 0);
 }
 
-Vec3 AxisOf(const Joint& j) {
-  if (auto* c = dynamic_cast<const CharacterJoint*>(&j)) return c->axis;
-  if (auto* h = dynamic_cast<const HingeJoint*>(&j)) return h->axis;
+Vec3 AxisOf(const JointRecord& j) {
+  if (j.kind == JointRecord::kCharacter) return static_cast<const CharacterJoint&>(*j.joint).axis;
+  if (j.kind == JointRecord::kHinge) return static_cast<const HingeJoint&>(*j.joint).axis;
   return Vec3(1, 0, 0);
 }
 
@@ -46,16 +48,29 @@ float Rad(float degrees) {
 }
 
 // The settings that can change without making the constraint again.
-std::vector<float> ParamsOf(const Joint& j) {
-  if (auto* c = dynamic_cast<const CharacterJoint*>(&j))
-    return {c->lowTwistLimit.limit,       c->lowTwistLimit.bounciness, c->highTwistLimit.limit,
-            c->highTwistLimit.bounciness, c->swing1Limit.limit,        c->swing1Limit.bounciness,
-            c->swing2Limit.limit,         c->swing2Limit.bounciness,   c->twistLimitSpring.spring,
-            c->twistLimitSpring.damper,   c->swingLimitSpring.spring,  c->swingLimitSpring.damper};
-  if (auto* h = dynamic_cast<const HingeJoint*>(&j))
-    return {
-        h->useLimits ? 1.0f : 0.0f, h->limits.min,    h->limits.max,    h->limits.bounciness,
-        h->useSpring ? 1.0f : 0.0f, h->spring.spring, h->spring.damper, h->spring.targetPosition};
+JointParams ParamsOf(const JointRecord& j) {
+  if (j.kind == JointRecord::kCharacter) {
+    const auto& c = static_cast<const CharacterJoint&>(*j.joint);
+    return {c.lowTwistLimit.limit,       c.lowTwistLimit.bounciness, c.highTwistLimit.limit,
+            c.highTwistLimit.bounciness, c.swing1Limit.limit,        c.swing1Limit.bounciness,
+            c.swing2Limit.limit,         c.swing2Limit.bounciness,   c.twistLimitSpring.spring,
+            c.twistLimitSpring.damper,   c.swingLimitSpring.spring,  c.swingLimitSpring.damper};
+  }
+  if (j.kind == JointRecord::kHinge) {
+    const auto& h = static_cast<const HingeJoint&>(*j.joint);
+    return {h.useLimits ? 1.0f : 0.0f,
+            h.limits.min,
+            h.limits.max,
+            h.limits.bounciness,
+            h.useSpring ? 1.0f : 0.0f,
+            h.spring.spring,
+            h.spring.damper,
+            h.spring.targetPosition,
+            0,
+            0,
+            0,
+            0};
+  }
   return {};
 }
 
@@ -173,13 +188,12 @@ void PhysicsWorld::Backend::RefreshJoints() {
       DropConstraint(j);
     }
     if (connected) j.hadConnected = true;
-    if (joint.anchor != j.builtAnchor || AxisOf(joint) != j.builtAxis ||
-        SwingAxisOf(joint) != j.builtSwingAxis ||
-        joint.autoConfigureConnectedAnchor != j.builtAuto ||
+    if (joint.anchor != j.builtAnchor || AxisOf(j) != j.builtAxis ||
+        SwingAxisOf(j) != j.builtSwingAxis || joint.autoConfigureConnectedAnchor != j.builtAuto ||
         (!joint.autoConfigureConnectedAnchor && joint.connectedAnchor != j.builtConnectedAnchor) ||
         joint.enableCollision != j.builtCollision) {
       j.framesCaptured = j.framesCaptured && joint.anchor == j.builtAnchor &&
-                         AxisOf(joint) == j.builtAxis && SwingAxisOf(joint) == j.builtSwingAxis &&
+                         AxisOf(j) == j.builtAxis && SwingAxisOf(j) == j.builtSwingAxis &&
                          joint.connectedAnchor == j.builtConnectedAnchor;
       DropConstraint(j);
     }
@@ -194,8 +208,8 @@ void PhysicsWorld::Backend::RefreshJoints() {
       j.a = a;
       j.b = b;
       BuildJoint(j);
-    } else if (j.constraint && ParamsOf(joint) != j.builtParams) {
-      j.builtParams = ParamsOf(joint);
+    } else if (j.constraint && ParamsOf(j) != j.builtParams) {
+      j.builtParams = ParamsOf(j);
       if (j.kind == JointRecord::kHinge)
         ConfigureHinge(*j.constraint, static_cast<HingeJoint&>(joint));
       if (j.kind == JointRecord::kCharacter)
@@ -212,8 +226,7 @@ void PhysicsWorld::Backend::BuildJoint(JointRecord& j) {
   const Vec3 scaleA = glm::abs(a.Obj().LossyScale());
   if (!j.framesCaptured) {
     const btTransform poseA = ObjectPoseOf(a);
-    j.frameA =
-        btTransform(JointBasis(AxisOf(joint), SwingAxisOf(joint)), bt::ToBt(joint.anchor * scaleA));
+    j.frameA = btTransform(JointBasis(AxisOf(j), SwingAxisOf(j)), bt::ToBt(joint.anchor * scaleA));
     const btTransform worldFrame = poseA * j.frameA;
     const btTransform poseB = j.b ? ObjectPoseOf(*j.b) : btTransform::getIdentity();
     const Vec3 scaleB = j.b ? glm::abs(j.b->Obj().LossyScale()) : Vec3(1);
@@ -226,12 +239,12 @@ void PhysicsWorld::Backend::BuildJoint(JointRecord& j) {
     j.framesCaptured = true;
   }
   j.builtAnchor = joint.anchor;
-  j.builtAxis = AxisOf(joint);
-  j.builtSwingAxis = SwingAxisOf(joint);
+  j.builtAxis = AxisOf(j);
+  j.builtSwingAxis = SwingAxisOf(j);
   j.builtConnectedAnchor = joint.connectedAnchor;
   j.builtAuto = joint.autoConfigureConnectedAnchor;
   j.builtCollision = joint.enableCollision;
-  j.builtParams = ParamsOf(joint);
+  j.builtParams = ParamsOf(j);
   j.dirty = false;
   a.body->activate(true);
   if (j.b) j.b->body->activate(true);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/FieldList.h"
+#include "engine/core/Quote.h"
 
 namespace engine {
 
@@ -19,16 +20,15 @@ PhysicMaterialCombine LoadCombine(const Json& v, const std::string& key, LoadCon
     const std::string name = v.get<std::string>();
     for (int i = 0; i < 4; ++i)
       if (name == kCombineNames[i]) return PhysicMaterialCombine(i);
-    ctx.Fail("'" + key + "' is '" + name + "'; expected Average, Minimum, Multiply or Maximum");
+    ctx.Fail("'" + key + "' is " + Quote(name) +
+             "; expected Average, Minimum, Multiply or Maximum");
   }
-  if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 3)
-    return PhysicMaterialCombine(v.get<int>());
+  if (std::int64_t i = 0; WholeNumberIn(v, 0, 3, i)) return PhysicMaterialCombine(i);
   ctx.Fail("'" + key + "' must be Average, Minimum, Multiply or Maximum");
 }
 
 float LoadAmount(const Json& v, const std::string& key, float hi, LoadContext& ctx) {
-  if (!v.is_number()) ctx.Fail("'" + key + "' must be a number");
-  const float x = v.get<float>();
+  const float x = LoadNumber<float>(v, ctx);
   if (!(x >= 0) || x > hi)
     ctx.Fail("'" + key + "' is " + std::to_string(x) + "; it must lie in 0.." +
              (hi > 1e30f ? std::string("any") : std::to_string(int(hi))));

@@ -149,6 +149,8 @@ void PhysicsWorld::Backend::AddBody(Rigidbody& rb) {
   bodyByObject[&obj] = rec.get();
   bodies.Add(std::move(rec));
   writeOrderDirty = true;
+  ownersStale = true;
+  Watch(obj, true);
 }
 
 void PhysicsWorld::Backend::RemoveBody(Rigidbody& rb) {
@@ -163,6 +165,8 @@ void PhysicsWorld::Backend::RemoveBody(Rigidbody& rb) {
   for (ColliderRecord* c : owned) Detach(*c);
   if (b->inWorld) RemoveFromWorld(*b);
   bodyByObject.erase(&b->Obj());
+  Watch(b->Obj(), false);
+  ownersStale = true;
   PhysicsAccess::Record(rb) = nullptr;
   std::erase(writeOrder, b);
   bodies.Remove(b);
@@ -175,7 +179,10 @@ void PhysicsWorld::Backend::AddCollider(Collider& c) {
   rec->collider = &c;
   rec->id = nextId++;
   PhysicsAccess::Record(c) = rec.get();
+  collidersByObject[&c.Owner()].push_back(rec.get());
   colliders.Add(std::move(rec));
+  ownersStale = true;
+  Watch(c.Owner(), true);
 }
 
 void PhysicsWorld::Backend::RemoveCollider(Collider& c) {
@@ -195,6 +202,11 @@ void PhysicsWorld::Backend::RemoveCollider(Collider& c) {
     rec->object.reset();
   }
   PhysicsAccess::Record(c) = nullptr;
+  if (auto it = collidersByObject.find(&c.Owner()); it != collidersByObject.end()) {
+    std::erase(it->second, rec);
+    if (it->second.empty()) collidersByObject.erase(it);
+  }
+  Watch(c.Owner(), false);
   colliders.Remove(rec);
 }
 

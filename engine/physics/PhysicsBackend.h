@@ -7,6 +7,7 @@
 // places it in the object's rigid frame, so body = object * comFrame.
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -62,6 +63,7 @@ struct ColliderRecord {
   // or in the world for a static collider), to notice when it moves.
   Vec3 seenPos{0};
   Quat seenRot{1, 0, 0, 0};
+  uint64_t seenVersion = ~0ull;  // the object's pose version when last looked at
 
   Object& Obj() const { return collider->Owner(); }
   bool IsTrigger() const { return builtTrigger; }
@@ -100,6 +102,8 @@ struct BodyRecord {
   // The object's pose as last written or seen, to notice scripts moving it.
   Vec3 seenPos{0};
   Quat seenRot{1, 0, 0, 0};
+  uint64_t seenVersion = ~0ull;
+  uint64_t refreshedIn = 0;  // the sync that last refreshed it
   // A kinematic MovePosition / MoveRotation for the next step.
   bool moveTarget = false;
   Vec3 movePos{0};
@@ -113,6 +117,9 @@ struct BodyRecord {
   // The object's rigid pose as the simulation has it.
   btTransform ObjectPose() const { return body->getWorldTransform() * comFrame.inverse(); }
 };
+
+// The joint settings that can change without making the constraint again (limits, springs).
+using JointParams = std::array<float, 12>;
 
 struct JointRecord {
   size_t slot = 0;  // in the backend's list
@@ -136,7 +143,7 @@ struct JointRecord {
   // Settings as built, to rebuild when they change.
   Vec3 builtAnchor{0}, builtAxis{0}, builtSwingAxis{0}, builtConnectedAnchor{0};
   bool builtAuto = true, builtCollision = false;
-  std::vector<float> builtParams;
+  JointParams builtParams{};
   // Loads we apply ourselves this step: a spring joint's pull, springy limits' torque.
   Vec3 springForce{0};
   btVector3 springTorque{0, 0, 0};
@@ -212,9 +219,16 @@ struct PhysicsWorld::Backend {
   RecordList<ColliderRecord> colliders;
   RecordList<JointRecord> joints;
   std::unordered_map<const Object*, BodyRecord*> bodyByObject;
+  std::unordered_map<const Object*, std::vector<ColliderRecord*>> collidersByObject;
   std::vector<BodyRecord*> writeOrder;
   bool writeOrderDirty = true;
   bool refilterAll = false;
+  // Records came or went, or objects changed parents: which body owns which collider is
+  // worked out again, and every record is looked at.
+  bool ownersStale = true;
+  uint64_t seenHierarchy = ~0ull;
+  uint64_t syncCount = 0;
+  std::vector<Object*> moved;  // from the world's moved list, reused
   bool aabbsStale = false;
   bool delivering = false;
 
@@ -230,7 +244,12 @@ struct PhysicsWorld::Backend {
   void RemoveJoint(Joint& j);
 
   // --- bringing Bullet up to date (BodySync.cpp) ---
+  // What queries need: objects that moved or changed layer, records that came or went. Costs
+  // nothing when nothing changed since the last sync.
   void Sync();
+  // Everything, field changes included: before each step, and when asked.
+  void SyncAll();
+  void SyncMoved();
   void ResolveOwners();
   void Attach(ColliderRecord& c, BodyRecord* body);
   void Detach(ColliderRecord& c);
@@ -238,6 +257,8 @@ struct PhysicsWorld::Backend {
   void BuildShape(ColliderRecord& c);
   void PlaceStatic(ColliderRecord& c);
   void RefreshBody(BodyRecord& b);
+  void RefreshPose(BodyRecord& b);
+  void Watch(const Object& o, bool on);
   void Rebuild(BodyRecord& b);
   void Teleport(BodyRecord& b, const btTransform& objectPose);
   void MoveTriggers(BodyRecord& b);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Quote.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -25,7 +26,8 @@ int LayerNamed(const Json& v, LoadContext& ctx) {
   if (!v.is_string()) ctx.Fail("'ignore' entries are pairs of layer names");
   const std::string name = v.get<std::string>();
   const int layer = ctx.LayerIndex(name);
-  if (layer < 0) ctx.Fail("'ignore' names layer '" + name + "', which the scene does not have");
+  if (layer < 0)
+    ctx.Fail("'ignore' names layer " + Quote(name) + ", which the scene does not have");
   return layer;
 }
 
@@ -36,14 +38,10 @@ Settings Read(const Json& j, LoadContext& ctx) {
     if (key.rfind("//", 0) == 0) continue;
     if (key == "gravity") {
       if (!v.is_array() || v.size() != 3) ctx.Fail("'gravity' must be a list of 3 numbers");
-      for (int i = 0; i < 3; ++i) {
-        if (!v[i].is_number()) ctx.Fail("'gravity' must be a list of 3 numbers");
-        s.gravity[i] = v[i].get<float>();
-      }
+      for (int i = 0; i < 3; ++i) s.gravity[i] = LoadNumber<float>(v[i], ctx);
     } else if (key == "defaultContactOffset") {
-      if (!v.is_number() || !(v.get<float>() > 0) || !std::isfinite(v.get<float>()))
-        ctx.Fail("'defaultContactOffset' must be a number above 0");
-      s.contactOffset = v.get<float>();
+      s.contactOffset = LoadNumber<float>(v, ctx);
+      if (!(s.contactOffset > 0)) ctx.Fail("'defaultContactOffset' must be a number above 0");
     } else if (key == "ignore") {
       if (!v.is_array()) ctx.Fail("'ignore' must be a list of layer name pairs");
       for (const Json& pair : v) {
@@ -52,7 +50,7 @@ Settings Read(const Json& j, LoadContext& ctx) {
         s.ignore.emplace_back(LayerNamed(pair[0], ctx), LayerNamed(pair[1], ctx));
       }
     } else {
-      ctx.Fail("unknown setting '" + key + "' (known: gravity, defaultContactOffset, ignore)");
+      ctx.Fail("unknown setting " + Quote(key) + " (known: gravity, defaultContactOffset, ignore)");
     }
   }
   return s;

@@ -89,10 +89,13 @@ void PhysicsWorld::Backend::SweepCompounds() {
 }
 
 // Parents first, so a child body's pose is not dragged by its parent's being written after.
+// Each object moved also keeps where it was before the step, for drawing between steps.
 void PhysicsWorld::Backend::WritePoses() {
   for (BodyRecord* b : writeOrder) {
     if (!b->inWorld) continue;
     Object& obj = b->Obj();
+    const Vec3 fromPos = obj.Position();
+    const Quat fromRot = obj.Rotation();
     if (b->builtKinematic) {
       if (!b->moveTarget) continue;
       obj.SetPositionAndRotation(b->movePos, b->moveRot);
@@ -106,7 +109,12 @@ void PhysicsWorld::Backend::WritePoses() {
     }
     b->seenPos = obj.Position();
     b->seenRot = obj.Rotation();
+    b->seenVersion = obj.PoseVersion();
+    obj.SetStepMotion(fromPos, fromRot);
   }
+  // What these writes moved stays on the moved list: a body written here has seen its own
+  // pose and costs the next sync one comparison, but a sleeping body below a moved one was
+  // carried along and must be put where its object now is.
 }
 
 }  // namespace engine

@@ -65,7 +65,7 @@ bool PhysicsWorld::LayersCollide(std::string_view a, std::string_view b) const {
 
 void PhysicsWorld::FixedStep(float step) {
   Backend& be = *backend_;
-  be.Sync();
+  be.SyncAll();
   be.ApplyJointForces(step);
   be.Integrate(step);
   // Bullet reads its contact threshold from a global when it makes a manifold.
@@ -89,7 +89,7 @@ void PhysicsWorld::SceneUnloading() {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  backend_->Sync();
+  backend_->SyncAll();
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 dir, float maxDistance,

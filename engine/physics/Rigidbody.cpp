@@ -17,9 +17,9 @@ btRigidBody* Live(BodyRecord* r) {
 }  // namespace
 
 void Rigidbody::Fields(FieldList<Rigidbody>& f) {
-  f.Add("mass", &Rigidbody::mass)
-      .Add("drag", &Rigidbody::drag)
-      .Add("angularDrag", &Rigidbody::angularDrag)
+  f.Add("mass", &Rigidbody::mass, Above(0))
+      .Add("drag", &Rigidbody::drag, AtLeast(0))
+      .Add("angularDrag", &Rigidbody::angularDrag, AtLeast(0))
       .Add("useGravity", &Rigidbody::useGravity)
       .Add("isKinematic", &Rigidbody::isKinematic)
       .Add("freezePositionX", &Rigidbody::freezePositionX)
@@ -113,7 +113,7 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPosition, ForceMode mod
 
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
   if (!record_) return;
-  if (!Live(record_)) BackendOf(*this)->Sync();
+  if (!Live(record_)) BackendOf(*this)->SyncAll();
   btRigidBody* b = Live(record_);
   if (!b) return;
   const btMatrix3x3 basis = b->getWorldTransform().getBasis();
@@ -205,7 +205,7 @@ void Rigidbody::SetCenterOfMass(Vec3 local) {
 Vec3 Rigidbody::CenterOfMass() const {
   if (customCenterOfMass_) return centerOfMass_;
   if (!record_) return Vec3(0);
-  if (record_->shapeDirty || !record_->body) record_->backend->Sync();
+  if (record_->shapeDirty || !record_->body) record_->backend->SyncAll();
   return record_ ? record_->autoCenterOfMass : Vec3(0);
 }
 
@@ -223,7 +223,7 @@ Vec3 Rigidbody::WorldCenterOfMass() const {
 
 Vec3 Rigidbody::InertiaTensor() const {
   if (!record_) return Vec3(0);
-  if (record_->shapeDirty || !record_->body) record_->backend->Sync();
+  if (record_->shapeDirty || !record_->body) record_->backend->SyncAll();
   return record_ ? record_->inertia : Vec3(0);
 }
 

@@ -8,7 +8,7 @@ DASHPILE_COMPONENT(SphereCollider)
 
 void SphereCollider::Fields(FieldList<SphereCollider>& f) {
   ColliderFields(f);
-  f.Add("radius", &SphereCollider::radius);
+  f.Add("radius", &SphereCollider::radius, AtLeast(0));
 }
 
 ColliderShape SphereCollider::Shape() const {

@@ -39,9 +39,12 @@ void Camera::OnEnable() {
 }
 
 void Camera::Fields(FieldList<Camera>& f) {
-  f.Add("fieldOfView", &Camera::fieldOfView);
-  f.Add("nearClip", &Camera::nearClip);
-  f.Add("farClip", &Camera::farClip);
+  f.Add("fieldOfView", &Camera::fieldOfView, Inside(0, 180));
+  f.Add("nearClip", &Camera::nearClip, Above(0));
+  f.Add("farClip", &Camera::farClip, Above(0));
+  f.Check([](const Camera& c) {
+    return c.farClip > c.nearClip ? "" : "'farClip' must be greater than 'nearClip'";
+  });
   f.Add("clearFlags", &Camera::clearFlags);
   f.Add("clearColor", &Camera::clearColor);
   f.Add("depth", &Camera::depth);

@@ -14,6 +14,8 @@ enum class CameraClear {
   DepthOnly = 2,   // keep what earlier cameras drew, draw over it
   Nothing = 3,
 };
+template <>
+inline constexpr int kEnumCount<CameraClear> = 4;
 
 class Camera : public Component {
  public:

@@ -25,13 +25,13 @@ void DrawList::Collect(World& world) {
   index_.clear();
   lights_.clear();
   for (MeshRenderer* r : world.FindAll<MeshRenderer>())
-    if (r->Enabled()) Add(r->mesh, r->material.get(), r->Owner().LocalToWorld());
+    if (r->Enabled()) Add(r->mesh, r->material.get(), r->Owner().DrawMatrix());
   for (SkinnedMeshRenderer* r : world.FindAll<SkinnedMeshRenderer>()) {
     if (!r->Enabled()) continue;
-    Add(r->mesh, r->material.get(), r->Owner().LocalToWorld());
+    Add(r->mesh, r->material.get(), r->Owner().DrawMatrix());
     for (size_t i = 0; i < r->bones.size() && i < r->boneMeshes.size(); ++i)
       if (Object* bone = r->bones[i].Get())
-        Add(r->boneMeshes[i], r->material.get(), bone->LocalToWorld());
+        Add(r->boneMeshes[i], r->material.get(), bone->DrawMatrix());
   }
   for (Light* l : world.FindAll<Light>())
     if (l->Enabled()) lights_.push_back({l->Direction(), Vec3(l->color) * l->intensity});

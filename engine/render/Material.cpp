@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include "engine/core/Quote.h"
+
 namespace engine {
 
 std::shared_ptr<Material> Material::FromJson(const Json& desc, LoadContext& ctx) {
@@ -11,7 +13,7 @@ std::shared_ptr<Material> Material::FromJson(const Json& desc, LoadContext& ctx)
     } else if (key == "emission") {
       FieldTraits<Color>::Load(value, m->emission, ctx);
     } else if (key.rfind("//", 0) != 0) {
-      ctx.Fail("material: unknown key '" + key + "' (color, emission)");
+      ctx.Fail("material: unknown key " + Quote(key) + " (color, emission)");
     }
   }
   return m;

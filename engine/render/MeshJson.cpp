@@ -1,10 +1,13 @@
 // Reading mesh descriptions from scene files. A wrong description fails with a message that
 // names the part and the key.
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
 
+#include "engine/core/Quote.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshShapes.h"
 
@@ -14,22 +17,22 @@ namespace {
 
 class ShapeReader {
  public:
-  ShapeReader(const Json& j, LoadContext& ctx, std::string where)
-      : j_(j), ctx_(ctx), where_(std::move(where)) {}
+  ShapeReader(const Json& j, LoadContext& ctx, std::string where, int depth = 1)
+      : j_(j), ctx_(ctx), where_(std::move(where)), depth_(depth) {}
 
   [[noreturn]] void Fail(const std::string& what) { ctx_.Fail(where_ + ": " + what); }
 
   void AllowOnly(std::set<std::string> keys) {
     keys.insert({"shape", "color", "position", "rotation", "scale"});
     for (auto& [key, value] : j_.items())
-      if (!keys.count(key) && key.rfind("//", 0) != 0) Fail("unknown key '" + key + "'");
+      if (!keys.count(key) && key.rfind("//", 0) != 0) Fail("unknown key " + Quote(key));
   }
 
   float Positive(const char* key, float fallback) {
     if (!j_.contains(key)) return fallback;
     const Json& v = j_[key];
     if (!v.is_number()) Fail(std::string("'") + key + "' must be a number");
-    float f = v.get<float>();
+    float f = Number(v, key);
     if (!(f > 0)) Fail(std::string("'") + key + "' must be greater than 0");
     return f;
   }
@@ -37,10 +40,11 @@ class ShapeReader {
   int Count(const char* key, int fallback, int least) {
     if (!j_.contains(key)) return fallback;
     const Json& v = j_[key];
-    if (!v.is_number_integer() || v.get<int>() < least || v.get<int>() > 256)
+    std::int64_t n = 0;
+    if (!WholeNumberIn(v, least, 256, n))
       Fail(std::string("'") + key + "' must be a whole number from " + std::to_string(least) +
            " to 256");
-    return v.get<int>();
+    return static_cast<int>(n);
   }
 
   template <class V>
@@ -53,7 +57,7 @@ class ShapeReader {
            " numbers");
     for (int i = 0; i < V::length(); ++i) {
       if (!val[i].is_number()) Fail(std::string("'") + key + "' must hold numbers");
-      v[i] = val[i].get<float>();
+      v[i] = Number(val[i], key);
     }
     for (int i = 0; i < V::length(); ++i)
       if (!(v[i] > 0)) Fail(std::string("'") + key + "' must be greater than 0 on every axis");
@@ -84,7 +88,7 @@ class ShapeReader {
     if (j_.contains("scale")) {
       const Json& s = j_["scale"];
       if (s.is_number()) {
-        scale = Vec3(s.get<float>());
+        scale = Vec3(Number(s, "scale"));
       } else {
         FieldTraits<Vec3>::Load(s, scale, ctx_);
       }
@@ -95,22 +99,36 @@ class ShapeReader {
   const Json& j() const { return j_; }
   LoadContext& ctx() { return ctx_; }
   const std::string& where() const { return where_; }
+  int depth() const { return depth_; }
 
  private:
+  float Number(const Json& v, const char* key) {
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+      Fail(std::string("'") + key + "' must be a finite number within +-3.4e38, found " + v.dump());
+    return static_cast<float>(d);
+  }
+
   const Json& j_;
   LoadContext& ctx_;
   std::string where_;
+  int depth_;
 };
 
 void BuildShape(Mesh& out, ShapeReader& r);
 
 void BuildParts(Mesh& out, ShapeReader& r) {
   r.AllowOnly({"parts"});
-  const Json& parts = r.j().contains("parts") ? r.j()["parts"] : Json();
-  if (!parts.is_array() || parts.empty()) r.Fail("'parts' must be a non-empty list of shapes");
+  if (r.depth() > LoadContext::kMaxNesting)
+    r.Fail("parts nest deeper than the limit of " + std::to_string(LoadContext::kMaxNesting) +
+           " levels");
+  auto found = r.j().find("parts");
+  if (found == r.j().end() || !found->is_array() || found->empty())
+    r.Fail("'parts' must be a non-empty list of shapes");
+  const Json& parts = *found;
   for (size_t i = 0; i < parts.size(); ++i) {
     if (!parts[i].is_object()) r.Fail("part " + std::to_string(i) + " must be an object");
-    ShapeReader part(parts[i], r.ctx(), r.where() + ", part " + std::to_string(i));
+    ShapeReader part(parts[i], r.ctx(), r.where() + ", part " + std::to_string(i), r.depth() + 1);
     Mesh piece;
     BuildShape(piece, part);
     std::optional<Color> c = part.OwnColor();
@@ -147,7 +165,8 @@ void BuildShape(Mesh& out, ShapeReader& r) {
   } else if (shape == "parts") {
     BuildParts(out, r);
   } else {
-    r.Fail("unknown shape '" + shape + "' (box, cylinder, sphere, capsule, wedge, plane, parts)");
+    r.Fail("unknown shape " + Quote(shape) +
+           " (box, cylinder, sphere, capsule, wedge, plane, parts)");
   }
 }
 

@@ -14,11 +14,12 @@ constexpr float kTwoPi = 6.28318530718f;
 }  // namespace
 
 void FieldTraits<ParticleBurst>::Load(const Json& j, ParticleBurst& v, LoadContext& ctx) {
-  if (!j.is_object() || !j.contains("time") || !j.contains("count") || !j["time"].is_number() ||
-      !j["count"].is_number_integer() || j["count"].get<int>() < 0 || j["time"].get<float>() < 0)
+  if (!j.is_object() || !j.contains("time") || !j.contains("count"))
     ctx.Fail("a burst is {\"time\": seconds (at least 0), \"count\": whole number (at least 0)}");
-  v.time = j["time"].get<float>();
-  v.count = j["count"].get<int>();
+  v.time = LoadNumber<float>(j["time"], ctx);
+  v.count = LoadNumber<int>(j["count"], ctx);
+  if (v.time < 0 || v.count < 0)
+    ctx.Fail("a burst is {\"time\": seconds (at least 0), \"count\": whole number (at least 0)}");
 }
 
 Json FieldTraits<ParticleBurst>::Save(const ParticleBurst& v) {
@@ -140,12 +141,12 @@ void ParticleSystem::Spawn() {
 void ParticleSystem::Fields(FieldList<ParticleSystem>& f) {
   f.Add("playOnAwake", &ParticleSystem::playOnAwake);
   f.Add("looping", &ParticleSystem::looping);
-  f.Add("duration", &ParticleSystem::duration);
-  f.Add("emissionRate", &ParticleSystem::emissionRate);
+  f.Add("duration", &ParticleSystem::duration, Above(0));
+  f.Add("emissionRate", &ParticleSystem::emissionRate, AtLeast(0));
   f.Add("bursts", &ParticleSystem::bursts);
-  f.Add("startLifetime", &ParticleSystem::startLifetime);
+  f.Add("startLifetime", &ParticleSystem::startLifetime, AtLeast(0));
   f.Add("startSpeed", &ParticleSystem::startSpeed);
-  f.Add("startSize", &ParticleSystem::startSize);
+  f.Add("startSize", &ParticleSystem::startSize, AtLeast(0));
   f.Add("startColor", &ParticleSystem::startColor);
   f.Add("startColorMax", &ParticleSystem::startColorMax);
   f.Add("endSizeFactor", &ParticleSystem::endSizeFactor);
@@ -153,9 +154,9 @@ void ParticleSystem::Fields(FieldList<ParticleSystem>& f) {
   f.Add("gravityModifier", &ParticleSystem::gravityModifier);
   f.Add("shape", &ParticleSystem::shape);
   f.Add("shapeAngle", &ParticleSystem::shapeAngle);
-  f.Add("shapeRadius", &ParticleSystem::shapeRadius);
+  f.Add("shapeRadius", &ParticleSystem::shapeRadius, AtLeast(0));
   f.Add("simulationSpace", &ParticleSystem::simulationSpace);
-  f.Add("maxParticles", &ParticleSystem::maxParticles);
+  f.Add("maxParticles", &ParticleSystem::maxParticles, AtLeast(0));
   f.Add("seed", &ParticleSystem::seed);
   f.Method("Play", &ParticleSystem::Play);
   f.Method("Stop", &ParticleSystem::Stop);

@@ -13,6 +13,10 @@ namespace engine {
 
 enum class ParticleShape { Cone = 0, Sphere = 1 };
 enum class ParticleSpace { Local = 0, World = 1 };
+template <>
+inline constexpr int kEnumCount<ParticleShape> = 2;
+template <>
+inline constexpr int kEnumCount<ParticleSpace> = 2;
 
 // `count` particles at once, `time` seconds into each cycle.
 struct ParticleBurst {

@@ -1,5 +1,6 @@
 #include "engine/render/RenderSettings.h"
 
+#include "engine/core/Quote.h"
 #include "engine/core/SceneError.h"
 #include "engine/core/SceneLoader.h"
 
@@ -39,11 +40,11 @@ SceneSection renderSection = [](const Json& j, LoadContext& ctx) -> std::functio
       if (!value.is_boolean()) ctx.Fail("render: \"fog\" must be true or false");
       s.fog = value.get<bool>();
     } else if (key == "fogDensity") {
-      if (!value.is_number() || value.get<float>() < 0)
-        ctx.Fail("render: \"fogDensity\" must be a number of at least 0");
-      s.fogDensity = value.get<float>();
+      s.fogDensity = LoadNumber<float>(value, ctx);
+      if (!(s.fogDensity >= 0)) ctx.Fail("render: \"fogDensity\" must be a number of at least 0");
     } else if (key.rfind("//", 0) != 0) {
-      ctx.Fail("render: unknown key '" + key + "' (ambient, skyColor, fog, fogDensity, fogColor)");
+      ctx.Fail("render: unknown key " + Quote(key) +
+               " (ambient, skyColor, fog, fogDensity, fogColor)");
     }
   }
   return [s](World& w) { static_cast<RenderLook&>(RenderSettingsOf(w)) = s; };

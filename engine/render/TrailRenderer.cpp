@@ -45,8 +45,8 @@ void TrailRenderer::BuildStrip(std::vector<Vec3>& positions, std::vector<Color>&
 }
 
 void TrailRenderer::Fields(FieldList<TrailRenderer>& f) {
-  f.Add("width", &TrailRenderer::width);
-  f.Add("lifetime", &TrailRenderer::lifetime);
+  f.Add("width", &TrailRenderer::width, AtLeast(0));
+  f.Add("lifetime", &TrailRenderer::lifetime, AtLeast(0));
   f.Add("color", &TrailRenderer::color);
   f.Add("minVertexDistance", &TrailRenderer::minVertexDistance);
   f.Add("lift", &TrailRenderer::lift);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Quote.h"
 #include "engine/store/StoreLocation.h"
 
 namespace engine {
@@ -90,6 +91,9 @@ fs::path Store::DefaultPath() {
 Store Store::OpenFile(const fs::path& path) {
   using Outcome = StoreDbOpening::Outcome;
   StoreDbOpening opening = StoreDb::Open(path);
+  for (const std::string& row : opening.skippedRows)
+    LogLine("store: ", path.string(), ": skipped ", row,
+            "; the rest of the save is kept, and the next save of that key replaces it");
   switch (opening.outcome) {
     case Outcome::Ready:
       return Store(path, std::move(opening.db), std::move(opening.values));
@@ -99,6 +103,11 @@ Store Store::OpenFile(const fs::path& path) {
       return MemoryOnly(path, std::move(opening.values));
     case Outcome::NotAStore:
       return Fresh(path, opening.problem);
+    case Outcome::Foreign:
+      // Nothing here is damaged, and the file may be all a player has: leave it as it is.
+      LogLine("store: ", path.string(), " is ", opening.problem, "; it is left untouched",
+              kNotSaved);
+      return MemoryOnly(path, {});
     case Outcome::CannotOpen:
       break;
   }

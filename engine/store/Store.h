@@ -15,10 +15,13 @@ namespace engine {
 
 class Store {
  public:
-  // Never throws and always gives a usable store. A file that is not a readable store is moved
-  // aside to "<path>.corrupt-<UTC time>" and a fresh one is started at `path`. When the file
-  // cannot be opened for writing at all, the store lives in memory only (HasPersistence() is
-  // false). Either case is logged in one line.
+  // Never throws and always gives a usable store. A damaged file (not a database, corrupt, or
+  // failing SQLite's quick check) is moved aside to "<path>.corrupt-<UTC time>" and a fresh one
+  // is started at `path`. A sound database that this build does not read (another program's, or
+  // a save from a newer version) is left untouched and the store lives in memory only
+  // (HasPersistence() is false), as it does when the file cannot be opened for writing at all.
+  // A row that holds no integer is skipped; the next write of its key replaces it. Each case is
+  // logged in one line.
   static Store Open(const std::filesystem::path& path);
   // A store that never touches disk, for runs that must not change the player's save.
   static Store InMemory();

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Quote.h"
 
 namespace engine {
 
@@ -75,54 +76,62 @@ int CheckColumns(sqlite3* db, std::string& mismatch) {
   return SQLITE_OK;
 }
 
-// Reads what the file holds without writing to it. `fresh` is set for an empty database.
-int CheckSchema(sqlite3* db, bool& fresh, std::string& mismatch) {
+// Reads what the file holds without writing to it. `fresh` is set for an empty database; a
+// sound database that is not a store of this schema is described in `foreign`.
+int CheckSchema(sqlite3* db, bool& fresh, std::string& foreign) {
   std::int64_t version = 0, objects = 0;
   int rc = QueryInt(db, "PRAGMA user_version", version);
   if (rc == SQLITE_OK) rc = QueryInt(db, "SELECT count(*) FROM sqlite_master", objects);
   if (rc != SQLITE_OK) return rc;
   fresh = version == 0 && objects == 0;
   if (fresh) return SQLITE_OK;
-  if (version != StoreDb::kSchemaVersion) {
-    mismatch = "its schema version is " + std::to_string(version) + ", this game reads " +
-               std::to_string(StoreDb::kSchemaVersion);
+  if (version > StoreDb::kSchemaVersion) {
+    foreign = "a save from a newer version of the game (schema version " + std::to_string(version) +
+              "; this one reads " + std::to_string(StoreDb::kSchemaVersion) + ")";
     return SQLITE_OK;
   }
-  return CheckColumns(db, mismatch);
-}
-
-int CheckIntegrity(sqlite3* db, std::string& mismatch) {
-  std::string verdict;
-  int rc = QueryText(db, "PRAGMA quick_check", verdict);
-  if (rc == SQLITE_OK && verdict != "ok") mismatch = "it is damaged: " + verdict;
+  std::string columns;
+  rc = CheckColumns(db, columns);
+  if (rc == SQLITE_OK && columns.empty() && version != StoreDb::kSchemaVersion)
+    columns = "its schema version is " + std::to_string(version);
+  if (!columns.empty()) foreign = "another program's database (" + columns + ")";
   return rc;
 }
 
-int LoadValues(sqlite3* db, StoreValues& values, std::string& mismatch) {
+int CheckIntegrity(sqlite3* db, std::string& damage) {
+  std::string verdict;
+  int rc = QueryText(db, "PRAGMA quick_check", verdict);
+  if (rc == SQLITE_OK && verdict != "ok") damage = "it is damaged: " + verdict;
+  return rc;
+}
+
+// Loads every row that holds a text key and an integer value. Any other row is skipped and
+// described in `skipped`: one bad row must not cost the rest of the save.
+int LoadValues(sqlite3* db, StoreValues& values, std::vector<std::string>& skipped) {
   SqliteStatement rows;
   int rc = rows.Prepare(db, "SELECT key, value FROM kv");
   if (rc != SQLITE_OK) return rc;
   while ((rc = rows.Step()) == SQLITE_ROW) {
-    if (rows.ColumnType(0) != SQLITE_TEXT) {
-      mismatch = "it holds a key that is not text";
-      return SQLITE_OK;
-    }
     std::string key = rows.ColumnText(0);
-    if (rows.ColumnType(1) != SQLITE_INTEGER) {
-      mismatch = "the value of key '" + key + "' is not an integer";
-      return SQLITE_OK;
-    }
-    values.emplace(std::move(key), rows.ColumnInt(1));
+    if (rows.ColumnType(0) != SQLITE_TEXT)
+      skipped.push_back("a row whose key " + Quote(key) + " is not text");
+    else if (rows.ColumnType(1) != SQLITE_INTEGER)
+      skipped.push_back("the value of key " + Quote(key) + ", which is not an integer");
+    else
+      values.emplace(std::move(key), rows.ColumnInt(1));
   }
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-int Inspect(sqlite3* db, bool& fresh, StoreValues& values, std::string& mismatch) {
-  int rc = CheckSchema(db, fresh, mismatch);
-  if (rc != SQLITE_OK || fresh || !mismatch.empty()) return rc;
-  rc = CheckIntegrity(db, mismatch);
-  if (rc != SQLITE_OK || !mismatch.empty()) return rc;
-  return LoadValues(db, values, mismatch);
+int Inspect(sqlite3* db, bool& fresh, StoreDbOpening& opening) {
+  using Outcome = StoreDbOpening::Outcome;
+  int rc = CheckSchema(db, fresh, opening.problem);
+  if (rc == SQLITE_OK && !opening.problem.empty()) opening.outcome = Outcome::Foreign;
+  if (rc != SQLITE_OK || fresh || !opening.problem.empty()) return rc;
+  rc = CheckIntegrity(db, opening.problem);
+  if (rc == SQLITE_OK && !opening.problem.empty()) opening.outcome = Outcome::NotAStore;
+  if (rc != SQLITE_OK || !opening.problem.empty()) return rc;
+  return LoadValues(db, opening.values, opening.skippedRows);
 }
 
 }  // namespace
@@ -160,7 +169,7 @@ StoreDbOpening StoreDb::Open(const fs::path& path) {
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   bool fresh = false;
-  rc = Inspect(raw, fresh, opening.values, opening.problem);
+  rc = Inspect(raw, fresh, opening);
   if (rc != SQLITE_OK) {
     opening.outcome = IsDamage(rc) ? Outcome::NotAStore : Outcome::CannotOpen;
     opening.problem = db->Error(rc);
@@ -168,7 +177,6 @@ StoreDbOpening StoreDb::Open(const fs::path& path) {
     return opening;
   }
   if (!opening.problem.empty()) {
-    opening.outcome = Outcome::NotAStore;
     opening.values.clear();
     return opening;
   }

@@ -30,11 +30,16 @@ struct StoreDbOpening {
   enum class Outcome {
     Ready,      // a store file, opened for writing
     ReadOnly,   // a readable store file that cannot be written; values are loaded
-    NotAStore,  // the file holds something else, or is damaged; it was left untouched
+    NotAStore,  // the file is not a database, or a damaged one; it was left untouched
+    Foreign,    // a sound database that is not a store this build reads (another program's,
+                // or a save from a newer version); it was left untouched
     CannotOpen  // the file could not be reached at all
   };
   Outcome outcome = Outcome::CannotOpen;
   std::string problem;  // why, when not Ready
+  // Rows that were skipped because they do not hold a text key and an integer value; the
+  // next write of such a key replaces its row.
+  std::vector<std::string> skippedRows;
   std::unique_ptr<StoreDb> db;
   StoreValues values;
 };
@@ -60,7 +65,6 @@ class StoreDb {
  private:
   explicit StoreDb(sqlite3* db);
   std::string Error(int rc) const;
-  int CheckRows(StoreDbOpening& opening);
   int Configure(const std::filesystem::path& path, bool fresh);
   int PrepareWrites();
   bool WriteAll(bool clearFirst, const std::vector<StoreChange>& changes, int& rc);

@@ -25,8 +25,9 @@ struct NamedEnumTraits : PlainTraits<E> {
 
   static void Load(const Json& j, E& v, LoadContext& ctx) {
     if (j.is_number_integer()) {
-      const int i = j.get<int>();
-      if (i < 0 || i >= static_cast<int>(kNames.size())) ctx.Fail("expected " + Choices());
+      std::int64_t i = 0;
+      if (!WholeNumberIn(j, 0, static_cast<std::int64_t>(kNames.size()) - 1, i))
+        ctx.Fail("expected " + Choices());
       v = static_cast<E>(i);
       return;
     }

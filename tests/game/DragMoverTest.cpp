@@ -9,8 +9,9 @@ namespace {
 TEST(SampleScene, TheGreenBlockSlidesWithTheDrag) {
   engine::World world;
   world.LoadSceneFile(std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/sample.json");
-  auto script = engine::ScriptInput::Parse("1 down 270 300\n3 move 405 300\n5 move 405 435\n7 up\n"
-                                           "9 move 0 0\n");
+  auto script = engine::ScriptInput::Parse(
+      "1 down 270 300\n3 move 405 300\n5 move 405 435\n7 up\n"
+      "9 move 0 0\n");
   world.SetInputSource(&script);
   engine::Object* block = world.Find("Draggable");
   ASSERT_NE(block, nullptr);

@@ -46,7 +46,7 @@ struct PlateRig {
   game::CharacterList* rig = nullptr;
   Object* plate = nullptr;
 
-  explicit PlateRig(bool withBox) {
+  explicit PlateRig(bool withBox, bool kinematicBox = false) {
     rigObject = world.CreateObject("Rig");
     rigObject->SetActive(false);
     rig = rigObject->AddComponent<game::CharacterList>();
@@ -54,8 +54,8 @@ struct PlateRig {
                  [](Object& o) { o.AddComponent<Rigidbody>()->isKinematic = true; });
     rig->attachPlate = plate;
     if (withBox) {
-      rig->deliveryBox = Make(world, "DeliveryBox", plate, {5, 5, 5}, [](Object& o) {
-        auto* body = AddBody(o, 0.5f);
+      rig->deliveryBox = Make(world, "DeliveryBox", plate, {5, 5, 5}, [&](Object& o) {
+        auto* body = AddBody(o, 0.5f, kinematicBox);
         body->freezePositionX = body->freezePositionY = body->freezePositionZ = true;
         body->freezeRotationX = body->freezeRotationY = body->freezeRotationZ = true;
       });
@@ -114,6 +114,19 @@ TEST(DeliveryBoxes, StackFromZeroAndALaterBoxStartsAboveTheReleasedOnes) {
   ASSERT_EQ(rig.boxes.size(), 4u);
   EXPECT_NEAR(rig.boxes[3]->LocalPosition().y, 0.75f, 1e-6);
   EXPECT_EQ(rig.boxes[3]->Parent(), s.plate);
+}
+
+TEST(DeliveryBoxes, BoxesOfAKinematicTemplateFallToo) {
+  PlateRig s(true, true);
+  s.Start();
+  game::CharacterList& rig = *s.rig;
+  rig.AddBox();
+  Step(s.world, 10);
+  const Vec3 before = rig.boxes[1]->Position();
+  rig.RemoveBoxes();
+  Step(s.world, 25);
+  for (auto& box : rig.boxes) EXPECT_FALSE(box->GetComponent<Rigidbody>()->isKinematic);
+  EXPECT_LT(rig.boxes[1]->Position().y, before.y - 0.5f);
 }
 
 TEST(DeliveryBoxes, ACopyOfAStartedRigStartsWithOneBoxOfItsOwn) {

@@ -84,6 +84,15 @@ TEST(CharacterNumbering, ModelsWithTheirOwnRootsSwitchRootsAlong) {
   EXPECT_EQ(rig->selectedCharacterRoot.Get(), otherRoot);
 }
 
+TEST(DisableAnimation, SwitchesOffTheHipOfEveryRig) {
+  engine::World world;
+  auto r = BuildRider(world, {2, 3});
+  r.player->ChangeCharacter(3);
+  r.player->DisableAnimation();
+  for (auto* rig : r.rigs) EXPECT_FALSE(rig->boneHip->ActiveSelf());
+  EXPECT_TRUE(r.rigs[1]->Owner().ActiveSelf()) << "the rig itself still shows";
+}
+
 TEST(PassengerCharacter, ShowsTheOffsetNumberAndKeepsTheChosenCharacter) {
   engine::World world;
   auto r = BuildRider(world, {3, 5});

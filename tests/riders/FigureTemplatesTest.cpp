@@ -13,6 +13,7 @@
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/Layers.h"
 #include "riders/CharacterInfo.h"
 #include "riders/CharacterList.h"
 #include "riders/Passenger.h"
@@ -61,7 +62,7 @@ TEST(RiderTemplate, NumbersEveryLookOfBothRigsAndShowsTheDefaultCharacter) {
     int hard = 0;
     for (auto* relay : relays) {
       EXPECT_EQ(relay->boneHip.Get(), rig->boneHip.Get());
-      EXPECT_EQ(relay->Owner().Layer(), world.LayerIndex("RagDoll"));
+      EXPECT_EQ(relay->Owner().Layer(), game::layers::Index(world, game::layers::RagDoll));
       hard += relay->isTouchDead;
     }
     EXPECT_EQ(hard, 3) << "hip, spine and head";

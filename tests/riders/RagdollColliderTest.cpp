@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/Layers.h"
 #include "riders/RagdollCollider.h"
 #include "tests/support/RiderScenario.h"
 #include "vehicle/vehicleController.h"
@@ -18,7 +19,7 @@ using CarState = game::vehicleController::State;
 
 struct Case {
   const char* name;
-  const char* surfaceLayer;
+  std::string_view surfaceLayer;
   bool isTouchDead;
   bool connected;
   CarState carState;
@@ -41,7 +42,7 @@ TEST_P(BoneContact, CostsALifeOnlyForAHardBoneOnGroundOrTrafficInARun) {
 
   Object* bone = world.CreateObject("Hip");
   bone->SetActive(false);
-  bone->SetLayer(world.LayerIndex("RagDoll"));
+  bone->SetLayer(game::layers::Index(world, game::layers::RagDoll));
   bone->SetPosition({0, 1, 0});
   bone->AddComponent<engine::Rigidbody>()->mass = 2;
   bone->AddComponent<engine::SphereCollider>()->radius = 0.2f;
@@ -57,13 +58,13 @@ TEST_P(BoneContact, CostsALifeOnlyForAHardBoneOnGroundOrTrafficInARun) {
 }
 
 const Case kCases[] = {
-    {"GroundInRun", "Ground", true, true, CarState::Run, 2},
-    {"TrafficInRun", "NPCCar", true, true, CarState::Run, 2},
-    {"ObstacleInRun", "Obstacle", true, true, CarState::Run, 3},
-    {"AnotherBone", "RagDoll", true, true, CarState::Run, 3},
-    {"SoftBone", "Ground", false, true, CarState::Run, 3},
-    {"NotConnectedYet", "Ground", true, false, CarState::Run, 3},
-    {"CarStillReady", "Ground", true, true, CarState::Ready, 3},
+    {"GroundInRun", game::layers::Ground, true, true, CarState::Run, 2},
+    {"TrafficInRun", game::layers::NPCCar, true, true, CarState::Run, 2},
+    {"ObstacleInRun", game::layers::Obstacle, true, true, CarState::Run, 3},
+    {"AnotherBone", game::layers::RagDoll, true, true, CarState::Run, 3},
+    {"SoftBone", game::layers::Ground, false, true, CarState::Run, 3},
+    {"NotConnectedYet", game::layers::Ground, true, false, CarState::Run, 3},
+    {"CarStillReady", game::layers::Ground, true, true, CarState::Ready, 3},
 };
 INSTANTIATE_TEST_SUITE_P(Relay, BoneContact, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -75,11 +76,11 @@ TEST(BoneContact, TheLastLifeLostOnTheGroundEndsTheDrive) {
   car->currentState = CarState::Run;
   car->life = 1;
   Object* ground = world.CreateObject("Ground");
-  ground->SetLayer(world.LayerIndex("Ground"));
+  ground->SetLayer(game::layers::Index(world, game::layers::Ground));
   ground->AddComponent<engine::BoxCollider>()->size = {10, 0.2f, 10};
   Object* head = world.CreateObject("Head");
   head->SetActive(false);
-  head->SetLayer(world.LayerIndex("RagDoll"));
+  head->SetLayer(game::layers::Index(world, game::layers::RagDoll));
   head->SetPosition({0, 1, 0});
   head->AddComponent<engine::Rigidbody>();
   head->AddComponent<engine::SphereCollider>()->radius = 0.15f;

@@ -13,6 +13,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/Layers.h"
 
 namespace physicsscenes {
 
@@ -90,7 +91,7 @@ inline Object* Bone(World& w, Object* parent, const std::string& name, Vec3 loca
                     engine::ColliderShape shape, float mass) {
   Object* o = w.CreateObject(name, parent);
   o->SetLocalPosition(local);
-  o->SetLayer(w.LayerIndex("RagDoll") >= 0 ? w.LayerIndex("RagDoll") : 0);
+  o->SetLayer(std::max(0, game::layers::Index(w, game::layers::RagDoll)));
   auto* rb = AddBody(o, mass);
   rb->drag = 0.1f;
   if (shape.kind == engine::ColliderShape::Sphere) {

@@ -6,12 +6,13 @@
 #include <stdexcept>
 
 #include "engine/core/Object.h"
+#include "game/Layers.h"
 #include "riders/CharacterInfo.h"
 #include "riders/CharacterList.h"
 #include "riders/RagdollCollider.h"
 #include "riders/RagdollPlayer.h"
-#include "vehicle/vehicleController.h"
 #include "tests/support/TempDir.h"
+#include "vehicle/vehicleController.h"
 
 namespace riderscenario {
 
@@ -30,9 +31,7 @@ int EnsureLayer(World& world, const std::string& name) {
 }
 
 void NameGameLayers(World& world) {
-  for (const char* name : {"Car", "CarBody", "CarWheel", "NPCCar", "NPC", "NPCCharacter",
-                           "Obstacle", "EndLine", "Ground", "RagDoll"})
-    EnsureLayer(world, name);
+  for (std::string_view name : game::layers::All) EnsureLayer(world, std::string(name));
 }
 
 namespace {
@@ -48,7 +47,7 @@ game::CharacterList* BuildRig(World& world, Object* rider, int index, int models
   }
   Object* hip = world.CreateObject("Hip", rigObject);
   Object* spine = world.CreateObject("Spine", hip);
-  hip->SetLayer(EnsureLayer(world, "RagDoll"));
+  hip->SetLayer(EnsureLayer(world, std::string(game::layers::RagDoll)));
   spine->SetLayer(hip->Layer());
   for (Object* bone : {hip, spine}) bone->AddComponent<game::RagdollCollider>()->boneHip = hip;
   rig->boneHip = hip;

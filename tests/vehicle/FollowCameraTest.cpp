@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
+#include "tests/support/ExpectVec.h"
 #include "tests/support/VehicleScenario.h"
 #include "vehicle/CarFollow.h"
 #include "vehicle/DrivingMath.h"
 #include "vehicle/SmoothFollow.h"
 #include "vehicle/cam.h"
 #include "vehicle/vehicleController.h"
-#include "tests/support/ExpectVec.h"
 
 using engine::Object;
 using engine::Vec3;
@@ -199,6 +199,20 @@ TEST_F(ChaseFixture, TheOffsetTurnsWithTheCarOnlyWhenAskedTo) {
   ExpectVecNear(camera->Position(), c + Vec3(0, 2, -5), 1e-3f);
   // It looks at the car's physics body.
   const Vec3 look = glm::normalize(car->physicsBody->Position() - camera->Position());
+  ExpectVecNear(camera->Forward(), look, 1e-3f);
+}
+
+TEST_F(ChaseFixture, ClosesTheGapByTheFollowFractionAndLooksAtTheOffsetPoint) {
+  world.Frame(kStep);
+  const Vec3 goal = car->Owner().Position() + Vec3(-5, 2, 0);  // behind and above, facing +x
+  const Vec3 start = goal + Vec3(0, 0, 10);
+  camera->SetPosition(start);
+  chase->followSpeed = 10;  // 10 x 0.02 s: a fifth of the gap per step
+  chase->lookAtOffset = Vec3(0, 3, 0);
+  world.Frame(kStep);
+  ExpectVecNear(camera->Position(), start + (goal - start) * 0.2f, 1e-3f);
+  const Vec3 look =
+      glm::normalize(car->physicsBody->Position() + Vec3(0, 3, 0) - camera->Position());
   ExpectVecNear(camera->Forward(), look, 1e-3f);
 }
 

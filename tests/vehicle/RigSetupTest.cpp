@@ -7,15 +7,16 @@
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/Layers.h"
 #include "riders/CharacterList.h"
 #include "riders/RagdollCollider.h"
 #include "riders/RagdollPlayer.h"
+#include "tests/support/ExpectVec.h"
 #include "tests/support/VehicleScenario.h"
 #include "vehicle/MyWheelEffects.h"
 #include "vehicle/VehicleCollision.h"
 #include "vehicle/vehicleController.h"
 #include "vehicle/wheel.h"
-#include "tests/support/ExpectVec.h"
 
 using engine::Vec3;
 using game::vehicleController;
@@ -69,11 +70,11 @@ TEST(RigSetup, BuildsThePhysicsBodySuspensionAndWheelsContainer) {
   ASSERT_NE(physics, nullptr);
   EXPECT_EQ(physics->Name(), "Car physics");
   EXPECT_EQ(physics->Parent(), nullptr);
-  EXPECT_EQ(physics->Layer(), world.LayerIndex("Car"));
+  EXPECT_EQ(physics->Layer(), game::layers::Index(world, game::layers::Car));
   ExpectVecNear(physics->Position(), {2, r, 10 + 0.025f});  // mean of the wheel positions
   EXPECT_EQ(car->wheels->Name(), "Car wheels");
   EXPECT_EQ(car->suspensionBody->Name(), "Car suspension");
-  EXPECT_EQ(car->suspensionBody->Layer(), world.LayerIndex("CarBody"));
+  EXPECT_EQ(car->suspensionBody->Layer(), game::layers::Index(world, game::layers::CarBody));
   EXPECT_EQ(car->vehicleBody->Parent(), car->suspensionBody.Get());
 
   // The car's body: heavy, only turning about the vertical axis.
@@ -93,7 +94,7 @@ TEST(RigSetup, BuildsThePhysicsBodySuspensionAndWheelsContainer) {
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(contacts[i]->Name(), names[i]);
     EXPECT_EQ(contacts[i]->Parent(), physics);
-    EXPECT_EQ(contacts[i]->Layer(), world.LayerIndex("CarWheel"));
+    EXPECT_EQ(contacts[i]->Layer(), game::layers::Index(world, game::layers::CarWheel));
     EXPECT_EQ(car->wheelEffect[i].Get(), contacts[i]->GetComponent<game::MyWheelEffects>());
     auto* w = contacts[i]->GetComponent<game::wheel>();
     EXPECT_EQ(int(w->wheelLB) + int(w->wheelLF) + int(w->wheelRB) + int(w->wheelRF), 1);

@@ -5,6 +5,7 @@
 #include "engine/core/Trace.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/Layers.h"
 #include "tests/support/VehicleScenario.h"
 #include "vehicle/CameraViewSwitch.h"
 #include "vehicle/DrivingMath.h"
@@ -44,8 +45,8 @@ TEST(States, SetStateRestartsTheClockAndTheRunnerStartsTheNewStatesRoutineNextFr
 }
 
 // A contact as the car's bodies report it, with another object on `layer`.
-engine::Collision HitOn(engine::World& world, const char* layer) {
-  Object* other = world.CreateObject(std::string("Other on ") + layer);
+engine::Collision HitOn(engine::World& world, std::string_view layer) {
+  Object* other = world.CreateObject("Other on " + std::string(layer));
   other->SetLayer(world.LayerIndex(layer));
   engine::Collision c;
   c.gameObject = other;
@@ -55,15 +56,18 @@ engine::Collision HitOn(engine::World& world, const char* layer) {
 
 TEST(Hits, ObstaclesCostALifeTheEndLineAllOfThemAndOtherContactsNothing) {
   struct Case {
-    const char* layer;
+    std::string_view layer;
     State state;
     float lifeAfter;
     State stateAfter;
   };
   const Case cases[] = {
-      {"Obstacle", State::Run, 2, State::Run},     {"Obstacle", State::Ready, 2, State::Ready},
-      {"EndLine", State::Run, 0, State::Crash},    {"Ground", State::Run, 3, State::Run},
-      {"Obstacle", State::Crash, 3, State::Crash}, {"Obstacle", State::Dead, 3, State::Dead},
+      {game::layers::Obstacle, State::Run, 2, State::Run},
+      {game::layers::Obstacle, State::Ready, 2, State::Ready},
+      {game::layers::EndLine, State::Run, 0, State::Crash},
+      {game::layers::Ground, State::Run, 3, State::Run},
+      {game::layers::Obstacle, State::Crash, 3, State::Crash},
+      {game::layers::Obstacle, State::Dead, 3, State::Dead},
   };
   for (const auto& c : cases) {
     engine::World world;
@@ -86,7 +90,7 @@ TEST(Hits, TheThirdCountedHitEndsTheDriveAndTheCrashEffectAppearsAtTheContact) {
   vs::LoadScene(world, vs::Scene(objects));
   auto* car = world.FindFirst<vehicleController>();
   car->SetState(State::Run);
-  for (int hit = 1; hit <= 4; ++hit) car->OnColl(HitOn(world, "Obstacle"));
+  for (int hit = 1; hit <= 4; ++hit) car->OnColl(HitOn(world, game::layers::Obstacle));
   EXPECT_EQ(car->life, 0);
   EXPECT_EQ(car->currentState, State::Crash);
   size_t bangs = 0;
@@ -147,16 +151,17 @@ TEST(RiderPushes, AFallingTopRiderBouncesOffObstaclesEachTimeWeaker) {
   car->ragdoll = bones.hip;
   car->SetState(State::Crash);
   world.Frame(0.02f);
+  car->ragdollVelocityY = 8;  // entering Crash flung the rider and weakened it
   auto* hip = bones.bodies[0];
   struct Case {
-    const char* layer;
+    std::string_view layer;
     float upBefore, upAfter, nextVelocityY;
   };
   const Case cases[] = {
-      {"Obstacle", -3, 8, 8 * 0.6f},          // falling onto an obstacle: bounced
-      {"Obstacle", 2, 2, 8 * 0.6f},           // rising: nothing
-      {"Ground", -3, -3, 8 * 0.6f},           // not a bounce surface
-      {"Obstacle", -1, 8 * 0.6f, 8 * 0.36f},  // weaker the second time
+      {game::layers::Obstacle, -3, 8, 8 * 0.6f},          // falling onto an obstacle: bounced
+      {game::layers::Obstacle, 2, 2, 8 * 0.6f},           // rising: nothing
+      {game::layers::Ground, -3, -3, 8 * 0.6f},           // not a bounce surface
+      {game::layers::Obstacle, -1, 8 * 0.6f, 8 * 0.36f},  // weaker the second time
   };
   for (const auto& c : cases) {
     hip->SetVelocity(Vec3(0, c.upBefore, 5));

@@ -179,4 +179,18 @@ TEST(SkidTrail, ATrailHangsOnTheWheelUntilTheSkidEndsThenStaysOnTheRoad) {
   EXPECT_FALSE(laid);  // gone 7 s after it was started
 }
 
+TEST(WheelEffects, FirstEnabledTheyStopTheFirstParticleSystemOfTheirTopMostAncestor) {
+  engine::World world;
+  Object* top = world.CreateObject("Top");
+  Object* smokeHolder = world.CreateObject("Smoke", world.CreateObject("Side", top));
+  auto* smoke = smokeHolder->AddComponent<engine::ParticleSystem>();
+  smoke->Play();
+  ASSERT_TRUE(smoke->IsPlaying());
+  Object* contact = world.CreateObject("col", world.CreateObject("Axle", top));
+  auto* fx = contact->AddComponent<game::MyWheelEffects>();
+  world.Frame(0.02f);
+  EXPECT_EQ(fx->skidParticles.Get(), smoke);
+  EXPECT_FALSE(smoke->IsPlaying());
+}
+
 }  // namespace

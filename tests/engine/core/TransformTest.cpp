@@ -89,3 +89,66 @@ TEST(Transform, SearchesSeeActiveObjectsUnlessAskedForInactiveToo) {
 }
 
 }  // namespace
+
+namespace {
+
+// World poses are cached: each read below follows a read that filled the cache, so a stale
+// cache shows up as the old pose.
+TEST(TransformCache, AMovedParentMovesTheCachedWorldPoseOfItsChildren) {
+  engine::World world;
+  engine::Object* p = world.CreateObject("P");
+  engine::Object* c = world.CreateObject("C", p);
+  engine::Object* g = world.CreateObject("G", c);
+  c->SetLocalPosition({0, 0, 2});
+  g->SetLocalPosition({1, 0, 0});
+  ExpectVecNear(g->Position(), {1, 0, 2});
+  const uint64_t before = g->PoseVersion();
+
+  p->SetPosition({0, 3, 0});
+  ExpectVecNear(g->Position(), {1, 3, 2});
+  EXPECT_GT(g->PoseVersion(), before);
+
+  p->SetRotation(FromEuler({0, 90, 0}));
+  ExpectVecNear(c->Position(), {2, 3, 0});
+  ExpectVecNear(g->Position(), {2, 3, -1});
+  ExpectVecNear(g->Forward(), {1, 0, 0});
+  ExpectVecNear(Vec3(g->LocalToWorld()[3]), {2, 3, -1});
+
+  p->SetLocalScale({2, 2, 2});
+  ExpectVecNear(g->LossyScale(), {2, 2, 2});
+  ExpectVecNear(g->Position(), {4, 3, -2});
+
+  // A change below leaves the parent's cache (and version) alone.
+  const uint64_t parentVersion = p->PoseVersion();
+  g->SetLocalPosition({0, 1, 0});
+  ExpectVecNear(g->Position(), {4, 5, 0});
+  EXPECT_EQ(p->PoseVersion(), parentVersion);
+  ExpectVecNear(p->Position(), {0, 3, 0});
+}
+
+TEST(TransformCache, ReparentingAndLocalSettersRefreshTheCache) {
+  engine::World world;
+  engine::Object* a = world.CreateObject("A");
+  engine::Object* b = world.CreateObject("B");
+  engine::Object* c = world.CreateObject("C", a);
+  engine::Object* d = world.CreateObject("D", c);
+  a->SetPosition({1, 0, 0});
+  b->SetPosition({0, 0, 5});
+  d->SetLocalPosition({0, 1, 0});
+  ExpectVecNear(d->Position(), {1, 1, 0});
+
+  c->SetParent(b, false);  // the local pose stays, so the world pose moves with the new parent
+  ExpectVecNear(c->Position(), {0, 0, 5});
+  ExpectVecNear(d->Position(), {0, 1, 5});
+  b->SetPosition({0, 0, 6});
+  ExpectVecNear(d->Position(), {0, 1, 6});
+
+  c->SetLocalEulerAngles({0, 0, 90});  // local y turns to world -x
+  ExpectVecNear(d->Position(), {-1, 0, 6});
+  c->Rotate({0, 0, 1}, -90);
+  ExpectVecNear(d->Position(), {0, 1, 6});
+  c->SetLocalRotation(FromEuler({0, 0, 180}));
+  ExpectVecNear(d->Position(), {0, -1, 6});
+}
+
+}  // namespace

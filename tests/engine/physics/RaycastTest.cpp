@@ -137,4 +137,71 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"OnlyLayer8", 1u << 8, true, "Layer8"}, MaskCase{"NoLayers", 0, true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Queries bring the simulation up to date only with what changed since the last one; each
+// change below follows a query that has just synced, so a change it missed shows up.
+TEST(Raycast, AQueryAfterAScriptMoveSeesTheNewPose) {
+  Sim sim;
+  Object* holder = sim.world.CreateObject("Holder");
+  Object* wall = StaticBox(sim.world, {0, 0, 5}, {1, 1, 1}, "Wall");
+  wall->SetParent(holder, true);
+  Object* ball = Sphere(sim.world, {3, 0, 5}, 0.5f, 1, "Ball");
+  ball->GetComponent<engine::Rigidbody>()->useGravity = false;
+  sim.Step();
+  auto along = [&](Vec3 from) { return sim.physics.Raycast(from, {0, 0, 1}); };
+  ASSERT_TRUE(along({0, 0, 0}));
+  EXPECT_NEAR(along({0, 0, 0})->distance, 4.5f, 1e-3);
+
+  holder->SetPosition({0, 0, 2});  // the wall's parent, which has no collider of its own
+  ASSERT_TRUE(along({0, 0, 0}));
+  EXPECT_NEAR(along({0, 0, 0})->distance, 6.5f, 1e-3);
+
+  ball->SetPosition({3, 0, 9});  // a dynamic body, teleported by the script
+  ASSERT_TRUE(along({3, 0, 0}));
+  EXPECT_NEAR(along({3, 0, 0})->distance, 8.5f, 1e-3);
+  EXPECT_EQ(along({3, 0, 0})->object, ball);
+
+  wall->SetLayer(engine::kIgnoreRaycastLayer);
+  EXPECT_FALSE(along({0, 0, 0}));
+  wall->SetLayer(0);
+  ASSERT_TRUE(along({0, 0, 0}));
+
+  holder->SetActive(false);
+  EXPECT_FALSE(along({0, 0, 0}));
+  holder->SetActive(true);
+  ASSERT_TRUE(along({0, 0, 0}));
+
+  // Moved under the ball, the wall becomes part of the ball's body, and moves with it.
+  wall->SetParent(ball, false);
+  wall->SetLocalPosition({0, 3, 0});
+  ASSERT_TRUE(along({3, 3, 0}));
+  EXPECT_EQ(along({3, 3, 0})->rigidbody, ball->GetComponent<engine::Rigidbody>());
+  ball->SetPosition({3, 0, 12});
+  ASSERT_TRUE(along({3, 3, 0}));
+  EXPECT_NEAR(along({3, 3, 0})->distance, 11.5f, 1e-3);
+}
+
+// A body below a moving body that sleeps is carried by its parent's transform; the next query
+// finds it where its object now is.
+TEST(Raycast, SeesASleepingBodyCarriedByItsParent) {
+  Sim sim;
+  Object* carrier = Box(sim.world, {0, 0, 0}, {1, 1, 1}, 1, "Carrier");
+  auto* carrierBody = carrier->GetComponent<engine::Rigidbody>();
+  carrierBody->useGravity = false;
+  Object* rider = Box(sim.world, {0, 0, 5}, {1, 1, 1}, 1, "Rider");
+  rider->SetParent(carrier, true);
+  auto* riderBody = rider->GetComponent<engine::Rigidbody>();
+  riderBody->useGravity = false;
+  sim.Step();
+  riderBody->Sleep();
+  carrierBody->SetVelocity({0, 5, 0});
+  sim.Step();
+  ASSERT_TRUE(riderBody->IsSleeping());
+  const float y = carrier->Position().y;
+  ASSERT_GT(y, 0.05f);
+  auto hit = sim.physics.Raycast({0, y, 10}, {0, 0, -1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, rider);
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-3);
+}
+
 }  // namespace

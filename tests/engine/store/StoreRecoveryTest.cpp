@@ -64,6 +64,10 @@ const BadFile kBadFiles[] = {
        MakeBigSave(p);
        Truncate(p, 60);
      }},
+};
+
+// Sound databases that are not a save this build reads: the player's data may be in them.
+const BadFile kForeignFiles[] = {
     {"another program's database",
      [](const fs::path& p) {
        storetest::MakeDatabase(p,
@@ -82,19 +86,6 @@ const BadFile kBadFiles[] = {
        storetest::MakeDatabase(p,
                                "CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT, note TEXT);"
                                "PRAGMA user_version = 1;");
-     }},
-    {"value that is not an integer",
-     [](const fs::path& p) {
-       storetest::MakeDatabase(p, std::string(kOurTable) +
-                                      "INSERT INTO kv VALUES('level', 3);"
-                                      "INSERT INTO kv VALUES('gold', 'lots');"
-                                      "PRAGMA user_version = 1;");
-     }},
-    {"key that is not text",
-     [](const fs::path& p) {
-       storetest::MakeDatabase(p, std::string(kOurTable) +
-                                      "INSERT INTO kv VALUES(x'00ff', 1);"
-                                      "PRAGMA user_version = 1;");
      }},
     {"save from a newer schema",
      [](const fs::path& p) {
@@ -166,6 +157,108 @@ TEST_P(StoreRecovery, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BadFiles, StoreRecovery, testing::ValuesIn(kBadFiles), CaseName<BadFile>);
+
+class StoreForeign : public testing::TestWithParam<BadFile> {};
+
+TEST_P(StoreForeign, SoundDatabaseOfAnotherKindIsLeftByteIdenticalAndTheRunIsMemoryOnly) {
+  TempDir dir;
+  const fs::path path = dir / "save.db";
+  const fs::path wal = path.string() + "-wal";
+  GetParam().make(path);
+  const std::string original = storetest::ReadBytes(path);
+  const bool hadWal = fs::exists(wal);
+  const std::string originalWal = hadWal ? storetest::ReadBytes(wal) : "";
+  for (int run = 0; run < 2; ++run) {
+    engine::LogCapture log;
+    Store store = Store::Open(path);
+    EXPECT_FALSE(store.HasPersistence());
+    EXPECT_FALSE(store.HasKey("gold")) << "nothing is read from a file this build does not know";
+    ASSERT_EQ(log.Lines().size(), 1u) << storetest::Joined(log);
+    EXPECT_TRUE(log.Contains(path.string() + " is ")) << log.Lines()[0];
+    EXPECT_TRUE(log.Contains("left untouched")) << log.Lines()[0];
+    EXPECT_TRUE(log.Contains("progress will not be saved")) << log.Lines()[0];
+    EXPECT_TRUE(store.SetInt("gold", 9));
+    EXPECT_EQ(store.GetInt("gold"), 9);
+    EXPECT_TRUE(store.Flush());
+  }
+  EXPECT_EQ(storetest::ReadBytes(path), original);
+  if (hadWal) {
+    EXPECT_EQ(storetest::ReadBytes(wal), originalWal);
+  }
+  EXPECT_TRUE(AsideFiles(path).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Foreign, StoreForeign, testing::ValuesIn(kForeignFiles),
+                         CaseName<BadFile>);
+
+TEST(StoreForeignWhy, TheMessageSaysWhatKindOfFileItIs) {
+  TempDir dir;
+  storetest::MakeDatabase(dir / "newer.db", std::string(kOurTable) + "PRAGMA user_version = 7;");
+  storetest::MakeDatabase(dir / "other.db", "CREATE TABLE scores(v INTEGER);");
+  engine::LogCapture log;
+  Store::Open(dir / "newer.db");
+  Store::Open(dir / "other.db");
+  ASSERT_EQ(log.Lines().size(), 2u) << storetest::Joined(log);
+  EXPECT_NE(log.Lines()[0].find("a save from a newer version of the game (schema version 7"),
+            std::string::npos)
+      << log.Lines()[0];
+  EXPECT_NE(log.Lines()[1].find("another program's database (it has no kv table)"),
+            std::string::npos)
+      << log.Lines()[1];
+}
+
+struct BadRow {
+  const char* name;
+  const char* sql;   // one bad row among good ones
+  const char* says;  // what the log line names
+  const char* key;   // the key whose row is bad
+};
+
+const BadRow kBadRows[] = {
+    {"value that is not an integer", "INSERT INTO kv VALUES('gold', 'lots');",
+     "the value of key 'gold', which is not an integer", "gold"},
+    {"value that is a fraction", "INSERT INTO kv VALUES('gold', 2.5);",
+     "the value of key 'gold', which is not an integer", "gold"},
+    {"key that is not text", "INSERT INTO kv VALUES(x'1b5b32', 1);",
+     "a row whose key '\\x1b[2' is not text", "\x1b[2"},
+};
+
+void PrintTo(const BadRow& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class StoreBadRow : public testing::TestWithParam<BadRow> {};
+
+TEST_P(StoreBadRow, IsSkippedWithALogLineAndTheRestIsKept) {
+  TempDir dir;
+  const fs::path path = dir / "save.db";
+  storetest::MakeDatabase(path, std::string(kOurTable) +
+                                    "INSERT INTO kv VALUES('level', 3);"
+                                    "INSERT INTO kv VALUES('owned.car.2', 1);" +
+                                    GetParam().sql + "PRAGMA user_version = 1;");
+  {
+    engine::LogCapture log;
+    Store store = Store::Open(path);
+    EXPECT_TRUE(store.HasPersistence());
+    EXPECT_EQ(store.GetInt("level"), 3);
+    EXPECT_EQ(store.GetInt("owned.car.2"), 1);
+    EXPECT_FALSE(store.HasKey("gold"));
+    ASSERT_EQ(log.Lines().size(), 1u) << storetest::Joined(log);
+    EXPECT_TRUE(log.Contains(path.string() + ": skipped " + GetParam().says)) << log.Lines()[0];
+    EXPECT_TRUE(AsideFiles(path).empty());
+    EXPECT_TRUE(store.SetInt("gold", 40));
+  }
+  engine::LogCapture log;
+  Store reopened = Store::Open(path);
+  EXPECT_EQ(reopened.GetInt("gold"), 40);
+  EXPECT_EQ(reopened.GetInt("level"), 3);
+  if (std::string(GetParam().key) == "gold") {
+    EXPECT_TRUE(log.Lines().empty())
+        << "the write replaced the bad row: " << storetest::Joined(log);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StoreBadRow, testing::ValuesIn(kBadRows), CaseName<BadRow>);
 
 TEST(StoreRecoveryAgain, EachUnreadableFileGetsItsOwnAsideName) {
   TempDir dir;

@@ -1,0 +1,63 @@
+// Start-up to the first frame of the test road: the whole process (`dashpile --headless
+// --frames 1`, what a player waits for) and, inside one process, opening the store, loading
+// the scene and running the first frame.
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/Options.h"
+#include "app/Session.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+std::string TestRoad() {
+  return std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/test_road.json";
+}
+
+// arg 1: each run starts beside a store of its own, so nothing made by an earlier run is
+// there (a first start after installing); arg 0: the same store folder every time.
+void BM_ColdStartProcess(benchmark::State& state) {
+  const bool fresh = state.range(0) != 0;
+  int run = 0;
+  for (auto _ : state) {
+    const auto folder = testsupport::TempDir() / ("start-" + std::to_string(fresh ? run++ : 0));
+    std::filesystem::create_directories(folder);
+    const std::string cmd = std::string(DASHPILE_BINARY) + " --headless --frames 1 --scene " +
+                            TestRoad() + " --store " + (folder / "save.db").string() +
+                            " > /dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("dashpile failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_ColdStartProcess)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgNames({"fresh"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+  app::Options options;
+  options.headless = true;
+  options.scene = TestRoad();
+  options.store = (testsupport::TempDir() / "start-inprocess.db").string();
+  options.audio = "none";
+  for (auto _ : state) {
+    auto session = std::make_unique<app::Session>(options);
+    session->World().Frame(options.frameTime);
+    state.PauseTiming();
+    session.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

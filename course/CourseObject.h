@@ -1,0 +1,36 @@
+#pragma once
+// Carried by every object a spawner can place, and by every placed copy. It knows the
+// object's extent along z and x (measured over its meshes), which keeps spawned rows apart
+// and tells the streaming root when to switch the copy on and when to remove it. A copy also
+// remembers where its spawner put it, and can tell the car once it has been passed.
+#include "engine/core/Component.h"
+#include "engine/core/FieldList.h"
+#include "engine/core/Object.h"
+
+namespace game {
+
+class CourseObject : public engine::Component {
+ public:
+  float boundX = 0;           // width in x of the union of the mesh bounds
+  float boundZ = 0;           // length in z of that union
+  float minToCenterDist = 0;  // from the union's near end (min z) to the pivot z
+  float centerToMaxDist = 0;  // from the pivot z to the union's far end (max z)
+  // Recorded on each copy by its spawner.
+  int lineCount = 0;
+  float lineWidth = 0;
+  int lineIndex = 0;
+  int sameLineCount = 0;
+  engine::Ref<engine::Object> player;  // the player's car
+  bool isPassScoreUpObject = false;    // tell the car when it passes this object
+  bool isPassScoreUp = false;          // ... and it has been told
+
+  // Measures the object over the mesh renderers among its descendants (switched off ones
+  // too); leaves the extents as they are when there are none.
+  void CalcBound();
+
+  void Update() override;
+
+  static void Fields(engine::FieldList<CourseObject>& f);
+};
+
+}  // namespace game

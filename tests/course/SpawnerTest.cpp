@@ -1,0 +1,290 @@
+// The object spawner: rows across lanes, row sizes, margins, the end test, the align modes,
+// the difficulty of gaps and lanes, and measuring templates.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "course/CourseObject.h"
+#include "course/ObjectSpawner.h"
+#include "stage/StageManager.h"
+#include "tests/support/CourseScenario.h"
+#include "tests/support/VehicleScenario.h"
+
+using engine::Object;
+using engine::Vec3;
+using game::CourseObject;
+using game::ObjectSpawner;
+namespace cs = coursescenario;
+namespace vs = vehiclescenario;
+
+namespace {
+
+// A spawner over one box template 2 wide and 10 long (pivot in the middle), lane 0 at x = -4.
+ObjectSpawner* LoadSpawner(engine::World& world, cs::Json fields,
+                           engine::Vec3 size = Vec3(2, 1, 10)) {
+  cs::Json objects = cs::Json::array(
+      {cs::StreamingRoot(),
+       cs::Spawner("Spawner", fields,
+                   cs::Json::array({cs::BoxTemplate("Box", size, Vec3(-4, 0.5f, 0))}))});
+  vs::LoadScene(world, vs::Scene(objects), "spawner.json");
+  return world.FindFirst<ObjectSpawner>();
+}
+
+// Placed copies grouped by their z line.
+std::map<float, std::vector<Object*>> Rows(engine::World& world) {
+  std::map<float, std::vector<Object*>> rows;
+  for (Object* o : cs::Placed(world)) rows[o->Position().z].push_back(o);
+  return rows;
+}
+
+cs::Json Fixed(float gap) {
+  return {{"betweenDistanceMin", gap}, {"betweenDistanceMax", gap}};
+}
+
+class Spawner : public ::testing::Test {
+ protected:
+  void SetUp() override { game::StageManager::LevelRatio = 0; }
+  void TearDown() override { game::StageManager::LevelRatio = 0; }
+  engine::World world;
+};
+
+TEST_F(Spawner, TemplatesAreMeasuredAndSwitchedOffAndCopiesAreMadeOffUnderTheStreamingRoot) {
+  ObjectSpawner* s = LoadSpawner(world, Fixed(0));
+  ASSERT_EQ(s->spawnObjects.size(), 1u);
+  const CourseObject& templ = *s->spawnObjects[0];
+  EXPECT_FALSE(templ.Owner().ActiveSelf());
+  EXPECT_FLOAT_EQ(templ.boundX, 2);
+  EXPECT_FLOAT_EQ(templ.boundZ, 10);
+  EXPECT_FLOAT_EQ(templ.minToCenterDist, 5);
+  EXPECT_FLOAT_EQ(templ.centerToMaxDist, 5);
+  s->SpawnCourse(0, 30);
+  auto placed = cs::Placed(world);
+  ASSERT_EQ(placed.size(), 2u);  // rows at 5 and 15; one at 25 would end at the limit
+  for (Object* o : placed) {
+    EXPECT_FALSE(o->ActiveSelf());
+    EXPECT_EQ(o->Parent(), s->activeObjectRoot.Get());
+    EXPECT_EQ(o->GetComponent<CourseObject>()->sameLineCount, 1);
+  }
+  EXPECT_FLOAT_EQ(placed[0]->Position().z, 5);
+  EXPECT_FLOAT_EQ(placed[1]->Position().z, 15);
+  EXPECT_FLOAT_EQ(placed[0]->Position().y, 0.5f);
+}
+
+TEST_F(Spawner, AFullRowUsesEveryLaneAndIsFollowedByASingleObject) {
+  cs::Json f = Fixed(2);
+  f["lineCount"] = 3;
+  f["lineWidth"] = 4;
+  f["sameLineObjectCountList"] = {3};
+  LoadSpawner(world, f)->SpawnCourse(0, 200);
+  auto rows = Rows(world);
+  ASSERT_GE(rows.size(), 4u);
+  int i = 0;
+  for (auto& [z, row] : rows) {
+    const size_t want = i++ % 2 == 0 ? 3 : 1;
+    ASSERT_EQ(row.size(), want) << "row at z " << z;
+    if (want != 3) continue;
+    std::vector<float> xs;
+    for (Object* o : row) xs.push_back(o->Position().x);
+    std::sort(xs.begin(), xs.end());
+    EXPECT_FLOAT_EQ(xs[0], -4);
+    EXPECT_FLOAT_EQ(xs[1], 0);
+    EXPECT_FLOAT_EQ(xs[2], 4);
+    for (size_t k = 0; k < row.size(); ++k)
+      EXPECT_EQ(row[k]->GetComponent<CourseObject>()->sameLineCount, 3);
+  }
+}
+
+TEST_F(Spawner, RowsTakeDistinctLanesAndRecordTheirLane) {
+  cs::Json f = Fixed(1);
+  f["lineCount"] = 4;
+  f["lineWidth"] = 3;
+  f["sameLineObjectCountList"] = {1, 2};
+  LoadSpawner(world, f)->SpawnCourse(0, 1000);
+  int multi = 0, previous = 1;
+  for (auto& [z, row] : Rows(world)) {
+    if (previous >= 2) {
+      EXPECT_EQ(row.size(), 1u) << "two rows of several objects at z " << z;
+    }
+    previous = int(row.size());
+    multi += row.size() > 1;
+    std::vector<int> lanes;
+    for (Object* o : row) {
+      const auto* c = o->GetComponent<CourseObject>();
+      EXPECT_EQ(c->lineCount, 4);
+      EXPECT_FLOAT_EQ(c->lineWidth, 3);
+      EXPECT_FLOAT_EQ(o->Position().x, -4 + 3.0f * float(c->lineIndex));
+      lanes.push_back(c->lineIndex);
+    }
+    std::sort(lanes.begin(), lanes.end());
+    EXPECT_EQ(std::unique(lanes.begin(), lanes.end()), lanes.end());
+    for (int l : lanes) EXPECT_TRUE(l >= 0 && l < 4);
+  }
+  EXPECT_GT(multi, 5);
+}
+
+TEST_F(Spawner, EmptyRangesShortRangesAndEmptyRowsPlaceNothing) {
+  struct Case {
+    const char* what;
+    float begin, end;
+    cs::Json counts;
+  };
+  for (const Case& c : {Case{"begin beyond end", 50, 0, cs::Json::array()},
+                        Case{"shorter than one row", 0, 9.5f, cs::Json::array()},
+                        Case{"rows of none", 0, 500, cs::Json::array({0})}}) {
+    engine::World w;
+    cs::Json f = Fixed(3);
+    f["sameLineObjectCountList"] = c.counts;
+    LoadSpawner(w, f)->SpawnCourse(c.begin, c.end);
+    EXPECT_TRUE(cs::Placed(w).empty()) << c.what;
+  }
+}
+
+TEST_F(Spawner, MarginsAndTheEndTestWithAndWithoutSpawnAtEndLine) {
+  struct Case {
+    bool atEndLine;
+    float beginMargin, endMargin;
+    std::vector<float> rows;
+  };
+  for (const Case& c : {Case{false, 0, 0, {5, 15, 25, 35, 45, 55, 65, 75, 85}},
+                        Case{true, 0, 0, {5, 15, 25, 35, 45, 55, 65, 75, 85, 95}},
+                        Case{false, 3, 10, {8, 18, 28, 38, 48, 58, 68, 78}},
+                        Case{true, 3, 10, {8, 18, 28, 38, 48, 58, 68, 78, 88}}}) {
+    engine::World w;
+    cs::Json f = Fixed(0);
+    f["spawnAtEndLine"] = c.atEndLine;
+    f["noSpawnBeginDist"] = c.beginMargin;
+    f["noSpawnEndDist"] = c.endMargin;
+    LoadSpawner(w, f)->SpawnCourse(0, 100);
+    std::vector<float> zs;
+    for (auto& [z, row] : Rows(w)) zs.push_back(z);
+    EXPECT_EQ(zs, c.rows) << "spawnAtEndLine " << c.atEndLine << ", margins " << c.beginMargin
+                          << "/" << c.endMargin;
+  }
+}
+
+TEST_F(Spawner, AlignModesPutTheEdgeOnTheDrawnX) {
+  struct Case {
+    const char* mode;
+    float x;
+  };
+  for (const Case& c : {Case{"alignLeftToLine", 12}, Case{"alignRightToLine", 8}}) {
+    engine::World w;
+    cs::Json f = Fixed(0);
+    f[c.mode] = true;
+    f["alignX"] = {10, 10};
+    f["lineCount"] = 3;
+    f["lineWidth"] = 50;  // lanes play no part in the align modes
+    LoadSpawner(w, f, Vec3(4, 1, 10))->SpawnCourse(0, 40);
+    auto placed = cs::Placed(w);
+    ASSERT_FALSE(placed.empty());
+    for (Object* o : placed) EXPECT_FLOAT_EQ(o->Position().x, c.x) << c.mode;
+  }
+}
+
+TEST_F(Spawner, GapsFollowTheDifficultyWhenAsked) {
+  struct Case {
+    float ratio;
+    float gap;
+  };
+  for (const Case& c : {Case{0, 20}, Case{1, 4}, Case{0.5f, 12}, Case{2, 4}, Case{-1, 20}}) {
+    engine::World w;
+    game::StageManager::LevelRatio = c.ratio;
+    cs::Json f = {{"useLevelDifficulty", true},
+                  {"betweenDistanceEasy", {20, 20}},
+                  {"betweenDistanceHard", {4, 4}},
+                  {"betweenDistanceMin", 100},
+                  {"betweenDistanceMax", 100}};
+    LoadSpawner(w, f)->SpawnCourse(0, 200);
+    auto rows = Rows(w);
+    ASSERT_GE(rows.size(), 2u);
+    auto second = std::next(rows.begin());
+    EXPECT_NEAR(second->first - rows.begin()->first, 10 + c.gap, 1e-3) << "ratio " << c.ratio;
+  }
+}
+
+TEST_F(Spawner, LanesMoveTowardTheirHardValuesOnceBeforeTheFirstSpawn) {
+  game::StageManager::LevelRatio = 0.5f;
+  cs::Json f = Fixed(0);
+  f["useIineDifficulty"] = true;
+  f["lineCount"] = 2;
+  f["lineCountHard"] = 5;  // 3.5 lanes at half difficulty: 3
+  f["lineWidth"] = 2;
+  f["lineWidthHard"] = 4;
+  f["lineRandWidthHard"] = 0;
+  f["lineRandHeightHard"] = 0;
+  ObjectSpawner* s = LoadSpawner(world, f);
+  EXPECT_EQ(s->lineCount, 2);  // not before the first spawn
+  s->SpawnCourse(0, 20);
+  EXPECT_EQ(s->lineCount, 3);
+  EXPECT_FLOAT_EQ(s->lineWidth, 3);
+  game::StageManager::LevelRatio = 1;
+  s->SpawnCourse(100, 120);
+  EXPECT_EQ(s->lineCount, 3);  // once only
+  EXPECT_FLOAT_EQ(s->lineWidth, 3);
+}
+
+TEST_F(Spawner, JitterStaysWithinHalfItsWidth) {
+  cs::Json f = Fixed(5);
+  f["lineRandWidth"] = 2;
+  f["lineRandHeight"] = 4;
+  LoadSpawner(world, f)->SpawnCourse(0, 2000);
+  float z = 0;
+  bool moved = false;
+  for (Object* o : cs::Placed(world)) {
+    const Vec3 p = o->Position();
+    EXPECT_LE(std::fabs(p.x + 4), 1.0f + 1e-4f);
+    moved |= p.x != -4;
+    EXPECT_GT(p.z, z);  // jitter never reorders rows 20 apart
+    z = p.z;
+  }
+  EXPECT_TRUE(moved);
+}
+
+TEST_F(Spawner, MeasuringWithoutMeshesKeepsTheExtentsItHas) {
+  cs::Json objects = cs::Json::array(
+      {{{"name", "Bare"},
+        {"components",
+         cs::Json::array({{{"type", "CourseObject"}, {"boundZ", 7}, {"minToCenterDist", 3}}})}},
+       {{"name", "Offset"},
+        {"position", {0, 0, 100}},
+        {"components", cs::Json::array({{{"type", "CourseObject"}}})},
+        {"children", cs::Json::array({cs::BoxTemplate("Part", Vec3(3, 1, 6), Vec3(2, 0, 1))})}}});
+  vs::LoadScene(world, vs::Scene(objects), "bounds.json");
+  auto* bare = world.Find("Bare")->GetComponent<CourseObject>();
+  bare->CalcBound();
+  EXPECT_FLOAT_EQ(bare->boundZ, 7);
+  EXPECT_FLOAT_EQ(bare->minToCenterDist, 3);
+  // The pivot is the renderers' nearest own z (the part at z 101), not the object's.
+  auto* offset = world.Find("Offset")->GetComponent<CourseObject>();
+  offset->CalcBound();
+  EXPECT_FLOAT_EQ(offset->boundX, 3);
+  EXPECT_FLOAT_EQ(offset->boundZ, 6);
+  EXPECT_FLOAT_EQ(offset->minToCenterDist, 3);
+  EXPECT_FLOAT_EQ(offset->centerToMaxDist, 3);
+}
+
+TEST_F(Spawner, TemplatesUnderARootAreDrawnFromItsSwitchedOnObjects) {
+  cs::Json holder = {
+      {"name", "Parked"},
+      {"active", false},
+      {"children",
+       cs::Json::array({cs::BoxTemplate("Long", Vec3(2, 1, 20), Vec3(1, 0, 0)),
+                        [] {
+                          cs::Json off = cs::BoxTemplate("Off", Vec3(2, 1, 2), Vec3(9, 0, 0));
+                          off["active"] = false;
+                          return off;
+                        }()})}};
+  cs::Json f = Fixed(0);
+  f["spawnObjectsRoot"] = "Parked";
+  cs::Json objects = cs::Json::array({cs::StreamingRoot(), holder,
+                                      cs::Spawner("Spawner", f, cs::Json::array())});
+  vs::LoadScene(world, vs::Scene(objects), "root.json");
+  world.FindFirst<ObjectSpawner>()->SpawnCourse(0, 100);
+  auto placed = cs::Placed(world);
+  ASSERT_EQ(placed.size(), 4u);  // 20 long each: pivots 10, 30, 50, 70
+  for (Object* o : placed) EXPECT_FLOAT_EQ(o->Position().x, 1);
+  EXPECT_FLOAT_EQ(placed[3]->Position().z, 70);
+}
+
+}  // namespace
