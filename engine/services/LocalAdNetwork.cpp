@@ -284,10 +284,10 @@ void LocalAdNetwork::DrawPanel(UiOverlay& overlay, Vec2 screen) {
   FillRect(overlay, card, kCard);
   const Vec2 c = card.Center();
   DrawLabel(overlay, "dashpile",
-            RectAround(c + Vec2(0, unit * 0.36f), Vec2(unit * 0.8f, unit * 0.16f)), unit * 0.13f,
+            RectAround(c + Vec2(0, unit * 0.39f), Vec2(unit * 0.8f, unit * 0.16f)), unit * 0.13f,
             kInk, TextAnchor::MiddleCenter, true);
   DrawLabel(overlay, "Pile them high. Drive on.",
-            RectAround(c + Vec2(0, unit * 0.24f), Vec2(unit * 0.8f, unit * 0.07f)), unit * 0.05f,
+            RectAround(c + Vec2(0, unit * 0.28f), Vec2(unit * 0.8f, unit * 0.07f)), unit * 0.05f,
             kInk);
   FillRect(overlay, RectAround(c + Vec2(0, -unit * 0.12f), Vec2(unit * 0.86f, unit * 0.08f)),
            kRoad);
@@ -304,7 +304,7 @@ void LocalAdNetwork::DrawPanel(UiOverlay& overlay, Vec2 screen) {
   for (int i = 0; i < 3; ++i)
     FillRect(
         overlay,
-        RectAround(car + Vec2(-unit * 0.02f + (i % 2) * unit * 0.02f, unit * (0.14f + 0.06f * i)),
+        RectAround(car + Vec2(-unit * 0.02f + (i % 2) * unit * 0.02f, unit * (0.12f + 0.05f * i)),
                    Vec2(unit * 0.08f, unit * 0.05f)),
         riders[i]);
   DrawLabel(overlay, "Play now",

@@ -11,26 +11,15 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/RunDashpile.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int exitCode;
-  std::string output;  // stdout and stderr
-};
-
-Result RunDashpile(const std::string& args) {
-  std::string cmd = std::string(DASHPILE_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buf;
-  while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-  int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using testsupport::Result;
+using testsupport::RunDashpile;
 
 fs::path Temp(const std::string& name) {
   return testsupport::TempDir() / name;
