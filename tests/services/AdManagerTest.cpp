@@ -2,6 +2,8 @@
 // pays, that it pays once, that a video closed early pays nothing, and the designer switch.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -34,6 +36,15 @@ class FakeUpgrades : public engine::Component, public game::UpgradePayout {
   std::vector<int> raised;
   void LevelUpWithAD(int index) override { raised.push_back(index); }
 };
+// Sees the flags as the per-frame collection hands them over.
+class FlagProbe : public game::ADManager {
+ public:
+  std::vector<std::array<bool, 3>> seen;  // closed, success, failed
+  void ProcessThisGamesReward() override {
+    seen.push_back({isAdClosed, isRewardSuccess, isRewardFailed});
+  }
+};
+DASHPILE_COMPONENT(FlagProbe)
 DASHPILE_COMPONENT(FakeGiftScreen)
 DASHPILE_COMPONENT(FakePrizePanel)
 DASHPILE_COMPONENT(FakeCoinCasino)
@@ -240,6 +251,65 @@ TEST(PlaceholderAdapters, NeverReportAnythingReadyAndNeverSetAFlag) {
   EXPECT_EQ(s.gift->opened, 0);
 }
 
+TEST(PlaceholderAdapters, AnAudienceNetworkMarkedLoadedIsAskedFirstAndReportedByName) {
+  AdScene s;
+  ASSERT_TRUE(s.WaitForRewardedAd());
+  ASSERT_TRUE(s.RunUntil([&] { return s.manager->IsInterstitialReady(); }, 5));
+  s.audience->isLoadedReward = s.audience->isLoadedinterstitial = true;
+  engine::LogCapture log;
+  s.manager->RequestReward(2);
+  s.manager->ShowInterstitial();
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"analytics: ad Show RewardedVideo AudienceNetwork 1",
+                                      "analytics: ad Show Interstitial AudienceNetwork 1"}));
+  EXPECT_EQ(s.Hub().Ads().Showing(), engine::AdShowing::None)
+      << "the mediation SDK showed one as well";
+  s.audience->isLoadedReward = s.audience->isLoadedinterstitial = false;
+  EXPECT_TRUE(s.manager->IsRewardAdEnable());
+  s.manager->RequestReward(2);
+  EXPECT_EQ(log.Lines().back(), "analytics: ad Show RewardedVideo maxSDK 1");
+}
+
+TEST(PlaceholderAdapters, AnAudienceNetworkMarkedLoadedCountsAsReady) {
+  AdScene s(false);
+  EXPECT_FALSE(s.manager->IsRewardAdEnable() || s.manager->IsInterstitialReady());
+  s.audience->isLoadedReward = true;
+  EXPECT_TRUE(s.manager->IsRewardAdEnable());
+  EXPECT_FALSE(s.manager->IsInterstitialReady());
+  s.audience->isLoadedinterstitial = true;
+  EXPECT_TRUE(s.manager->IsInterstitialReady());
+  s.manager->isADEnable = false;
+  EXPECT_FALSE(s.manager->IsInterstitialReady());
+}
+
+TEST(FlagCollection, EachAdaptersFlagsReachTheManagerForOneFrameInAdapterOrder) {
+  servicestest::ServicesWorld s;
+  engine::Object* ads = s.world.CreateObject("Ads");
+  auto* admob = ads->AddComponent<game::NewAdmob>();
+  auto* sdk = ads->AddComponent<game::OrvMaxSDK>();
+  auto* audience = ads->AddComponent<game::OrvAudienceNetwork>();
+  auto* probe = ads->AddComponent<FlagProbe>();
+  probe->admob = admob;
+  probe->maxSDK = sdk;
+  probe->audienceNetwork = audience;
+  s.Frame();
+  probe->seen.clear();
+  admob->isRewardFailed = true;
+  s.Frame();
+  sdk->isRewardFailed = sdk->isADClosed = true;
+  s.Frame();
+  audience->isRewardSuccess = true;
+  s.Frame();
+  s.Frame();
+  using Flags = std::array<bool, 3>;
+  EXPECT_EQ(
+      probe->seen,
+      (std::vector<Flags>{
+          {false, false, true}, {true, false, true}, {false, true, false}, {false, false, false}}));
+  EXPECT_FALSE(admob->isRewardFailed || sdk->isRewardFailed || sdk->isADClosed ||
+               audience->isRewardSuccess);
+}
+
 TEST(PlaceholderAdapters, TheirFlagsAreCollectedLikeAnyAdapters) {
   AdScene s(false);
   s.manager->rewardIndex = 1;
@@ -251,6 +321,17 @@ TEST(PlaceholderAdapters, TheirFlagsAreCollectedLikeAnyAdapters) {
   s.Frame();
   EXPECT_EQ(s.prize->unlocked, 2);
   EXPECT_FALSE(s.admob->isADClosed || s.admob->isRewardSuccess);
+}
+
+TEST(Banner, IsOnlyMadeWhenAskedForAndShowsAtTheBottomOnceLoaded) {
+  AdScene s;
+  s.Run(3);
+  EXPECT_FALSE(s.Network().BannerShown()) << "the start-up made a banner";
+  engine::LogCapture log;
+  s.sdk->InitializeBannerAds();
+  EXPECT_TRUE(log.Contains("ads: banner YOUR_BANNER_AD_UNIT_ID at the bottom"));
+  s.Run(1.5);
+  EXPECT_TRUE(s.Network().BannerShown());
 }
 
 TEST(AdsTrace, DescribesReadinessTheAdOnShowAndThePendingReward) {
