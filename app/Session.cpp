@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/ClipCache.h"
 #include "engine/core/Log.h"
 #include "engine/services/ServiceHub.h"
 #include "engine/store/StoreSystem.h"
@@ -50,6 +51,9 @@ void OpenStoreAndServices(engine::World& world, const Options& options) {
 
 Session::Session(const Options& options) {
   OpenStoreAndServices(world_, options);
+  // Synthesised sounds are kept beside the save, so later starts need not make them again.
+  const std::filesystem::path store = engine::StoreOf(world_).Path();
+  if (!store.empty()) engine::clipcache::SetFolder(store.parent_path() / "clips");
   world_.GetRandom().Seed(options.seed);
   world_.GetInput().SetScreenSize(options.width, options.height);
   engine::AudioSystem::Configure(world_, SoundOutput(options));

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/Session.h"
+#include "engine/platform/FramePacing.h"
 #include "engine/platform/Window.h"
 
 namespace app {
@@ -13,12 +14,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Sleeps off what is left of the frame when the game asked for a frame rate.
+// Sleeps off what is left of the frame at the game's frame rate (vsync may have done so).
 void Pace(Clock::time_point frameStart, int targetFrameRate) {
-  if (targetFrameRate <= 0) return;
-  auto budget = std::chrono::duration<double>(1.0 / targetFrameRate);
-  auto spent = Clock::now() - frameStart;
-  if (spent < budget) std::this_thread::sleep_for(budget - spent);
+  const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
+  const double wait = engine::FrameWaitSeconds(spent, targetFrameRate);
+  if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 }  // namespace

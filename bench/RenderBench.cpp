@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/core/ScriptInput.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -117,5 +118,45 @@ void BM_Draw500ObjectsWithOverlay(benchmark::State& state) {
 
 BENCHMARK(BM_Draw500Objects)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw500ObjectsWithOverlay)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The game's test road a little into a drive: the car at speed in a swipe, smoking and laying
+// skid marks, seen from the main camera or (after V) from the chase camera.
+void DrawTestRoad(benchmark::State& state, bool chaseView) {
+  auto renderer = engine::Renderer::CreateOffscreen(540, 960);
+  if (!renderer) {
+    state.SkipWithError("no off-screen OpenGL context");
+    return;
+  }
+  engine::World world;
+  world.GetInput().SetScreenSize(540, 960);
+  world.LoadSceneFile(DASHPILE_ASSETS_DIR "/scenes/test_road.json");
+  std::string script = "0 down 270 300\n100 move 420 300\n";
+  if (chaseView) script += "10 keydown v\n11 keyup v\n";
+  engine::ScriptInput input = engine::ScriptInput::Parse(script, "bench");
+  world.SetInputSource(&input);
+  for (int i = 0; i < 130; ++i) world.Frame(1 / 60.0f);
+  world.SetInputSource(nullptr);
+  renderer->Draw(world);
+  renderer->ReadPixels();
+  for (auto _ : state) {
+    renderer->Draw(world);
+    benchmark::DoNotOptimize(renderer->ReadPixels().data());
+  }
+  state.counters["drawCalls"] = renderer->LastDrawCalls();
+}
+
+void BM_DrawTestRoad(benchmark::State& state) {
+  DrawTestRoad(state, false);
+}
+void BM_DrawTestRoadChaseView(benchmark::State& state) {
+  DrawTestRoad(state, true);
+}
+
+BENCHMARK(BM_DrawTestRoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawTestRoadChaseView)->Unit(benchmark::kMillisecond);
 
 }  // namespace

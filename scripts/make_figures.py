@@ -339,7 +339,7 @@ def skeleton(rig, width, shoulder):
         {"type": "HingeJoint", "connectedBody": plate, "axis": [1, 0, 0], "useLimits": True,
          "limits": {"min": -30, "max": 30}, "useSpring": True,
          "spring": {"spring": 80, "damper": 6, "targetPosition": 0}},
-        fixed(plate), relay(hip, True)], [
+        fixed(plate), relay(hip, True), SHADOW], [
         bone("Spine", (0, 0.1, 0), [
             body(3),
             {"type": "BoxCollider", "size": [width, 0.42, 0.24], "center": [0, 0.21, 0]},
@@ -351,6 +351,10 @@ def skeleton(rig, width, shoulder):
                 relay(hip, True)]),
             arm("L", -shoulder), arm("R", shoulder)]),
         leg("L", -0.11), leg("R", 0.11)])
+
+
+# A soft spot on the ground under every figure, following its hip wherever it is flung.
+SHADOW = {"type": "BlobShadow", "size": [0.7, 0.5], "opacity": 0.45, "fadeHeight": 7}
 
 
 def parcel():
@@ -470,7 +474,7 @@ def passenger_file(looks):
               for i, k in enumerate(looks)]
     # Waiting figures face the oncoming car, which drives towards +z.
     figure = {"name": "Figure", "rotation": [0, 180, 0], "children": [
-        {"name": "Hip", "position": [0, 0.9, 0], "children": [
+        {"name": "Hip", "position": [0, 0.9, 0], "components": [SHADOW], "children": [
             {"name": "Spine", "position": [0, 0.1, 0], "children": [
                 {"name": "Head", "position": [0, 0.46, 0]},
                 {"name": "ArmL", "position": [-0.25, 0.38, 0]},

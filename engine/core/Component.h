@@ -82,6 +82,7 @@ class Component : public Tracked {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyed_ = false;
   size_t liveIndex_ = 0;
+  size_t startIndex_ = 0;  // in the world's start queue, while startQueued_
 };
 
 }  // namespace engine

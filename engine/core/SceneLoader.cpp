@@ -86,6 +86,12 @@ Json SceneLoader::ReadFile(const std::string& path) {
     return ParseChecked(text);
   } catch (const JsonShapeError& e) {
     Fail(e.what);
+  } catch (const Json::out_of_range& e) {
+    // The parser refuses a number past a double's range ("1e400") with the text it read.
+    std::string what = e.what();
+    size_t open = what.find('\''), close = what.rfind('\'');
+    Fail("holds a number too large to read: " +
+         Quote(open < close ? what.substr(open + 1, close - open - 1) : what));
   } catch (const Json::parse_error& e) {
     Fail("not valid JSON at " + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0));
   }

@@ -17,7 +17,7 @@ struct Time {
   double realtimeSinceStartup = 0;
   double timeSinceLevelLoad = 0;  // scaled seconds since the current scene loaded
   long frameCount = 0;
-  int targetFrameRate = -1;  // request for windowed runs; -1 = as fast as vsync allows
+  int targetFrameRate = -1;  // request for windowed runs; -1 = the default of 60
   bool inFixedStep = false;
 
   float FixedDeltaTime() const { return kFixedStep; }

@@ -184,6 +184,8 @@ class World {
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void DestroyNow(Object& obj);
+  void RunDestroyCallbacks(Object& obj);
+  static void ReleaseMarked(std::vector<std::unique_ptr<Object>>& list);
   void Forget(Component* c);  // no more callbacks for it
   void CompactLive();
   void QueueStart(Component& c);

@@ -1,8 +1,8 @@
 #pragma once
 // How a surface looks: a colour (alpha below 1 draws it blended) and an optional emission that
-// is added to the lit colour (it glows in the dark; fog still covers it). Materials are shared: every renderer that points at one
-// shows a change to it. Scene files: "assets": {"materials": {"Red": {"color": [1, 0, 0],
-// "emission": [0, 0, 0]}}} or inline in a field.
+// is added to the lit colour (it glows in the dark; fog still covers it). Materials are shared:
+// every renderer that points at one shows a change to it. Scene files: "assets": {"materials":
+// {"Red": {"color": [1, 0, 0], "emission": [0, 0, 0]}}} or inline in a field.
 #include <memory>
 
 #include "engine/core/Asset.h"

@@ -11,10 +11,10 @@
 namespace engine {
 
 struct OverlayQuad {
-  Vec2 min{0, 0}, max{0, 0};        // pixels, origin at the bottom left
-  Vec2 uvMin{0, 0}, uvMax{1, 1};    // into the font atlas when `textured`
+  Vec2 min{0, 0}, max{0, 0};      // pixels, origin at the bottom left
+  Vec2 uvMin{0, 0}, uvMax{1, 1};  // into the font atlas when `textured`
   Color color{1, 1, 1, 1};
-  bool textured = false;            // false: plain colour; true: alpha from the font atlas
+  bool textured = false;  // false: plain colour; true: alpha from the font atlas
   // Radial fill: the part of the quad swept clockwise from 12 o'clock through this fraction
   // of a turn is drawn (1 = whole quad).
   float radialFill = 1;

@@ -45,10 +45,13 @@ void ParticleSystem::Play() {
   playing_ = emitting_ = true;
   cycleTime_ = 0;
   emitDebt_ = 0;
+  onPlay.Invoke();
 }
 
 void ParticleSystem::Stop() {
+  const bool wasPlaying = playing_;
   playing_ = emitting_ = false;
+  if (wasPlaying) onStop.Invoke();
 }
 
 void ParticleSystem::Clear() {
@@ -158,6 +161,10 @@ void ParticleSystem::Fields(FieldList<ParticleSystem>& f) {
   f.Add("simulationSpace", &ParticleSystem::simulationSpace);
   f.Add("maxParticles", &ParticleSystem::maxParticles, AtLeast(0));
   f.Add("seed", &ParticleSystem::seed);
+  f.Add("renderMode", &ParticleSystem::renderMode);
+  f.Add("softness", &ParticleSystem::softness, Between(0, 1));
+  f.Add("onPlay", &ParticleSystem::onPlay);
+  f.Add("onStop", &ParticleSystem::onStop);
   f.Method("Play", &ParticleSystem::Play);
   f.Method("Stop", &ParticleSystem::Stop);
   f.Method("Clear", &ParticleSystem::Clear);

@@ -1,10 +1,12 @@
 #pragma once
 // Small effects: smoke, sparks, coins. Simulated every frame in scaled time, also in headless
 // runs, with a generator of its own so that effects never change the game's random draws.
-// Drawn as small lit cubes.
+// Drawn as small lit cubes (debris, sparks) or as soft round camera-facing puffs (smoke, dust),
+// which are blended over the scene after everything solid, the farthest first.
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/FieldList.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -13,10 +15,13 @@ namespace engine {
 
 enum class ParticleShape { Cone = 0, Sphere = 1 };
 enum class ParticleSpace { Local = 0, World = 1 };
+enum class ParticleRender { Cube = 0, Billboard = 1 };
 template <>
 inline constexpr int kEnumCount<ParticleShape> = 2;
 template <>
 inline constexpr int kEnumCount<ParticleSpace> = 2;
+template <>
+inline constexpr int kEnumCount<ParticleRender> = 2;
 
 // `count` particles at once, `time` seconds into each cycle.
 struct ParticleBurst {
@@ -59,6 +64,11 @@ class ParticleSystem : public Component {
   ParticleSpace simulationSpace = ParticleSpace::Local;
   int maxParticles = 500;
   int seed = 1;
+  ParticleRender renderMode = ParticleRender::Cube;
+  float softness = 1;  // billboards: outer part of a puff's radius over which it fades, 0..1
+  // Called when Play() starts a stopped system and when Stop() stops a playing one (a skid's
+  // smoke can start and end the skid marks with it).
+  Event onPlay, onStop;
 
   void Play();
   void Stop();   // stops emitting; the particles alive play out

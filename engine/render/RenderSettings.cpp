@@ -32,6 +32,9 @@ SceneSection renderSection = [](const Json& j, LoadContext& ctx) -> std::functio
   for (auto& [key, value] : j.items()) {
     if (key == "ambient") {
       LoadColor(j, "ambient", s.ambient, ctx);
+      if (!j.contains("groundAmbient")) s.groundAmbient = s.ambient;
+    } else if (key == "groundAmbient") {
+      LoadColor(j, "groundAmbient", s.groundAmbient, ctx);
     } else if (key == "skyColor") {
       LoadColor(j, "skyColor", s.skyColor, ctx);
     } else if (key == "fogColor") {
@@ -44,7 +47,7 @@ SceneSection renderSection = [](const Json& j, LoadContext& ctx) -> std::functio
       if (!(s.fogDensity >= 0)) ctx.Fail("render: \"fogDensity\" must be a number of at least 0");
     } else if (key.rfind("//", 0) != 0) {
       ctx.Fail("render: unknown key " + Quote(key) +
-               " (ambient, skyColor, fog, fogDensity, fogColor)");
+               " (ambient, groundAmbient, skyColor, fog, fogDensity, fogColor)");
     }
   }
   return [s](World& w) { static_cast<RenderLook&>(RenderSettingsOf(w)) = s; };

@@ -1,8 +1,10 @@
 #pragma once
-// Scene-wide drawing state: ambient light, sky colour and fog (exponential squared). A scene
-// file sets it in its "render" section:
-//   "render": {"ambient": [r, g, b], "skyColor": [r, g, b], "fog": true, "fogDensity": 0.01,
-//              "fogColor": [r, g, b]}
+// Scene-wide drawing state: ambient light, sky colour and fog (exponential squared). The
+// ambient is a sky-to-ground blend: faces looking up take `ambient`, faces looking down
+// `groundAmbient`, the sides what lies between (a scene that gives only "ambient" lights every
+// face alike). A scene file sets it in its "render" section:
+//   "render": {"ambient": [r, g, b], "groundAmbient": [r, g, b], "skyColor": [r, g, b],
+//              "fog": true, "fogDensity": 0.01, "fogColor": [r, g, b]}
 // and the game may change any of it at run time. A scene without the section starts from the
 // defaults below.
 #include "engine/core/Math.h"
@@ -12,6 +14,7 @@ namespace engine {
 
 struct RenderLook {
   Color ambient{0.4f, 0.4f, 0.45f, 1};
+  Color groundAmbient{0.4f, 0.4f, 0.45f, 1};
   Color skyColor{0.55f, 0.75f, 0.95f, 1};
   bool fog = false;
   float fogDensity = 0.01f;

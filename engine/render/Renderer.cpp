@@ -66,6 +66,15 @@ std::vector<const Camera*> DrawingCameras(World& world) {
   return cams;
 }
 
+bool CoversAndClears(const std::vector<const Camera*>& cameras) {
+  if (cameras.empty()) return false;
+  const Camera& first = *cameras.front();
+  Vec4 v = glm::clamp(first.viewport, Vec4(0), Vec4(1));
+  bool whole = v.x <= 0 && v.y <= 0 && v.x + v.z >= 1 && v.y + v.w >= 1;
+  return whole &&
+         (first.clearFlags == CameraClear::Sky || first.clearFlags == CameraClear::SolidColor);
+}
+
 }  // namespace
 
 bool Renderer::Impl::Init(std::string& error) {
@@ -125,11 +134,11 @@ void Renderer::Impl::DrawCameras(World& world) {
   glEnable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   glScissor(0, 0, width, height);
-  // What no camera covers shows the sky.
-  Clear(nullptr, look);
+  // What no camera covers shows the sky; a first camera that covers the whole frame and
+  // clears it spares that pass.
+  if (!CoversAndClears(cameras)) Clear(nullptr, look);
   if (cameras.empty()) return;
   list_.Collect(world);
-  scene_.Upload(list_);
   for (const Camera* cam : cameras) {
     Vec4 v = glm::clamp(cam->viewport, Vec4(0), Vec4(1));
     int x = int(v.x * width), y = int(v.y * height);
@@ -137,6 +146,7 @@ void Renderer::Impl::DrawCameras(World& world) {
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
     Clear(cam, look);
+    list_.View(*cam, float(w) / float(h));
     drawCalls += scene_.Draw(list_, *cam, look, float(w) / float(h));
   }
   glDisable(GL_SCISSOR_TEST);

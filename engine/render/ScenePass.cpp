@@ -11,57 +11,77 @@ namespace engine {
 
 namespace {
 constexpr int kMaxLights = 4;
+
+// Ground marks and shadows are drawn this far towards the camera in depth (polygon offset
+// units), clear of the surface they lie on.
+constexpr float kDecalFactor = -1, kDecalUnits = -4;
+
+// Grows a stream buffer to hold `bytes` and fills it.
+void Fill(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  if (bytes > capacity) {
+    capacity = std::max(bytes, capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+  }
+  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
 }
+
+void InstanceVec4(GLuint location, size_t offset, GLsizei stride) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+  glVertexAttribDivisor(location, 1);
+}
+}  // namespace
 
 ScenePass::~ScenePass() {
   if (instances_) glDeleteBuffers(1, &instances_);
+  if (spriteInstances_) glDeleteBuffers(1, &spriteInstances_);
+  if (corners_) glDeleteBuffers(1, &corners_);
+  if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
 }
 
 bool ScenePass::Init(std::string& error) {
   if (!program_.Build(shaders::kLitVertex, shaders::kLitFragment, error)) return false;
+  if (!sprites_.Build(shaders::kSpriteVertex, shaders::kSpriteFragment, error)) return false;
   glGenBuffers(1, &instances_);
+  glGenBuffers(1, &spriteInstances_);
+  glGenBuffers(1, &corners_);
+  glGenVertexArrays(1, &spriteVao_);
+  glBindVertexArray(spriteVao_);
+  const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+  glBindBuffer(GL_ARRAY_BUFFER, corners_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindVertexArray(0);
   return true;
 }
 
 void ScenePass::Upload(const DrawList& list) {
   const auto& all = list.AllInstances();
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  size_t bytes = all.size() * sizeof(DrawInstance);
-  if (bytes > instanceCapacity_) {
-    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-  }
-  if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), all.data());
+  Fill(instances_, instanceCapacity_, all.data(), all.size() * sizeof(DrawInstance));
+  spriteData_.assign(list.Shadows().begin(), list.Shadows().end());
+  spriteData_.insert(spriteData_.end(), list.Puffs().begin(), list.Puffs().end());
+  Fill(spriteInstances_, spriteCapacity_, spriteData_.data(), spriteData_.size() * sizeof(Sprite));
 }
 
 void ScenePass::BindInstances(size_t firstInstance) {
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
   const GLsizei stride = sizeof(DrawInstance);
   const size_t base = firstInstance * sizeof(DrawInstance);
-  for (GLuint col = 0; col < 4; ++col) {
-    glEnableVertexAttribArray(4 + col);
-    glVertexAttribPointer(
-        4 + col, 4, GL_FLOAT, GL_FALSE, stride,
-        reinterpret_cast<void*>(base + offsetof(DrawInstance, model) + col * sizeof(Vec4)));
-    glVertexAttribDivisor(4 + col, 1);
-  }
-  glEnableVertexAttribArray(8);
-  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(base + offsetof(DrawInstance, color)));
-  glVertexAttribDivisor(8, 1);
-  glEnableVertexAttribArray(9);
-  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(base + offsetof(DrawInstance, emission)));
-  glVertexAttribDivisor(9, 1);
+  for (GLuint col = 0; col < 4; ++col)
+    InstanceVec4(4 + col, base + offsetof(DrawInstance, model) + col * sizeof(Vec4), stride);
+  InstanceVec4(8, base + offsetof(DrawInstance, color), stride);
+  InstanceVec4(9, base + offsetof(DrawInstance, emission), stride);
 }
 
 void ScenePass::SetUniforms(const DrawList& list, const Camera& camera, const RenderLook& look,
-                            float aspect) {
+                            const Mat4& viewProjection) {
   program_.Use();
-  Mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
   glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(viewProjection));
-  glUniform3fv(program_.Uniform("uAmbient"), 1, glm::value_ptr(Vec3(look.ambient)));
+  glUniform3fv(program_.Uniform("uSkyAmbient"), 1, glm::value_ptr(Vec3(look.ambient)));
+  glUniform3fv(program_.Uniform("uGroundAmbient"), 1, glm::value_ptr(Vec3(look.groundAmbient)));
   int count = std::min(int(list.Lights().size()), kMaxLights);
   Vec3 dirs[kMaxLights], colors[kMaxLights];
   for (int i = 0; i < count; ++i) {
@@ -78,20 +98,41 @@ void ScenePass::SetUniforms(const DrawList& list, const Camera& camera, const Re
   glUniform3fv(program_.Uniform("uFogColor"), 1, glm::value_ptr(Vec3(look.fogColor)));
 }
 
-int ScenePass::Draw(const DrawList& list, const Camera& camera, const RenderLook& look,
-                    float aspect) {
-  SetUniforms(list, camera, look, aspect);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LESS);
-  int calls = 0;
-  bool blending = false;
-  for (const DrawBatch& b : list.Batches()) {
-    if (b.transparent && !blending) {
-      blending = true;
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-    }
+void ScenePass::SetSpriteUniforms(const Camera& camera, const RenderLook& look,
+                                  const Mat4& viewProjection) {
+  sprites_.Use();
+  glUniformMatrix4fv(sprites_.Uniform("uViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(viewProjection));
+  glUniform3fv(sprites_.Uniform("uCameraPosition"), 1, glm::value_ptr(camera.Owner().Position()));
+  glUniform1f(sprites_.Uniform("uFogDensity"), look.fog ? std::max(look.fogDensity, 0.0f) : 0);
+}
+
+void ScenePass::SetBlending(bool on) {
+  if (on) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+}
+
+void ScenePass::SetDecal(bool on) {
+  if (on) {
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kDecalFactor, kDecalUnits);
+  } else {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+}
+
+int ScenePass::DrawBatches(const DrawList& list, size_t from, size_t to) {
+  program_.Use();
+  const GLint twoSided = program_.Uniform("uTwoSided");
+  for (size_t i = from; i < to; ++i) {
+    const DrawBatch& b = list.Batches()[i];
+    glUniform1i(twoSided, b.twoSided ? 1 : 0);
     if (b.twoSided) {
       glDisable(GL_CULL_FACE);
     } else {
@@ -105,11 +146,51 @@ int ScenePass::Draw(const DrawList& list, const Camera& camera, const RenderLook
     glBindVertexArray(gpu.vao);
     BindInstances(b.firstInstance);
     glDrawArraysInstanced(GL_TRIANGLES, 0, gpu.vertexCount, GLsizei(b.instances.size()));
-    ++calls;
   }
+  return int(to - from);
+}
+
+int ScenePass::DrawSprites(const std::vector<Sprite>& sprites, size_t first) {
+  if (sprites.empty()) return 0;
+  sprites_.Use();
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(spriteVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, spriteInstances_);
+  const GLsizei stride = sizeof(Sprite);
+  const size_t base = first * sizeof(Sprite);
+  InstanceVec4(1, base + offsetof(Sprite, center), stride);
+  InstanceVec4(2, base + offsetof(Sprite, axisU), stride);
+  InstanceVec4(3, base + offsetof(Sprite, axisV), stride);
+  InstanceVec4(4, base + offsetof(Sprite, color), stride);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(sprites.size()));
+  return 1;
+}
+
+int ScenePass::Draw(const DrawList& list, const Camera& camera, const RenderLook& look,
+                    float aspect) {
+  Upload(list);
+  const Mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+  SetSpriteUniforms(camera, look, viewProjection);
+  SetUniforms(list, camera, look, viewProjection);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  const auto& batches = list.Batches();
+  auto firstOf = [&](DrawLayer layer) {
+    size_t i = 0;
+    while (i < batches.size() && int(batches[i].layer) < int(layer)) ++i;
+    return i;
+  };
+  const size_t marks = firstOf(DrawLayer::GroundMark), seeThrough = firstOf(DrawLayer::SeeThrough);
+  int calls = DrawBatches(list, 0, marks);
+  SetBlending(true);
+  SetDecal(true);
+  calls += DrawBatches(list, marks, seeThrough);
+  calls += DrawSprites(list.Shadows(), 0);
+  SetDecal(false);
+  calls += DrawBatches(list, seeThrough, batches.size());
+  calls += DrawSprites(list.Puffs(), list.Shadows().size());
+  SetBlending(false);
   glBindVertexArray(0);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
   return calls;
 }
 

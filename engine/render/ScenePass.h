@@ -1,9 +1,12 @@
 #pragma once
-// Draws a frame's draw list through one camera: opaque batches, then transparent ones
-// blended without depth writes, each batch one instanced draw call.
+// Draws a frame's draw list through one camera, in the list's order: solid batches, then
+// the blended ground marks and blob shadows (depth-tested, not written, pulled towards the
+// camera so that they never flicker into the ground), then see-through batches and puffs.
+// Each batch is one instanced draw call; all shadows are one, all puffs another.
 #include <epoxy/gl.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/GlProgram.h"
@@ -22,20 +25,29 @@ class ScenePass {
   ScenePass& operator=(const ScenePass&) = delete;
 
   bool Init(std::string& error);
-  // Sends the frame's instances to the GPU once for every camera of the frame.
-  void Upload(const DrawList& list);
-  // Draws into the bound framebuffer's current viewport. Returns the draw calls made.
+  // Draws what `list` keeps for the camera (after DrawList::View) into the bound framebuffer's
+  // current viewport. Returns the draw calls made.
   int Draw(const DrawList& list, const Camera& camera, const RenderLook& look, float aspect);
   void Sweep() { meshes_.Sweep(); }
 
  private:
+  void Upload(const DrawList& list);
   void SetUniforms(const DrawList& list, const Camera& camera, const RenderLook& look,
-                   float aspect);
+                   const Mat4& viewProjection);
+  void SetSpriteUniforms(const Camera& camera, const RenderLook& look, const Mat4& viewProjection);
   void BindInstances(size_t firstInstance);
-  GlProgram program_;
+  void SetBlending(bool on);
+  void SetDecal(bool on);
+  int DrawBatches(const DrawList& list, size_t from, size_t to);
+  int DrawSprites(const std::vector<Sprite>& sprites, size_t first);
+
+  GlProgram program_, sprites_;
   GpuMeshCache meshes_;
   GLuint instances_ = 0;
   size_t instanceCapacity_ = 0;
+  GLuint spriteVao_ = 0, corners_ = 0, spriteInstances_ = 0;
+  size_t spriteCapacity_ = 0;
+  std::vector<Sprite> spriteData_;
 };
 
 }  // namespace engine

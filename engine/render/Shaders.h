@@ -1,9 +1,12 @@
 #pragma once
-// GLSL sources of the renderer's two programs.
+// GLSL sources of the renderer's programs.
 
 namespace engine::shaders {
 
-// Lit, instanced: flat-shaded meshes, particles and trails. Fog is exponential squared in the
+// Lit, instanced: flat-shaded meshes, cube particles and trails. Our meshes are low-poly with
+// one normal per face and the lights are directional, so all the lighting is done per vertex
+// and the pixels only take the interpolated colour. The ambient blends from the ground's
+// colour (faces looking down) to the sky's (looking up). Fog is exponential squared in the
 // distance from the camera; a density of 0 turns it off.
 inline constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -14,43 +17,77 @@ layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iEmission;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec3 vEmission;
-void main() {
-  vec4 world = iModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(iModel))) * aNormal;
-  vColor = vec4(mix(aColor.rgb, aColor.rgb * iColor.rgb, aTint), aColor.a * iColor.a);
-  vEmission = iEmission.rgb;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-inline constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec3 vEmission;
-uniform vec3 uAmbient;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 uniform int uLightCount;
 uniform vec3 uLightDirection[4];
 uniform vec3 uLightColor[4];
 uniform vec3 uCameraPosition;
 uniform float uFogDensity;
 uniform vec3 uFogColor;
-out vec4 fragColor;
+uniform bool uTwoSided;
+out vec4 vColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 light = uAmbient;
+  vec4 world = iModel * vec4(aPosition, 1.0);
+  // The inverse transpose of a rotation times a scale: the matrix itself with each axis
+  // divided by its squared length (far cheaper per vertex than a full inverse).
+  mat3 m = mat3(iModel);
+  vec3 n = normalize(m * (aNormal / vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]))));
+  vec3 toCamera = uCameraPosition - world.xyz;
+  if (uTwoSided && dot(n, toCamera) < 0.0) n = -n;
+  vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   for (int i = 0; i < uLightCount; ++i)
     light += uLightColor[i] * max(dot(n, -uLightDirection[i]), 0.0);
-  vec3 color = vColor.rgb * light + vEmission;
-  float d = uFogDensity * distance(vWorld, uCameraPosition);
-  color = mix(uFogColor, color, exp(-d * d));
-  fragColor = vec4(color, vColor.a);
+  vec3 base = mix(aColor.rgb, aColor.rgb * iColor.rgb, aTint);
+  vec3 color = base * light + iEmission.rgb;
+  float d = uFogDensity * length(toCamera);
+  vColor = vec4(mix(uFogColor, color, exp(-d * d)), aColor.a * iColor.a);
+  gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kLitFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vColor;
+}
+)";
+
+// Soft round spots (puffs, blob shadows): one quad per instance from its centre and two
+// half-axes, opaque in the middle and fading out over the outer `softness` of the radius.
+// Fog thins them out rather than tinting them: what lies behind is fogged already.
+inline constexpr const char* kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCenter;
+layout(location = 2) in vec4 iAxisU;
+layout(location = 3) in vec4 iAxisV;
+layout(location = 4) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform float uFogDensity;
+out vec2 vCorner;
+out vec4 vColor;
+out float vInner;
+void main() {
+  vec3 world = iCenter.xyz + iAxisU.xyz * aCorner.x + iAxisV.xyz * aCorner.y;
+  float d = uFogDensity * distance(world, uCameraPosition);
+  vCorner = aCorner;
+  vColor = vec4(iColor.rgb, iColor.a * exp(-d * d));
+  vInner = 1.0 - max(iCenter.w, 0.001);
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kSpriteFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+in float vInner;
+out vec4 fragColor;
+void main() {
+  float r = length(vCorner);
+  if (r >= 1.0) discard;
+  fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(vInner, 1.0, r)));
 }
 )";
 

@@ -11,15 +11,23 @@ namespace engine {
 void TrailRenderer::OnEnable() {
   // A trail switched back on starts a new strip rather than bridging the gap.
   points_.clear();
+  broken_ = true;
 }
 
 void TrailRenderer::LateUpdate() {
   double now = GetTime().time;
   std::erase_if(points_, [&](const Point& p) { return now - p.time > lifetime; });
-  if (!emitting) return;
+  if (!points_.empty()) points_.front().newStrip = true;  // its predecessor has gone
+  if (!emitting) {
+    broken_ = true;
+    return;
+  }
   Vec3 here = Owner().Position();
-  if (points_.empty() || glm::distance(points_.back().position, here) >= minVertexDistance)
-    points_.push_back({here, now});
+  if (broken_ || points_.empty() ||
+      glm::distance(points_.back().position, here) >= minVertexDistance) {
+    points_.push_back({here, now, broken_});
+    broken_ = false;
+  }
 }
 
 void TrailRenderer::BuildStrip(std::vector<Vec3>& positions, std::vector<Color>& colors) const {
@@ -28,8 +36,10 @@ void TrailRenderer::BuildStrip(std::vector<Vec3>& positions, std::vector<Color>&
   if (points_.size() < 2) return;
   double now = GetTime().time;
   for (size_t i = 0; i < points_.size(); ++i) {
-    Vec3 ahead = points_[std::min(i + 1, points_.size() - 1)].position;
-    Vec3 behind = points_[i == 0 ? 0 : i - 1].position;
+    // The direction of travel, from the neighbours on the same strip.
+    const bool joinedAhead = i + 1 < points_.size() && !points_[i + 1].newStrip;
+    Vec3 ahead = points_[joinedAhead ? i + 1 : i].position;
+    Vec3 behind = points_[i == 0 || points_[i].newStrip ? i : i - 1].position;
     Vec3 along{ahead.x - behind.x, 0, ahead.z - behind.z};
     Vec3 side =
         glm::length(along) > 1e-6f ? glm::normalize(Vec3(along.z, 0, -along.x)) : Vec3(1, 0, 0);
@@ -52,6 +62,8 @@ void TrailRenderer::Fields(FieldList<TrailRenderer>& f) {
   f.Add("lift", &TrailRenderer::lift);
   f.Add("emitting", &TrailRenderer::emitting);
   f.Method("Clear", &TrailRenderer::Clear);
+  f.Method("StartEmitting", &TrailRenderer::StartEmitting);
+  f.Method("StopEmitting", &TrailRenderer::StopEmitting);
 }
 
 DASHPILE_COMPONENT(TrailRenderer)

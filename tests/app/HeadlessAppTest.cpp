@@ -11,19 +11,16 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/RunDashpile.h"
-#include "tests/support/TempDir.h"
+#include "tests/app/AppRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-using testsupport::Result;
-using testsupport::RunDashpile;
-
-fs::path Temp(const std::string& name) {
-  return testsupport::TempDir() / name;
-}
+using apptest::Result;
+using apptest::RunDashpile;
+using apptest::Slurp;
+using apptest::Temp;
 
 std::string Sample() {
   return std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/sample.json";
@@ -34,13 +31,6 @@ std::vector<nlohmann::json> ReadTrace(const fs::path& p) {
   std::ifstream in(p);
   for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
   return lines;
-}
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 TEST(HeadlessApp, RunsTheSampleSceneAndWritesTheTrace) {
@@ -59,8 +49,9 @@ TEST(HeadlessApp, RunsTheSampleSceneAndWritesTheTrace) {
   EXPECT_EQ(lines[11]["objects"], 8);
 }
 
-const char* kDrive = "10 down 270 300\n60 move 380 300\n120 move 200 300\n160 up\n"
-                     "200 down 270 300\n";
+const char* kDrive =
+    "10 down 270 300\n60 move 380 300\n120 move 200 300\n160 up\n"
+    "200 down 270 300\n";
 
 // The trace of a 240-frame scripted drive on the test road.
 std::string DriveTrace(const std::string& name) {

@@ -2,6 +2,7 @@
 // best scores printed, and the services' options.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,13 +11,13 @@
 #include "app/Session.h"
 #include "engine/services/ServiceHub.h"
 #include "services/PlayerLeaderboard.h"
-#include "tests/support/RunDashpile.h"
+#include "tests/app/AppRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testsupport::RunDashpile;
+using apptest::RunDashpile;
 
 fs::path Fresh(const std::string& name) {
   const fs::path dir = testsupport::TempDir() / name;
@@ -70,10 +71,11 @@ TEST(ServicesApp, AWatchedVideoPaysTheGiftAndTheTraceFollowsTheAd) {
 
 TEST(ServicesApp, OfflineServicesRetryLoadsWithBackOffAndTheGameGoesOn) {
   const fs::path dir = Fresh("offline");
+  setenv("DASHPILE_ADS_SDK_KEY", "env-key", 1);  // the key from the environment this time
   const auto r = RunDashpile("--headless --scene " + SandboxScene() + " --store " +
-                                 (dir / "save.db").string() + " --services offline --frames 600 " +
-                                 "--trace-every 599 --trace " + (dir / "trace.jsonl").string(),
-                             "DASHPILE_ADS_SDK_KEY=env-key");
+                             (dir / "save.db").string() + " --services offline --frames 600 " +
+                             "--trace-every 599 --trace " + (dir / "trace.jsonl").string());
+  unsetenv("DASHPILE_ADS_SDK_KEY");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("Failed to Initialize the Facebook SDK"), std::string::npos);
   EXPECT_NE(r.output.find("retry 3 in 8 s"), std::string::npos) << r.output;

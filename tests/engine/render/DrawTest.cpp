@@ -151,7 +151,7 @@ TEST(Draw, MaterialsAreSharedAndCanBeSwappedAtRunTime) {
   auto hidden = CentreAfter(*renderer, [&](engine::World& w) { redBox(w)->SetEnabled(false); });
   EXPECT_TRUE(Near(hidden, 0, 0, 255)) << Show(hidden);
   auto glowing = CentreAfter(*renderer, [&](engine::World& w) {
-    engine::RenderSettingsOf(w).ambient = {0, 0, 0, 1};
+    engine::RenderSettingsOf(w).ambient = engine::RenderSettingsOf(w).groundAmbient = {0, 0, 0, 1};
     redBox(w)->material = engine::Material::Make({1, 0, 0, 1}, {0, 0, 1, 1});
   });
   EXPECT_TRUE(Near(glowing, 0, 0, 255)) << "unlit, only the emission shows: " << Show(glowing);
@@ -170,7 +170,8 @@ TEST(Draw, ADirectionalLightBrightensTheFacesItShinesOn) {
   DASHPILE_OFFSCREEN_RENDERER(renderer, 160, 120);
   auto lit = [&](engine::Vec3 lightEuler) {
     return CentreAfter(*renderer, [&](engine::World& w) {
-      engine::RenderSettingsOf(w).ambient = {0.2f, 0.2f, 0.2f, 1};
+      auto& look = engine::RenderSettingsOf(w);
+      look.ambient = look.groundAmbient = {0.2f, 0.2f, 0.2f, 1};
       engine::Object* sun = w.CreateObject("Sun");
       sun->SetEulerAngles(lightEuler);
       sun->AddComponent<engine::Light>();
@@ -229,8 +230,9 @@ TEST(Draw, FiveHundredObjectsOfTwoKindsTakeAHandfulOfDrawCalls) {
   }
   world.Frame(1 / 60.0f);
   renderer->Draw(world);
-  // The two scene boxes share a mesh but not a material: two batches, plus the two new ones.
-  EXPECT_EQ(renderer->LastDrawCalls(), 4);
+  // One batch per mesh: the two scene boxes share theirs (the materials' colours travel with
+  // each instance), and the two new meshes make two more.
+  EXPECT_EQ(renderer->LastDrawCalls(), 3);
 }
 
 }  // namespace

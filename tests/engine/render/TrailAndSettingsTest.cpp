@@ -47,6 +47,7 @@ TEST(RenderSettings, ComeFromTheSceneChangeAtRunTimeAndResetWithTheNextScene) {
   EXPECT_FLOAT_EQ(s.fogDensity, 0.004f);
   EXPECT_EQ(s.fogColor, engine::Color(1, 0, 0, 1));
   EXPECT_FLOAT_EQ(s.ambient.g, 0.2f);
+  EXPECT_FLOAT_EQ(s.groundAmbient.g, 0.2f) << "without its own, the ground takes the sky's";
   s.fog = false;  // the stage decides at run time
   s.fogDensity = 0.002f;
   EXPECT_FALSE(engine::RenderSettingsOf(world).fog);
@@ -85,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettings{"NegativeDensity", R"({"fogDensity": -0.1})", "\"fogDensity\" must be"},
         BadSettings{"MisspeltKey", R"({"fogColour": [1, 1, 1]})", "unknown key 'fogColour'"},
         BadSettings{"NotAColour", R"({"ambient": "grey"})", "ambient"},
+        BadSettings{"GroundNotAColour", R"({"groundAmbient": 3})",
+                    "\"groundAmbient\" must be a colour"},
         BadSettings{"NotAnObject", R"([1, 2])", "\"render\" must be an object"}),
     [](const auto& info) { return std::string(info.param.name); });
 
