@@ -125,6 +125,13 @@ TEST(RewardRouting, EachTypePaysItsOwnScreenOnceAndAnIndexOutsidePaysNothing) {
   }
 }
 
+TEST(RewardRouting, RewardTypesAreNamedAndAnIndexOutsideIsNone) {
+  const char* names[] = {"OPEN_GIFT", "UNLOCK_CLEAR_PRIZE", "BONUS_COIN",
+                         "UPGRADE1",  "UPGRADE2",           "UPGRADE3"};
+  for (int i = 0; i < 6; ++i) EXPECT_STREQ(ADManagerForThisGame::RewardTypeName(i), names[i]);
+  for (int i : {-1, 6, 7, 1000}) EXPECT_STREQ(ADManagerForThisGame::RewardTypeName(i), "none");
+}
+
 TEST(RewardRouting, AMissingScreenIsLoggedAndTheRewardIsNotPaidElsewhere) {
   AdScene s(true, false);
   s.manager->isADEnable = false;

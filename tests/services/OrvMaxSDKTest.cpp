@@ -161,6 +161,20 @@ TEST(OrvMaxSDK, TurnsTheSdksEventsIntoFlags) {
   EXPECT_EQ(s.sdk->interstitialLoads, 3);
 }
 
+TEST(OrvMaxSDK, AnSdkThatAnnouncesItsStartTwiceIsSubscribedToOnce) {
+  AdapterScene s;
+  s.sdk->initialized.Emit();
+  s.sdk->initialized.Emit();
+  EXPECT_EQ(s.sdk->interstitialLoads, 2);
+  EXPECT_EQ(s.sdk->rewardedLoads, 2);
+  EXPECT_EQ(s.sdk->interstitial.hidden.HandlerCount(), 1u);
+  EXPECT_EQ(s.sdk->rewarded.hidden.HandlerCount(), 1u);
+  s.sdk->rewarded.hidden.Emit("YOUR_AD_UNIT_ID", s.info);
+  s.sdk->interstitial.hidden.Emit("YOUR_AD_UNIT_ID", s.info);
+  EXPECT_EQ(s.sdk->rewardedLoads, 3);
+  EXPECT_EQ(s.sdk->interstitialLoads, 3);
+}
+
 TEST(OrvMaxSDK, ShowsOnlyWhatTheSdkReportsReady) {
   AdapterScene s;
   s.adapter->ShowInterstitial();
