@@ -8,10 +8,12 @@
 #include "engine/core/Trace.h"
 #include "engine/services/EventLog.h"
 #include "engine/services/InAppReview.h"
+#include "engine/services/Leaderboard.h"
 #include "engine/services/ReviewDialog.h"
 #include "engine/store/StoreSystem.h"
 #include "services/ADManager.h"
 #include "services/GameAnalytics.h"
+#include "services/LocalNotification.h"
 #include "services/OrvFacebook.h"
 #include "services/OrvGoogleReview.h"
 #include "tests/services/ServicesTestKit.h"
@@ -216,6 +218,30 @@ TEST(OrvFacebook, AnswersForAWrapperThatWentWithItsSceneAreDropped) {
   engine::LogCapture log;
   s.Run(1);
   EXPECT_FALSE(log.Contains("Failure: Access Token could not be retrieved"));
+}
+
+TEST(ServicesTrace, SaysWhoIsSignedInWhatIsScheduledAndWhetherTheReviewIsUp) {
+  ServicesWorld s;
+  const auto& describe = engine::TraceKeys().at("services");
+  EXPECT_TRUE(describe(s.world).is_discarded()) << "no service components, nobody signed in";
+  auto* reminders = s.world.CreateObject("N")->AddComponent<game::LocalNotification>();
+  for (int h : {1, 2}) {
+    auto* notice =
+        s.world.CreateObject("T", &reminders->Owner())->AddComponent<game::LocalNotice>();
+    notice->hours = h;
+    reminders->notifications.push_back(notice);
+  }
+  auto* review = s.world.CreateObject("R")->AddComponent<OrvGoogleReview>();
+  s.Frame();
+  EXPECT_EQ(describe(s.world),
+            (nlohmann::json{{"signedIn", false}, {"noticesScheduled", 0}, {"reviewShown", false}}));
+  s.Hub().Scores().SignIn(nullptr);
+  s.finger.next = [](engine::Input& in) { in.ChangeFocus(false); };
+  engine::StoreOf(s.world).SetInt("GoogleRateDone", 1);
+  review->ShowInAppReview();
+  s.Run(1);
+  EXPECT_EQ(describe(s.world),
+            (nlohmann::json{{"signedIn", true}, {"noticesScheduled", 2}, {"reviewShown", true}}));
 }
 
 TEST(SdkKey, NeverAppearsInTheLogTheEventLogOrTheTrace) {
