@@ -87,6 +87,56 @@ TEST(LocalNotification, StartCancelsWhatAnEarlierRunLeftAndRegistersTheChannel) 
   EXPECT_EQ(service.Send("x", "y", kNow + 1h, "Other"), -1) << "a channel never registered";
 }
 
+// Keeps what the component hands the device's service.
+class RecordingNotifications : public engine::Notifications {
+ public:
+  std::vector<engine::NotificationChannel> channels;
+  std::vector<engine::ScheduledNotice> sent;
+  int cancels = 0;
+  void RegisterChannel(const engine::NotificationChannel& c) override { channels.push_back(c); }
+  void CancelAll() override {
+    ++cancels;
+    sent.clear();
+  }
+  int Send(const std::string& title, const std::string& text, engine::WallClockTime at,
+           const std::string& channel) override {
+    sent.push_back({static_cast<int>(sent.size()) + 1, channel, title, text, at});
+    return static_cast<int>(sent.size());
+  }
+  std::vector<engine::ScheduledNotice> Scheduled() override { return sent; }
+};
+
+TEST(LocalNotification, RegistersItsChannelWithTheGamesOptions) {
+  NoticeScene s;
+  auto recording = std::make_unique<RecordingNotifications>();
+  RecordingNotifications& device = *recording;
+  s.Hub().SetNotifications(std::move(recording));
+  s.Frame();
+  ASSERT_EQ(device.channels.size(), 1u);
+  const engine::NotificationChannel& c = device.channels[0];
+  EXPECT_EQ(c.id, "QuenloTX");
+  EXPECT_EQ(c.name, "QuenloTX");
+  EXPECT_EQ(c.description, "Generic notifications");
+  EXPECT_EQ(c.importance, 3);
+  EXPECT_FALSE(c.canBypassDnd || c.canShowBadge || c.enableLights || c.enableVibration);
+  EXPECT_TRUE(c.vibrationPattern.empty());
+  EXPECT_EQ(c.lockScreenVisibility, 0);
+  EXPECT_EQ(device.cancels, 1) << "start cancels what is pending";
+}
+
+TEST(LocalNotification, ANoticeGoneFromTheSceneIsSkipped) {
+  NoticeScene s;
+  s.AddTemplate(1, 0, 0, "Kept");
+  LocalNotice* gone = s.AddTemplate(2, 0, 0, "Gone");
+  s.Frame();
+  s.world.Destroy(&gone->Owner());
+  s.Frame();
+  s.Focus(false);
+  const auto scheduled = s.Scheduled();
+  ASSERT_EQ(scheduled.size(), 1u);
+  EXPECT_EQ(scheduled[0].title, "Kept");
+}
+
 TEST(LocalNotification, WithoutNoticesNothingIsScheduled) {
   NoticeScene s;
   s.Frame();
