@@ -71,6 +71,7 @@ class ServiceHub : public WorldSystem {
   // Where analytics and social events are written (also without a file).
   EventLog& Events() { return *events_; }
 
+  // Before the first use of the service replaced: what the old one posted is not withdrawn.
   void SetAds(std::unique_ptr<AdMediation> ads);
   void SetLeaderboard(std::unique_ptr<Leaderboard> leaderboard);
   void SetNotifications(std::unique_ptr<Notifications> notifications);
