@@ -26,7 +26,7 @@ bool OrvGoogleReview::ShowInAppReview() {
   store.SetInt(kRateDoneKey, shown * kGapPerPrompt);
   engine::LogLine("review: prompt ", shown, "; the next after ", shown * kGapPerPrompt,
                   " game ends");
-  StartRoutine(ReviewRoutine());
+  review_ = StartRoutine(ReviewRoutine());
   return true;
 }
 

@@ -24,12 +24,15 @@ class OrvGoogleReview : public engine::Component {
   void Start() override;
   // Called at every game end; true when a review prompt was started.
   bool ShowInAppReview();
+  // A prompt is under way: asked for, or on screen.
+  bool Reviewing() const { return review_.Running(); }
 
   static void Fields(engine::FieldList<OrvGoogleReview>& f) {}
 
  private:
   engine::Routine ReviewRoutine();
   engine::InAppReview* _reviewManager = nullptr;  // the service the current prompt went to
+  engine::RoutineHandle review_;
 };
 
 }  // namespace game

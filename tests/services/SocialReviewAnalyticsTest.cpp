@@ -81,9 +81,14 @@ TEST(ReviewSchedule, APromptShowsTheRateDialogUntilThePlayerAnswers) {
   s.Frame();
   ASSERT_TRUE(review->ShowInAppReview());
   auto& dialog = dynamic_cast<engine::ReviewDialog&>(s.Hub().Review());
+  EXPECT_TRUE(review->Reviewing());
   ASSERT_TRUE(s.RunUntil([&] { return dialog.Showing(); }, 2));
   EXPECT_TRUE(s.world.GetInput().Covered());
+  s.Run(3);
+  EXPECT_TRUE(review->Reviewing()) << "the prompt ended before the player answered";
   s.Tap(engine::ReviewDialog::ButtonRect(s.Screen(), 4).Center());
+  s.Frame();
+  EXPECT_FALSE(review->Reviewing());
   EXPECT_FALSE(dialog.Showing());
   EXPECT_EQ(dialog.LastRating(), 4);
   EXPECT_FALSE(s.world.GetInput().Covered());
@@ -97,6 +102,7 @@ TEST(ReviewSchedule, AFailedRequestEndsQuietlyAndTheScheduleHasMovedOn) {
   EXPECT_TRUE(review->ShowInAppReview());
   s.Run(2);
   EXPECT_FALSE(s.Hub().Review().Showing());
+  EXPECT_FALSE(review->Reviewing());
   EXPECT_EQ(engine::StoreOf(s.world).GetInt("GoogleRateDone"), 10);
 }
 
