@@ -94,7 +94,7 @@ void Autopilot::Sense(engine::Vec3 car, long frame) {
   }
   // Pickups are triggers on the default layer: coins, boosts and waiting passengers. They
   // change slowly, so every few frames is enough.
-  if (frame % 4 != 0) return;
+  if (frame % 8 != 0) return;
   for (int lane = 0; lane < kLanes; ++lane) {
     pickup_[size_t(lane)] = std::numeric_limits<float>::infinity();
     const engine::Vec3 origin(LaneX(lane), 1.0f, car.z + 2);
@@ -175,8 +175,12 @@ void Autopilot::Feed(long frame, engine::Input& input) {
   if (haveLastZ_ && dt > 0) speedZ_ = (p.z - lastZ_) / dt;
   lastZ_ = p.z;
   haveLastZ_ = true;
-  Sense(p, frame);
-  targetLane_ = ChooseLane(car->Position());
+  // A look and a decision thirty times a second, as quick as a player's.
+  if (frame % 2 == 0 || !sensed_) {
+    Sense(p, frame);
+    targetLane_ = ChooseLane(p);
+    sensed_ = true;
+  }
   if (pressed_ && !lifted_ && frame > kFirstTouchFrame + 60) {
     coasting_ = Boxed(*car);
     if (coasting_) {

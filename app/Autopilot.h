@@ -53,6 +53,7 @@ class Autopilot : public engine::InputSource {
   std::array<float, kLanes> pickup_{};
   float lastX_ = 0, lastZ_ = 0, speedZ_ = 0;
   bool haveLastZ_ = false;
+  bool sensed_ = false;
   bool haveLastX_ = false;
 };
 

@@ -316,7 +316,7 @@ def retarget(node, old, new):
     return node
 
 
-def pedestrian(name, look_index, girl, move_type, move_dist=(0, 0, 0)):
+def pedestrian(name, look_index, girl, move_type, move_dist=(0, 0, 0), presence=True):
     """A walker in a file of its own (its figure refers to its parts by path), included by name."""
     src = load_passenger()["object"]
     figure = copy.deepcopy(src["children"][0])
@@ -334,9 +334,10 @@ def pedestrian(name, look_index, girl, move_type, move_dist=(0, 0, 0)):
                 {"type": "Animator", "clips": [WALK, DEATH], "defaultState": "Walking"},
                 {"type": "CourseNPC", "moveType": move_type, "moveDist": list(move_dist),
                  "isGirl": girl}],
-            "children": [figure, models,
-                         obj("Presence", [box_collider([0.9, 1.8, 0.9], [0, 0.9, 0], True)],
-                             layer="NPC")]}
+            "children": [figure, models]}
+    if presence:  # traffic brakes for walkers on the road
+        node["children"].append(obj("Presence", [box_collider([0.9, 1.8, 0.9], [0, 0.9, 0], True)],
+                                    layer="NPC"))
     fname = "pedestrian_%s.json" % name
     node = retarget(node, "Passenger", "Walker")
     node["name"] = "Walker"
@@ -371,7 +372,7 @@ def people_looks():
     return out
 
 
-def walkers(kind, count=6, move_type=0, move_dist=(0, 0, 0), prefix="Walker"):
+def walkers(kind, count=6, move_type=0, move_dist=(0, 0, 0), prefix="Walker", presence=True):
     looks = people_looks()
     men = [i for i, g in looks if not g]
     women = [i for i, g in looks if g]
@@ -381,14 +382,14 @@ def walkers(kind, count=6, move_type=0, move_dist=(0, 0, 0), prefix="Walker"):
         pool = women if girl and women else men
         idx = pool[(k * 3 + len(kind)) % len(pool)]
         out.append(pedestrian("%s%s%d" % (prefix, "F" if girl else "M", k), idx, girl, move_type,
-                              move_dist))
+                              move_dist, presence))
     return out
 
 
 def sidewalk_walkers(name="SidewalkWalkers"):
     f = {"type": "ObjectSpawner", "betweenDistanceMin": 8, "betweenDistanceMax": 25, "lineCount": 2,
          "lineWidth": 21, "sameLineObjectCountList": [1, 2], "lineRandWidth": 1.2}
-    return obj(name, [f], [dict(t, position=[-10.5, KERB_TOP, 0]) for t in walkers("side", 6)])
+    return obj(name, [f], [dict(t, position=[-10.5, KERB_TOP, 0]) for t in walkers("side", 6, presence=False)])
 
 
 def road_walkers(name="RoadWalkers"):
@@ -507,11 +508,12 @@ SPIN = {"name": "Spin", "wrap": "loop", "length": 1.6,
 
 
 def coin(name, z):
-    return obj(name, [renderer(coin_mesh(), {"color": [1, 1, 1], "emission": [0.25, 0.18, 0.02]}),
-                      box_collider([1.2, 1.2, 1.2], None, True),
-                      {"type": "ItemObject", "itemType": 0},
-                      {"type": "Animation", "clips": ["Spin"], "clip": "Spin"}],
-               position=(0, 1.0, z))
+    # The coin spins as a picture only: its trigger stays still, so physics has nothing to
+    # follow each frame.
+    spin = obj("Spin", [renderer(coin_mesh(), {"color": [1, 1, 1], "emission": [0.25, 0.18, 0.02]}),
+                        {"type": "Animation", "clips": ["Spin"], "clip": "Spin"}])
+    return obj(name, [box_collider([1.2, 1.2, 1.2], None, True), {"type": "ItemObject", "itemType": 0}],
+               [spin], position=(0, 1.0, z))
 
 
 def coin_row(name, count=5, spacing=2.5):
