@@ -275,9 +275,10 @@ def roadworks(name="RoadWorks"):
                [obj("Block", [box_collider([3.6, 1.6, 5.5], [0, 0.8, 0])], layer="Obstacle")])
 
 
-def obstacle_spawner(name="Obstacles"):
+def obstacle_spawner(name="Obstacles", easy=(90, 160)):
+    """Cones, barriers and road works; `easy` sets how sparse they are on this look's road."""
     f = {"type": "ObjectSpawner", "lineCount": 4, "lineWidth": LANE, "useLevelDifficulty": True,
-         "betweenDistanceEasy": [90, 160], "betweenDistanceHard": [10, 40],
+         "betweenDistanceEasy": list(easy), "betweenDistanceHard": [10, 40],
          "sameLineObjectCountList": [1, 1, 2], "noSpawnBeginDist": 10, "noSpawnEndDist": 10,
          "lineRandHeight": 4}
     return obj(name, [f], [dict(t, position=[LANE0, 0, 0]) for t in (cone(), barrier(), roadworks())])
@@ -392,9 +393,9 @@ def sidewalk_walkers(name="SidewalkWalkers"):
     return obj(name, [f], [dict(t, position=[-10.5, KERB_TOP, 0]) for t in walkers("side", 6, presence=False)])
 
 
-def road_walkers(name="RoadWalkers"):
+def road_walkers(name="RoadWalkers", easy=(160, 260)):
     f = {"type": "ObjectSpawner", "lineCount": 4, "lineWidth": LANE, "useLevelDifficulty": True,
-         "betweenDistanceEasy": [160, 260], "betweenDistanceHard": [30, 70], "noSpawnBeginDist": 10,
+         "betweenDistanceEasy": list(easy), "betweenDistanceHard": [30, 70], "noSpawnBeginDist": 10,
          "noSpawnEndDist": 10, "lineRandWidth": 1.5}
     return obj(name, [f], [dict(t, position=[LANE0, 0, 0]) for t in walkers("road", 4, prefix="Jay")])
 
@@ -564,7 +565,8 @@ def suburb_course():
                 side_spawner("LeftHomes", copy.deepcopy(homes), True, (3, 9), (14, 16)),
                 side_spawner("RightHomes", copy.deepcopy(homes), False, (3, 9), (14, 16)),
                 prop_spawner("Trees", trees, (7, 13)),
-                sidewalk_walkers(), road_walkers(), obstacle_spawner()], active=False)
+                sidewalk_walkers(), road_walkers(easy=(90, 160)), obstacle_spawner(easy=(50, 100))],
+               active=False)
 
 
 def harbour_course():
@@ -576,7 +578,8 @@ def harbour_course():
                 side_spawner("LeftSheds", copy.deepcopy(sheds), True, (2, 8), (13, 15)),
                 side_spawner("RightQuay", water, False, (4, 10), (11.5, 12.5)),
                 prop_spawner("Lamps", [lamp("Lamp", "#5a5a50")], (24, 30)),
-                sidewalk_walkers(), road_walkers(), obstacle_spawner()], active=False)
+                sidewalk_walkers(), road_walkers(easy=(120, 200)), obstacle_spawner(easy=(35, 80))],
+               active=False)
 
 
 def crossing_piece(name, length, look, stripes, extra_parts=()):
@@ -678,7 +681,7 @@ def stage(courses, crosses, appear):
     names = [c["name"] for c in courses]
     cnames = [c["name"] for c in crosses]
     spawners = [
-        pickup_spawner("NpcSpawner", traffic_templates(), (50, 85), (-4, 4), (1, 1, 1, 2, 2, 3),
+        pickup_spawner("NpcSpawner", traffic_templates(), (55, 90), (4, 12), (1, 1, 1, 2, 2, 3),
                        noSpawnBeginDist=4, lineRandHeight=3, lineRandWidth=0.4),
         pickup_spawner("ItemSpawner", [coin_row("Coins"), coin_row("CoinsShort", 3), speed_up()],
                        (45, 80), (25, 45), (1, 1, 2), noSpawnBeginDist=6),
