@@ -274,6 +274,15 @@ void LocalAdNetwork::Draw(UiOverlay& overlay) {
     if (b.loaded) DrawBanner(overlay, screen, b);
 }
 
+std::string LocalAdNetwork::StatusText() const {
+  if (!panel_) return "";
+  const int left = static_cast<int>(std::ceil(SecondsLeft()));
+  if (panel_->kind == AdShowing::Rewarded)
+    return panel_->rewardGiven ? "Reward earned: close the ad"
+                               : "Reward in " + std::to_string(left) + " s";
+  return left > 0 ? "Ad - close in " + std::to_string(left) : "Ad";
+}
+
 void LocalAdNetwork::DrawPanel(UiOverlay& overlay, Vec2 screen) {
   const Panel& p = *panel_;
   const float unit = std::min(screen.x, screen.y);
@@ -312,15 +321,8 @@ void LocalAdNetwork::DrawPanel(UiOverlay& overlay, Vec2 screen) {
             kInk, TextAnchor::MiddleCenter, true);
 
   // The countdown, a rewarded video's progress, and the close button.
-  const int left = static_cast<int>(std::ceil(SecondsLeft()));
-  std::string status;
-  if (p.kind == AdShowing::Rewarded)
-    status =
-        p.rewardGiven ? "Reward earned: close the ad" : "Reward in " + std::to_string(left) + " s";
-  else
-    status = left > 0 ? "Ad - close in " + std::to_string(left) : "Ad";
   const UiRect close = CloseButtonRect(screen);
-  DrawLabel(overlay, status, {{unit * 0.05f, close.min.y}, {close.min.x, close.max.y}},
+  DrawLabel(overlay, StatusText(), {{unit * 0.05f, close.min.y}, {close.min.x, close.max.y}},
             unit * 0.05f, kInk, TextAnchor::MiddleLeft);
   if (p.kind == AdShowing::Rewarded) {
     const float done = static_cast<float>(1 - SecondsLeft() / kRewardedSeconds);

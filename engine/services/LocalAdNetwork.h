@@ -58,6 +58,8 @@ class LocalAdNetwork : public AdMediation, public ServiceFrameHook {
   // Seconds of the open ad's countdown left (0 when it has run out or nothing is open).
   double SecondsLeft() const;
   bool CanClose() const;
+  // The line over the open ad: its countdown, or what the player may do now.
+  std::string StatusText() const;
   bool BannerShown() const;
 
  private:

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/services/EventLog.h"
@@ -209,12 +210,21 @@ TEST(OrvFacebook, TheGameWaitsWhileTheLoginScreenCoversItAlsoDuringAPause) {
 TEST(OrvFacebook, AFailedInitialisationIsLoggedOnce) {
   ServicesWorld s(engine::AdFill::Fill, true);
   engine::LogCapture log;
-  s.world.CreateObject("Social")->AddComponent<game::OrvFacebook>();
+  auto* social = s.world.CreateObject("Social")->AddComponent<game::OrvFacebook>();
   s.Run(1);
   int said = 0;
   for (const std::string& line : log.Lines())
     said += line == "Failed to Initialize the Facebook SDK";
   EXPECT_EQ(said, 1);
+  // The logins a scene's buttons call, with the SDK down.
+  const engine::FieldListBase& fields = engine::TypeOf<game::OrvFacebook>().fields;
+  ASSERT_NE(fields.FindMethod("Login"), nullptr);
+  ASSERT_NE(fields.FindMethod("ExpressLogin"), nullptr);
+  fields.FindMethod("Login")->call(*social);
+  fields.FindMethod("ExpressLogin")->call(*social);
+  s.Run(1);
+  EXPECT_TRUE(log.Contains("User cancelled login"));
+  EXPECT_TRUE(log.Contains("Error: the service is offline"));
 }
 
 TEST(OrvFacebook, AnswersForAWrapperThatWentWithItsSceneAreDropped) {

@@ -142,10 +142,13 @@ TEST(LocalAdNetwork, ARewardedVideoPaysOnlyWhenWatchedToTheEnd) {
   EXPECT_FALSE(w.ads->IsRewardedAdReady(kUnit)) << "a shown ad is used up";
   EXPECT_EQ(w.world.GetTime().timeScale, 0);
   EXPECT_TRUE(w.ads->CanClose()) << "a rewarded video can be left at any time";
-  w.Run(LocalAdNetwork::kRewardedSeconds - 0.5);
+  w.Run(2.5);
+  EXPECT_EQ(w.ads->StatusText(), "Reward in 8 s");
+  w.Run(LocalAdNetwork::kRewardedSeconds - 3);
   EXPECT_EQ(w.seen.events, (std::vector<std::string>{"displayed", "revenuePaid"}));
   w.Run(1);
   EXPECT_EQ(w.seen.events.back(), "reward");
+  EXPECT_EQ(w.ads->StatusText(), "Reward earned: close the ad");
   w.TapClose();
   w.Run(0.2);
   EXPECT_EQ(w.seen.events,
@@ -173,12 +176,14 @@ TEST(LocalAdNetwork, AnInterstitialClosesOnlyOnceItsCountdownHasRunOut) {
   w.Run(1);
   EXPECT_FALSE(w.ads->CanClose());
   EXPECT_NEAR(w.ads->SecondsLeft(), LocalAdNetwork::kInterstitialSeconds - 1, kFrame * 1.5);
+  EXPECT_EQ(w.ads->StatusText(), "Ad - close in 4");
   w.TapClose();
   w.finger.next = [](engine::Input& in) { in.PressKey(engine::Key::Escape); };
   w.Run(0.2);
   EXPECT_EQ(w.ads->Showing(), engine::AdShowing::Interstitial);
   w.Run(LocalAdNetwork::kInterstitialSeconds);
   EXPECT_TRUE(w.ads->CanClose());
+  EXPECT_EQ(w.ads->StatusText(), "Ad");
   w.finger.next = [](engine::Input& in) { in.ReleaseKey(engine::Key::Escape); };
   w.Run(0.1);
   w.finger.next = [](engine::Input& in) { in.PressKey(engine::Key::Escape); };
@@ -249,6 +254,10 @@ TEST(LocalAdNetwork, DrawsTheHouseAdOverEverythingAndABannerStripWhenNone) {
   EXPECT_EQ(quads.front().max, engine::Vec2(540, 960)) << "the ad covers the whole screen";
   EXPECT_GT(std::count_if(quads.begin(), quads.end(), [](auto& q) { return q.textured; }), 10)
       << "no words on the ad";
+  const engine::UiRect close = LocalAdNetwork::CloseButtonRect({540, 960});
+  EXPECT_TRUE(std::any_of(quads.begin(), quads.end(), [&](auto& q) {
+    return !q.textured && q.min == close.min && q.max == close.max;
+  })) << "no close button";
   w.TapClose();
   w.Run(0.1);
   EXPECT_LT(quads.front().max.y, 960 * 0.2f) << "the panel is still drawn";
