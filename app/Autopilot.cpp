@@ -29,6 +29,9 @@ constexpr float kBesideRoom = 6;     // something this close in a lane is beside
 constexpr float kBrakeRoom = 9;      // boxed in this close: lift the finger and let it roll
 constexpr float kTurnedHeading = 12;  // degrees off the road: lift to straighten ...
 constexpr float kStraightHeading = 3;  // ... until this straight again
+constexpr float kStillSpeed = 1;       // units per second: the car stands
+constexpr long kStuckFrames = 150;     // standing this long, it drives out of the lane
+constexpr long kEscapeFrames = 150;
 constexpr float kGoMargin = 8;       // ... until this much more room is back
 constexpr float kBrakeSeconds = 0.8f; // of its speed ahead: time to lift the finger
 
@@ -94,7 +97,7 @@ void Autopilot::Sense(engine::Vec3 car, long frame) {
   }
   // Pickups are triggers on the default layer: coins, boosts and waiting passengers. They
   // change slowly, so every few frames is enough.
-  if (frame % 4 != 0) return;
+  if (frame % 8 != 0) return;
   for (int lane = 0; lane < kLanes; ++lane) {
     pickup_[size_t(lane)] = std::numeric_limits<float>::infinity();
     const engine::Vec3 origin(LaneX(lane), 1.0f, car.z + 2);
@@ -175,9 +178,30 @@ void Autopilot::Feed(long frame, engine::Input& input) {
   if (haveLastZ_ && dt > 0) speedZ_ = (p.z - lastZ_) / dt;
   lastZ_ = p.z;
   haveLastZ_ = true;
-  Sense(p, frame);
-  targetLane_ = ChooseLane(car->Position());
-  if (pressed_ && !lifted_ && frame > kFirstTouchFrame + 60) {
+  // A look and a decision thirty times a second, as quick as a player's.
+  if (frame % 2 == 0 || !sensed_) {
+    Sense(p, frame);
+    targetLane_ = ChooseLane(p);
+    sensed_ = true;
+  }
+  // Held up for long (a wreck or road works across its lane): drive out toward the lane with
+  // the most room, whatever it costs, for a while.
+  stillFrames_ = std::fabs(speedZ_) < kStillSpeed ? stillFrames_ + 1 : 0;
+  if (stillFrames_ > kStuckFrames) {
+    stillFrames_ = 0;
+    escapeFrames_ = kEscapeFrames;
+    const int current = LaneOf(p.x);
+    int best = current == 0 ? 1 : 0;
+    for (int lane = 0; lane < kLanes; ++lane)
+      if (lane != current && room_[size_t(lane)] > room_[size_t(best)]) best = lane;
+    escapeLane_ = best;
+  }
+  if (escapeFrames_ > 0) {
+    --escapeFrames_;
+    targetLane_ = escapeLane_;
+    coasting_ = false;
+  }
+  if (pressed_ && !lifted_ && frame > kFirstTouchFrame + 60 && escapeFrames_ == 0) {
     coasting_ = Boxed(*car);
     if (coasting_) {
       // No brake pedal: without the finger the engine stops pushing and the car slows.

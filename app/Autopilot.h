@@ -53,6 +53,9 @@ class Autopilot : public engine::InputSource {
   std::array<float, kLanes> pickup_{};
   float lastX_ = 0, lastZ_ = 0, speedZ_ = 0;
   bool haveLastZ_ = false;
+  bool sensed_ = false;
+  long stillFrames_ = 0, escapeFrames_ = 0;
+  int escapeLane_ = 0;
   bool haveLastX_ = false;
 };
 

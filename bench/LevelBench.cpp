@@ -36,7 +36,8 @@ void BM_WholeLevelUnderAutopilot(benchmark::State& state) {
   const long maxFrames = 60L * 300;
   std::vector<double> frameMs;
   double gameSeconds = 0, wallSeconds = 0;
-  long finished = 0, frames = 0;
+  long finished = 0, frames = 0, worstFrame = 0;
+  double worst = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove(LevelOptions(level).store);
@@ -53,6 +54,10 @@ void BM_WholeLevelUnderAutopilot(benchmark::State& state) {
       world.Frame(options.frameTime);
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
       frameMs.push_back(ms);
+      if (ms > worst) {
+        worst = ms;
+        worstFrame = f;
+      }
       wallSeconds += ms / 1000;
       if (car && car->currentState == game::vehicleController::State::Dead) break;
       if (car && car->isFinish && car->stateTime > 2) break;  // the drive is over
@@ -70,6 +75,7 @@ void BM_WholeLevelUnderAutopilot(benchmark::State& state) {
   state.counters["median_ms"] = frameMs.empty() ? 0 : frameMs[frameMs.size() / 2];
   state.counters["worst_ms"] = frameMs.empty() ? 0 : frameMs.back();
   state.counters["frames"] = double(frames);
+  state.counters["worst_frame"] = double(worstFrame);  // which frame of the run it was
   state.counters["reached_end"] = double(finished);
 }
 BENCHMARK(BM_WholeLevelUnderAutopilot)

@@ -275,9 +275,10 @@ def roadworks(name="RoadWorks"):
                [obj("Block", [box_collider([3.6, 1.6, 5.5], [0, 0.8, 0])], layer="Obstacle")])
 
 
-def obstacle_spawner(name="Obstacles"):
+def obstacle_spawner(name="Obstacles", easy=(90, 160)):
+    """Cones, barriers and road works; `easy` sets how sparse they are on this look's road."""
     f = {"type": "ObjectSpawner", "lineCount": 4, "lineWidth": LANE, "useLevelDifficulty": True,
-         "betweenDistanceEasy": [90, 160], "betweenDistanceHard": [10, 40],
+         "betweenDistanceEasy": list(easy), "betweenDistanceHard": [10, 40],
          "sameLineObjectCountList": [1, 1, 2], "noSpawnBeginDist": 10, "noSpawnEndDist": 10,
          "lineRandHeight": 4}
     return obj(name, [f], [dict(t, position=[LANE0, 0, 0]) for t in (cone(), barrier(), roadworks())])
@@ -316,7 +317,7 @@ def retarget(node, old, new):
     return node
 
 
-def pedestrian(name, look_index, girl, move_type, move_dist=(0, 0, 0)):
+def pedestrian(name, look_index, girl, move_type, move_dist=(0, 0, 0), presence=True):
     """A walker in a file of its own (its figure refers to its parts by path), included by name."""
     src = load_passenger()["object"]
     figure = copy.deepcopy(src["children"][0])
@@ -334,9 +335,10 @@ def pedestrian(name, look_index, girl, move_type, move_dist=(0, 0, 0)):
                 {"type": "Animator", "clips": [WALK, DEATH], "defaultState": "Walking"},
                 {"type": "CourseNPC", "moveType": move_type, "moveDist": list(move_dist),
                  "isGirl": girl}],
-            "children": [figure, models,
-                         obj("Presence", [box_collider([0.9, 1.8, 0.9], [0, 0.9, 0], True)],
-                             layer="NPC")]}
+            "children": [figure, models]}
+    if presence:  # traffic brakes for walkers on the road
+        node["children"].append(obj("Presence", [box_collider([0.9, 1.8, 0.9], [0, 0.9, 0], True)],
+                                    layer="NPC"))
     fname = "pedestrian_%s.json" % name
     node = retarget(node, "Passenger", "Walker")
     node["name"] = "Walker"
@@ -371,7 +373,7 @@ def people_looks():
     return out
 
 
-def walkers(kind, count=6, move_type=0, move_dist=(0, 0, 0), prefix="Walker"):
+def walkers(kind, count=6, move_type=0, move_dist=(0, 0, 0), prefix="Walker", presence=True):
     looks = people_looks()
     men = [i for i, g in looks if not g]
     women = [i for i, g in looks if g]
@@ -381,19 +383,19 @@ def walkers(kind, count=6, move_type=0, move_dist=(0, 0, 0), prefix="Walker"):
         pool = women if girl and women else men
         idx = pool[(k * 3 + len(kind)) % len(pool)]
         out.append(pedestrian("%s%s%d" % (prefix, "F" if girl else "M", k), idx, girl, move_type,
-                              move_dist))
+                              move_dist, presence))
     return out
 
 
 def sidewalk_walkers(name="SidewalkWalkers"):
     f = {"type": "ObjectSpawner", "betweenDistanceMin": 8, "betweenDistanceMax": 25, "lineCount": 2,
          "lineWidth": 21, "sameLineObjectCountList": [1, 2], "lineRandWidth": 1.2}
-    return obj(name, [f], [dict(t, position=[-10.5, KERB_TOP, 0]) for t in walkers("side", 6)])
+    return obj(name, [f], [dict(t, position=[-10.5, KERB_TOP, 0]) for t in walkers("side", 6, presence=False)])
 
 
-def road_walkers(name="RoadWalkers"):
+def road_walkers(name="RoadWalkers", easy=(160, 260)):
     f = {"type": "ObjectSpawner", "lineCount": 4, "lineWidth": LANE, "useLevelDifficulty": True,
-         "betweenDistanceEasy": [160, 260], "betweenDistanceHard": [30, 70], "noSpawnBeginDist": 10,
+         "betweenDistanceEasy": list(easy), "betweenDistanceHard": [30, 70], "noSpawnBeginDist": 10,
          "noSpawnEndDist": 10, "lineRandWidth": 1.5}
     return obj(name, [f], [dict(t, position=[LANE0, 0, 0]) for t in walkers("road", 4, prefix="Jay")])
 
@@ -507,11 +509,12 @@ SPIN = {"name": "Spin", "wrap": "loop", "length": 1.6,
 
 
 def coin(name, z):
-    return obj(name, [renderer(coin_mesh(), {"color": [1, 1, 1], "emission": [0.25, 0.18, 0.02]}),
-                      box_collider([1.2, 1.2, 1.2], None, True),
-                      {"type": "ItemObject", "itemType": 0},
-                      {"type": "Animation", "clips": ["Spin"], "clip": "Spin"}],
-               position=(0, 1.0, z))
+    # The coin spins as a picture only: its trigger stays still, so physics has nothing to
+    # follow each frame.
+    spin = obj("Spin", [renderer(coin_mesh(), {"color": [1, 1, 1], "emission": [0.25, 0.18, 0.02]}),
+                        {"type": "Animation", "clips": ["Spin"], "clip": "Spin"}])
+    return obj(name, [box_collider([1.2, 1.2, 1.2], None, True), {"type": "ItemObject", "itemType": 0}],
+               [spin], position=(0, 1.0, z))
 
 
 def coin_row(name, count=5, spacing=2.5):
@@ -562,7 +565,8 @@ def suburb_course():
                 side_spawner("LeftHomes", copy.deepcopy(homes), True, (3, 9), (14, 16)),
                 side_spawner("RightHomes", copy.deepcopy(homes), False, (3, 9), (14, 16)),
                 prop_spawner("Trees", trees, (7, 13)),
-                sidewalk_walkers(), road_walkers(), obstacle_spawner()], active=False)
+                sidewalk_walkers(), road_walkers(easy=(90, 160)), obstacle_spawner(easy=(50, 100))],
+               active=False)
 
 
 def harbour_course():
@@ -574,7 +578,8 @@ def harbour_course():
                 side_spawner("LeftSheds", copy.deepcopy(sheds), True, (2, 8), (13, 15)),
                 side_spawner("RightQuay", water, False, (4, 10), (11.5, 12.5)),
                 prop_spawner("Lamps", [lamp("Lamp", "#5a5a50")], (24, 30)),
-                sidewalk_walkers(), road_walkers(), obstacle_spawner()], active=False)
+                sidewalk_walkers(), road_walkers(easy=(120, 200)), obstacle_spawner(easy=(35, 80))],
+               active=False)
 
 
 def crossing_piece(name, length, look, stripes, extra_parts=()):
@@ -676,7 +681,7 @@ def stage(courses, crosses, appear):
     names = [c["name"] for c in courses]
     cnames = [c["name"] for c in crosses]
     spawners = [
-        pickup_spawner("NpcSpawner", traffic_templates(), (50, 85), (-4, 4), (1, 1, 1, 2, 2, 3),
+        pickup_spawner("NpcSpawner", traffic_templates(), (55, 90), (4, 12), (1, 1, 1, 2, 2, 3),
                        noSpawnBeginDist=4, lineRandHeight=3, lineRandWidth=0.4),
         pickup_spawner("ItemSpawner", [coin_row("Coins"), coin_row("CoinsShort", 3), speed_up()],
                        (45, 80), (25, 45), (1, 1, 2), noSpawnBeginDist=6),

@@ -9,7 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/StoreSystem.h"
-#include "engine/ui/DeviceServices.h"
+#include "engine/services/DeviceServices.h"
 #include "riders/CharacterList.h"
 #include "riders/RagdollPlayer.h"
 #include "tests/support/VehicleScenario.h"
