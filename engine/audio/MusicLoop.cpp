@@ -15,7 +15,6 @@ void MusicLoop::Awake() {
   if (!source_) source_ = Owner().AddComponent<AudioSource>();
   source_->playOnAwake = false;
   source_->loop = true;
-  source_->volume = 0;
 }
 
 void MusicLoop::OnEnable() {

@@ -1,6 +1,8 @@
 // Background music the game switches on and off: it loops, fades in and out, and stops.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "AudioTestKit.h"
 #include "engine/audio/MusicLoop.h"
 #include "engine/core/Object.h"
@@ -69,9 +71,25 @@ TEST(MusicLoop, FadesInAndOutOverItsFadeTimeEvenWhileTheGameIsPaused) {
   EXPECT_NEAR(s.source->volume, 0.5f * 8 / 15, 1e-4);
   EXPECT_TRUE(s.music->IsPlaying()) << "still fading out";
   // Switched on again half-way down, it rises from where it was and never restarts.
+  const float at = s.source->PlaybackTime();
   s.music->Play();
   Frames(s.world, 1);
   EXPECT_NEAR(s.source->volume, 0.5f * 9 / 15, 1e-4);
+  EXPECT_NEAR(s.source->PlaybackTime(), std::fmod(at + 1 / 60.0f, 0.5f), 1e-3);
+}
+
+TEST(MusicLoop, ANewTuneGivenWhileTheOldOneFadesOutStartsFromItsTop) {
+  MusicScene s;
+  s.music->Play();
+  Frames(s.world, 20);
+  s.music->Stop();
+  Frames(s.world, 3);
+  auto tune = audiotest::Tone(0.8f);
+  s.music->clip = tune;
+  s.music->Play();
+  EXPECT_EQ(s.source->clip, tune);
+  EXPECT_LT(s.source->PlaybackTime(), 0.01f);
+  EXPECT_TRUE(s.music->IsPlaying());
 }
 
 TEST(MusicLoop, PlaysOnAwakeWhenSetAndNotWithoutAClip) {
