@@ -2,6 +2,8 @@
 // one that works every fixed step.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "engine/core/ComponentType.h"
 #include "engine/core/World.h"
 
@@ -34,3 +36,33 @@ void BM_FrameLoop10kObjects(benchmark::State& state) {
 BENCHMARK(BM_FrameLoop10kObjects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Destroying many roots in one frame, and clearing a scene of them: both linear in the count
+// (compare the per-item time across the sizes).
+void BM_DestroyManyRootsInOneFrame(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::World world;
+    std::vector<engine::Object*> objects;
+    for (int i = 0; i < n; ++i) objects.push_back(world.CreateObject("o"));
+    state.ResumeTiming();
+    for (engine::Object* o : objects) world.Destroy(o);
+    world.Frame(0.02f);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_DestroyManyRootsInOneFrame)->Arg(10000)->Arg(110000)->Unit(benchmark::kMillisecond);
+
+void BM_ClearSceneOfManyRoots(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::World world;
+    for (int i = 0; i < n; ++i) world.CreateObject("o");
+    state.ResumeTiming();
+    world.DestroyAll();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ClearSceneOfManyRoots)->Arg(10000)->Arg(110000)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,9 @@
 #pragma once
-// A sound: mono 16-bit samples, synthesised when the scene loads, so the repository holds no
-// audio files. Scene files declare clips under "assets": {"clips": {"<name>": {...}}}:
+// A sound: mono 16-bit samples, synthesised from a recipe, so the repository holds no audio
+// files. Loading checks the recipe and knows the clip's length; the samples are made when
+// first asked for (playing on a real output, or ahead of time off the main thread), taken from
+// the disk cache (ClipCache.h) when it holds them, and never on a silent output. Scene files
+// declare clips under "assets": {"clips": {"<name>": {...}}}:
 //
 //   {"synth": "engine", "seconds": 1, "frequency": 55, "volume": 0.8}
 //
@@ -26,7 +29,9 @@
 //             their levels (0..1; 0.5, 0.6). Its length is its bars, so "seconds" is not
 //             taken; "rate": 22050 halves its size
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -47,15 +52,26 @@ class AudioClip : public Asset {
   static std::shared_ptr<AudioClip> FromSamples(std::vector<int16_t> samples, int rate,
                                                 std::string name = "");
 
-  const std::vector<int16_t>& Samples() const { return samples_; }
+  // Makes the samples on first use (any thread; a second caller waits for the first).
+  const std::vector<int16_t>& Samples() const;
+  size_t SampleCount() const { return count_; }
   int Rate() const { return rate_; }
   // Seconds at pitch 1.
-  float Length() const { return rate_ > 0 ? float(samples_.size()) / float(rate_) : 0.0f; }
+  float Length() const { return rate_ > 0 ? float(count_) / float(rate_) : 0.0f; }
   // Largest sample magnitude, 0..1.
   float Peak() const;
+  // Whether the samples came from the disk cache rather than from synthesis.
+  bool FromCache() const { return fromCache_; }
 
  private:
-  std::vector<int16_t> samples_;
+  void Make() const;
+
+  mutable std::once_flag made_;
+  mutable std::vector<int16_t> samples_;
+  mutable std::function<std::vector<int16_t>()> render_;  // until the samples are made
+  mutable bool fromCache_ = false;
+  std::string cacheKey_;
+  size_t count_ = 0;
   int rate_ = kDefaultRate;
 };
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -13,7 +14,9 @@ namespace engine {
 
 AudioSystem::AudioSystem(World& world) : world_(world), backend_(MakeSilentOutput()) {}
 
-AudioSystem::~AudioSystem() = default;  // the output finishes its file as it goes
+AudioSystem::~AudioSystem() {  // the output finishes its file as it goes
+  if (warmer_.joinable()) warmer_.join();
+}
 
 void AudioSystem::Configure(World& world, const AudioOutput& output) {
   world.GetSystem<AudioSystem>().SetOutput(output);
@@ -51,6 +54,28 @@ void AudioSystem::Close() {
 
 long AudioSystem::WavSamples() const {
   return backend_->SamplesWritten();
+}
+
+void AudioSystem::FrameStart() {
+  WarmClips();
+}
+
+void AudioSystem::WarmClips() {
+  if (active_ == AudioOutput::None) return;
+  auto& assets = world_.Assets();
+  auto kind = assets.find(AudioClip::kAssetKind);
+  if (kind == assets.end() || kind->second.empty()) return;
+  const void* first = kind->second.begin()->second.get();
+  if (first == warmedFirst_ && kind->second.size() == warmedCount_) return;
+  warmedFirst_ = first;
+  warmedCount_ = kind->second.size();
+  std::vector<std::shared_ptr<AudioClip>> clips;
+  for (auto& [name, asset] : kind->second)
+    if (auto clip = std::dynamic_pointer_cast<AudioClip>(asset)) clips.push_back(clip);
+  if (warmer_.joinable()) warmer_.join();
+  warmer_ = std::thread([clips = std::move(clips)] {
+    for (auto& clip : clips) clip->Samples();
+  });
 }
 
 void AudioSystem::FrameEnd() {

@@ -13,6 +13,7 @@
 //   engine::AudioSystem::Configure(world, {engine::AudioOutput::WavFile, "run.wav"});
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -49,6 +50,7 @@ class AudioSystem : public WorldSystem {
   // Samples written to the WAV file so far.
   long WavSamples() const;
 
+  void FrameStart() override;
   void FrameEnd() override;
 
   // --- used by AudioSource ---
@@ -64,6 +66,7 @@ class AudioSystem : public WorldSystem {
   void Sync(AudioSource& source);
   void ReapFinished(AudioSource& source);
   void StopAllSources();
+  void WarmClips();
 
   World& world_;
   std::unique_ptr<AudioBackend> backend_;
@@ -71,6 +74,11 @@ class AudioSystem : public WorldSystem {
   std::vector<AudioSource*> sources_;  // enabled sources, in enabling order
   std::vector<AudioListener*> listeners_;
   bool droppedLogged_ = false;
+  // Makes the scene's clips off the main thread once a real output is on, so a first play
+  // rarely waits for synthesis.
+  std::thread warmer_;
+  const void* warmedFirst_ = nullptr;
+  size_t warmedCount_ = 0;
 };
 
 }  // namespace engine

@@ -479,74 +479,70 @@ Signal Music(Common& c, double tempo, const std::vector<std::vector<double>>& ch
 
 // ---------------------------------------------------------------- the table
 
+// Reads a recipe's own keys into `c` and gives back what makes the sound from them, so a
+// description is checked whole before (and without) any sample is made.
+using Maker = std::function<Signal()>;
+
 struct Recipe {
   double seconds;
-  std::function<Signal(Common&, Params&)> make;
+  std::function<Maker(Common&, Params&)> read;
 };
 
 double Frequency(Common& c, Params& p, double fallback) {
   return c.frequency = p.Number("frequency", fallback, 0, c.rate * 0.45, true);
 }
 
-Signal MakeCry(Common& c, Params& p) {
+Maker ReadCry(Common& c, Params& p) {
   const std::string voice = p.Text("voice", "male");
   if (voice != "male" && voice != "female")
     Params::Fail("'voice' must be \"male\" or \"female\" (got \"" + voice + "\")");
   const bool female = voice == "female";
   Frequency(c, p, female ? 290 : 140);
-  return Cry(c, female);
+  return [c, female] { return Cry(c, female); };
+}
+
+// A recipe that takes no key beyond "frequency".
+template <Signal (*Make)(const Common&)>
+Recipe Plain(double seconds, double frequency) {
+  return {seconds, [frequency](Common& c, Params& p) -> Maker {
+            Frequency(c, p, frequency);
+            return [c] { return Make(c); };
+          }};
 }
 
 const std::map<std::string, Recipe>& Recipes() {
   using P = Params;
   static const std::map<std::string, Recipe> table = {
-      {"engine",
-       {1.0,
-        [](Common& c, P& p) {
-          Frequency(c, p, 55);
-          return Engine(c);
-        }}},
-      {"skid",
-       {1.0,
-        [](Common& c, P& p) {
-          Frequency(c, p, 1100);
-          return Skid(c);
-        }}},
-      {"crash",
-       {0.8,
-        [](Common& c, P& p) {
-          Frequency(c, p, 70);
-          return Crash(c);
-        }}},
-      {"coin",
-       {0.45,
-        [](Common& c, P& p) {
-          Frequency(c, p, 988);
-          return Coin(c);
-        }}},
+      {"engine", Plain<Engine>(1.0, 55)},
+      {"skid", Plain<Skid>(1.0, 1100)},
+      {"crash", Plain<Crash>(0.8, 70)},
+      {"coin", Plain<Coin>(0.45, 988)},
       {"boost",
        {0.7,
-        [](Common& c, P& p) {
+        [](Common& c, P& p) -> Maker {
           Frequency(c, p, 180);
-          return Boost(c, p.Number("to", 1400, 0, c.rate * 0.45, true));
+          const double to = p.Number("to", 1400, 0, c.rate * 0.45, true);
+          return [c, to] { return Boost(c, to); };
         }}},
-      {"cry", {0.7, MakeCry}},
+      {"cry", {0.7, ReadCry}},
       {"jingle",
        {1.0,
-        [](Common& c, P& p) {
+        [](Common& c, P& p) -> Maker {
           Frequency(c, p, 523.25);
-          return Jingle(c, p.Numbers("notes", {0, 4, 7, 12}));
+          std::vector<double> notes = p.Numbers("notes", {0, 4, 7, 12});
+          return [c, notes] { return Jingle(c, notes); };
         }}},
       {"tone",
        {0.5,
-        [](Common& c, P& p) {
+        [](Common& c, P& p) -> Maker {
           Frequency(c, p, 440);
-          return Tone(c, p.Number("fade", 0.005, 0, c.seconds / 2));
+          const double fade = p.Number("fade", 0.005, 0, c.seconds / 2);
+          return [c, fade] { return Tone(c, fade); };
         }}},
-      {"noise", {0.5, [](Common& c, P&) { return WhiteNoise(c); }}},
+      {"noise", {0.5, [](Common& c, P&) -> Maker { return [c] { return WhiteNoise(c); }; }}},
       {"music",
        {0,
-        [](Common& c, P& p) {
+        [](Common& c, P& p) -> Maker {
           if (p.Has("seconds"))
             P::Fail("'seconds' is not for \"music\": its length is its bars at its tempo");
           Frequency(c, p, 130.81);
@@ -557,7 +553,10 @@ const std::map<std::string, Recipe>& Recipes() {
             P::Fail("music longer than 30 seconds: fewer 'chords' or a faster 'tempo'");
           const float drums = float(p.Number("drums", 0.5, 0, 1));
           const float arpeggio = float(p.Number("arpeggio", 0.6, 0, 1));
-          return Music(c, tempo, chords, drums, arpeggio);
+          c.seconds = 60.0 / tempo * 4 * double(chords.size());  // the clip's length is known up front
+          return [c, tempo, chords, drums, arpeggio]() mutable {
+            return Music(c, tempo, chords, drums, arpeggio);
+          };
         }}},
   };
   return table;
@@ -581,7 +580,7 @@ std::vector<int16_t> ToPcm(const Signal& s, double volume) {
 
 }  // namespace
 
-Rendered Render(const nlohmann::json& desc) {
+Prepared Prepare(const nlohmann::json& desc) {
   Params p(desc);
   const std::string synth = p.Text("synth", "");
   if (synth.empty()) Params::Fail("'synth' is missing (one of " + RecipeNames() + ")");
@@ -596,10 +595,19 @@ Rendered Render(const nlohmann::json& desc) {
   c.seconds = r.seconds > 0 ? p.Number("seconds", r.seconds, 0, 30, true) : 0;
   c.seed = uint32_t(p.Number("seed", 1, 0, 1e9));
   const double volume = p.Number("volume", 0.8, 0, 1);
-
-  const Signal s = r.make(c, p);
+  Maker make = r.read(c, p);
   p.CheckNoneLeft(synth);
-  return {ToPcm(s, volume), c.rate};
+
+  Prepared out;
+  out.rate = c.rate;
+  out.count = c.Count();
+  out.render = [make = std::move(make), volume] { return ToPcm(make(), volume); };
+  return out;
+}
+
+Rendered Render(const nlohmann::json& desc) {
+  Prepared prepared = Prepare(desc);
+  return {prepared.render(), prepared.rate};
 }
 
 }  // namespace engine::synth

@@ -26,7 +26,7 @@ class SilentOutput : public AudioBackend {
 
   void Start(int v, const AudioClip& clip, bool loop) override {
     Voice& voice = voices_[v];
-    voice.length = double(clip.Samples().size());
+    voice.length = double(clip.SampleCount());  // silent: the samples are never made
     voice.rate = clip.Rate();
     voice.position = 0;
     voice.loop = loop;

@@ -56,7 +56,7 @@ class Component : public Tracked {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled, on an object active in the hierarchy, and created.
-  bool IsActiveAndEnabled() const;
+  inline bool IsActiveAndEnabled() const;
   bool Started() const { return started_; }
 
   // --- routines and delayed calls ---
@@ -82,6 +82,7 @@ class Component : public Tracked {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyed_ = false;
   size_t liveIndex_ = 0;
+  size_t startIndex_ = 0;  // in the world's start queue, while startQueued_
 };
 
 }  // namespace engine

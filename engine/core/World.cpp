@@ -13,7 +13,7 @@ namespace {
 constexpr double kWaitTolerance = 1e-6;
 }  // namespace
 
-World::World() {
+World::World() : fieldOverrides_(std::make_unique<std::vector<FieldOverride>>()) {
   layers_[0] = "Default";
   layers_[1] = "TransparentFX";
   layers_[2] = "Ignore Raycast";
@@ -132,6 +132,7 @@ void World::RunStarts() {
 void World::QueueStart(Component& c) {
   if (c.started_ || c.startQueued_) return;
   c.startQueued_ = true;
+  c.startIndex_ = toStart_.size();
   toStart_.push_back(&c);
 }
 
@@ -247,10 +248,12 @@ void World::AddRoot(std::unique_ptr<Object> obj, int index) {
 }
 
 std::unique_ptr<Object> World::TakeRoot(Object* obj) {
-  for (auto it = roots_.begin(); it != roots_.end(); ++it) {
+  // From the back: DestroyAll takes the last root each time, so that clearing a scene of n
+  // roots costs n steps, not n * n.
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
     if (it->get() == obj) {
       std::unique_ptr<Object> out = std::move(*it);
-      roots_.erase(it);
+      roots_.erase(std::next(it).base());
       return out;
     }
   }
@@ -360,11 +363,36 @@ void World::DestroyMarked() {
   }
   componentsToDestroy_.clear();
 
-  for (size_t i = 0; i < toDestroy_.size(); ++i) {
-    // Null when an ancestor destroyed earlier in this loop took it along.
-    if (Object* obj = toDestroy_[i]) DestroyNow(*obj);
+  // Every marked object gets its callbacks while the tree still stands (a callback may mark
+  // more); then each list that loses objects is compacted once. Taking them out one by one
+  // would search and shift the siblings for each, and many destroyed roots would cost n * n.
+  std::erase(toDestroy_, nullptr);
+  for (size_t i = 0; i < toDestroy_.size(); ++i) RunDestroyCallbacks(*toDestroy_[i]);
+  std::vector<Object*> tops, parents;  // parents whose children lose objects; null: the roots
+  for (Object* obj : toDestroy_) {
+    bool underMarked = false;  // then it goes with that ancestor
+    for (Object* up = obj->parent_; up && !underMarked; up = up->parent_)
+      underMarked = up->destroyMarked_;
+    if (underMarked) continue;
+    struct Unlist {
+      static void Run(World& w, Object& o) {
+        for (auto& c : o.components_) w.Forget(c.get());
+        for (auto& ch : o.children_) Run(w, *ch);
+      }
+    };
+    Unlist::Run(*this, *obj);
+    tops.push_back(obj);
+    parents.push_back(obj->parent_);
   }
   toDestroy_.clear();
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+  for (Object* parent : parents) ReleaseMarked(parent ? parent->children_ : roots_);
+  // Freed in the order they were marked, as the physics world's body order depends on it.
+  for (Object* top : tops) {
+    top->parent_ = nullptr;
+    std::unique_ptr<Object> owned(top);
+  }
   CompactLive();
   // Every routine is suspended here as well.
   std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) {
@@ -377,8 +405,27 @@ void World::DestroyMarked() {
 
 void World::Forget(Component* c) {
   if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c) live_[c->liveIndex_] = nullptr;
-  if (c->startQueued_)
-    std::replace(toStart_.begin(), toStart_.end(), c, static_cast<Component*>(nullptr));
+  if (c->startQueued_ && c->startIndex_ < toStart_.size() && toStart_[c->startIndex_] == c)
+    toStart_[c->startIndex_] = nullptr;
+}
+
+void World::ReleaseMarked(std::vector<std::unique_ptr<Object>>& list) {
+  for (auto& o : list)
+    if (o->destroyMarked_) (void)o.release();  // freed by DestroyMarked, in marking order
+  std::erase(list, nullptr);
+}
+
+void World::RunDestroyCallbacks(Object& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (c.destroyed_) continue;
+    DisableComponent(c);
+    StopRoutines(c);
+    CancelInvokes(c);
+    if (c.awoken_) c.OnDestroy();
+    c.destroyed_ = true;
+  }
+  for (size_t i = 0; i < o.children_.size(); ++i) RunDestroyCallbacks(*o.children_[i]);
 }
 
 void World::CompactLive() {
@@ -388,28 +435,17 @@ void World::CompactLive() {
 
 void World::DestroyNow(Object& obj) {
   struct Walk {
-    static void Run(World& w, Object& o) {
-      for (size_t i = 0; i < o.components_.size(); ++i) {
-        Component& c = *o.components_[i];
-        if (c.destroyed_) continue;
-        w.DisableComponent(c);
-        w.StopRoutines(c);
-        w.CancelInvokes(c);
-        if (c.awoken_) c.OnDestroy();
-        c.destroyed_ = true;
-      }
-      for (size_t i = 0; i < o.children_.size(); ++i) Run(w, *o.children_[i]);
-    }
     static void Unlist(World& w, Object& o) {
       for (auto& c : o.components_) w.Forget(c.get());
       for (auto& ch : o.children_) Unlist(w, *ch);
     }
     static void Unmark(std::vector<Object*>& marked, Object& o) {
-      std::replace(marked.begin(), marked.end(), &o, static_cast<Object*>(nullptr));
+      if (o.destroyMarked_)
+        std::replace(marked.begin(), marked.end(), &o, static_cast<Object*>(nullptr));
       for (auto& ch : o.children_) Unmark(marked, *ch);
     }
   };
-  Walk::Run(*this, obj);
+  RunDestroyCallbacks(obj);
   Walk::Unlist(*this, obj);
   Walk::Unmark(toDestroy_, obj);
   std::unique_ptr<Object> owned = obj.Detach();

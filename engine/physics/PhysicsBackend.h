@@ -86,6 +86,7 @@ struct BodyRecord {
   int depth = 0;  // of its object in the tree, so parents are written before children
 
   btTransform comFrame = btTransform::getIdentity();
+  btTransform comInverse = btTransform::getIdentity();  // comFrame.inverse(), kept with it
   Vec3 autoCenterOfMass{0};
   Vec3 inertia{1, 1, 1};
   float sweepRadius = 0;  // continuous collision of a compound body
@@ -115,7 +116,7 @@ struct BodyRecord {
   Object& Obj() const { return rb->Owner(); }
   bool Dynamic() const { return inWorld && !builtKinematic; }
   // The object's rigid pose as the simulation has it.
-  btTransform ObjectPose() const { return body->getWorldTransform() * comFrame.inverse(); }
+  btTransform ObjectPose() const { return body->getWorldTransform() * comInverse; }
 };
 
 // The joint settings that can change without making the constraint again (limits, springs).
@@ -149,6 +150,13 @@ struct JointRecord {
   btVector3 springTorque{0, 0, 0};
 };
 
+// One collider a ray met: where along the ray (0..1 of its reach) and the normal there.
+struct RayHitRecord {
+  float fraction;
+  btVector3 normal;
+  ColliderRecord* collider;
+};
+
 // A contact or trigger pair seen in one step, ordered so that `a` has the lower id.
 struct PairKey {
   uint64_t a = 0, b = 0;
@@ -157,8 +165,10 @@ struct PairKey {
 };
 
 struct PairData {
+  // Valid while the pair is collected; callbacks may remove records, so delivery goes by id.
   ColliderRecord* a = nullptr;
   ColliderRecord* b = nullptr;
+  uint64_t aId = 0, bId = 0;
   bool trigger = false;
   std::vector<ContactPoint> points;  // normals point towards a
   btVector3 impulseOnA{0, 0, 0};
@@ -281,6 +291,8 @@ struct PhysicsWorld::Backend {
   void DropJointsOf(BodyRecord& b);
   void ApplyJointForces(float step);
   void BreakJoints(float step);
+  void DropJointsWithoutStrength();
+  void LetGo(JointRecord& j, std::vector<Joint*>& broken);
 
   // --- contacts (Contacts.cpp) ---
   void CollectAndDeliver();
@@ -289,8 +301,11 @@ struct PhysicsWorld::Backend {
   void DeliverTrigger(ColliderRecord* a, ColliderRecord* b, bool enter);
 
   // --- queries (Raycasts.cpp) ---
-  std::vector<RaycastHit> Cast(Vec3 origin, Vec3 dir, float maxDistance, uint32_t layerMask,
-                               bool hitTriggers, bool all);
+  // Fills rayHits, nearest first (only the nearest unless `all`); returns the ray's reach.
+  float Cast(Vec3 origin, Vec3 dir, float maxDistance, uint32_t layerMask, bool hitTriggers,
+             bool all);
+  RaycastHit ToHit(const RayHitRecord& h, Vec3 origin, Vec3 dir, float reach) const;
+  std::vector<RayHitRecord> rayHits;  // of the last cast, kept to reuse its storage
 
   // --- lookups ---
   ColliderRecord* FindCollider(uint64_t id) const;

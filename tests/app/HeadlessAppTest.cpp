@@ -11,30 +11,16 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/TempDir.h"
+#include "tests/app/AppRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int exitCode;
-  std::string output;  // stdout and stderr
-};
-
-Result RunDashpile(const std::string& args) {
-  std::string cmd = std::string(DASHPILE_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buf;
-  while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-  int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-fs::path Temp(const std::string& name) {
-  return testsupport::TempDir() / name;
-}
+using apptest::Result;
+using apptest::RunDashpile;
+using apptest::Slurp;
+using apptest::Temp;
 
 std::string Sample() {
   return std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/sample.json";
@@ -45,13 +31,6 @@ std::vector<nlohmann::json> ReadTrace(const fs::path& p) {
   std::ifstream in(p);
   for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
   return lines;
-}
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 TEST(HeadlessApp, RunsTheSampleSceneAndWritesTheTrace) {
@@ -70,8 +49,9 @@ TEST(HeadlessApp, RunsTheSampleSceneAndWritesTheTrace) {
   EXPECT_EQ(lines[11]["objects"], 8);
 }
 
-const char* kDrive = "10 down 270 300\n60 move 380 300\n120 move 200 300\n160 up\n"
-                     "200 down 270 300\n";
+const char* kDrive =
+    "10 down 270 300\n60 move 380 300\n120 move 200 300\n160 up\n"
+    "200 down 270 300\n";
 
 // The trace of a 240-frame scripted drive on the test road.
 std::string DriveTrace(const std::string& name) {
