@@ -1,10 +1,14 @@
 #include "app/Session.h"
 
+#include <cstdlib>
 #include <iostream>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipCache.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/Log.h"
+#include "engine/services/ServiceHub.h"
 #include "engine/store/StoreSystem.h"
 
 namespace app {
@@ -15,6 +19,13 @@ std::string DefaultScenePath() {
 
 namespace {
 
+engine::AdFill AdFillOf(const std::string& name) {
+  if (name == "nofill") return engine::AdFill::NoFill;
+  if (name == "offline") return engine::AdFill::Offline;
+  if (name == "slow") return engine::AdFill::Slow;
+  return engine::AdFill::Fill;
+}
+
 engine::AudioOutput SoundOutput(const Options& o) {
   if (!o.audioWav.empty()) return {engine::AudioOutput::WavFile, o.audioWav};
   if (o.audio == "none") return {engine::AudioOutput::None, ""};
@@ -22,17 +33,54 @@ engine::AudioOutput SoundOutput(const Options& o) {
   return {o.headless ? engine::AudioOutput::None : engine::AudioOutput::Device, ""};
 }
 
+// The --set values, checked against the field lists: an unknown type or field is refused here,
+// a value of the wrong type when the scene loads (with the file, object and field).
+std::vector<engine::FieldOverride> Overrides(const Options& o) {
+  std::vector<engine::FieldOverride> out;
+  for (const FieldSetting& s : o.settings) {
+    const engine::ComponentType* type = engine::ComponentRegistry::Instance().Find(s.type);
+    if (!type) throw std::runtime_error(s.origin + ": there is no component type '" + s.type + "'");
+    if (!type->fields.FindField(s.field))
+      throw std::runtime_error(s.origin + ": " + s.type + " has no field '" + s.field + "'");
+    engine::Json value;
+    try {
+      value = engine::Json::parse(s.valueText);
+    } catch (const engine::Json::parse_error&) {
+      throw std::runtime_error(s.origin + ": the value is not JSON (a text needs quotes: '\"...\"')");
+    }
+    out.push_back({s.type, s.field, std::move(value), s.origin});
+  }
+  return out;
+}
+
 }  // namespace
 
+void OpenStoreAndServices(engine::World& world, const Options& options) {
+  engine::Store& store = engine::StoreOf(world);
+  store = engine::Store::Open(options.store.empty() ? engine::Store::DefaultPath()
+                                                    : std::filesystem::path(options.store));
+  engine::ServiceSettings services;
+  services.store = store.Path();
+  services.storePersistent = store.HasPersistence();
+  services.ads = engine::ReadAdInstallation(engine::SettingsPathFor(store.Path()),
+                                            [](const char* name) { return std::getenv(name); });
+  services.adFill = AdFillOf(options.ads);
+  services.offline = options.services == "offline";
+  services.eventLog = options.analytics.empty() ? engine::EventLogPathFor(store.Path())
+                                                : std::filesystem::path(options.analytics);
+  engine::ConfigureServices(world, services);
+}
+
 Session::Session(const Options& options) {
-  engine::StoreOf(world_) = engine::Store::Open(
-      options.store.empty() ? engine::Store::DefaultPath() : std::filesystem::path(options.store));
+  OpenStoreAndServices(world_, options);
   // Synthesised sounds are kept beside the save, so later starts need not make them again.
   const std::filesystem::path store = engine::StoreOf(world_).Path();
   if (!store.empty()) engine::clipcache::SetFolder(store.parent_path() / "clips");
   world_.GetRandom().Seed(options.seed);
   world_.GetInput().SetScreenSize(options.width, options.height);
   engine::AudioSystem::Configure(world_, SoundOutput(options));
+  world_.FieldOverrides() = Overrides(options);
+  if (options.level > 0) engine::StoreOf(world_).SetInt("Level", options.level);
   scenePath_ = options.scene.empty() ? DefaultScenePath() : options.scene;
   world_.LoadSceneFile(scenePath_);
 }

@@ -429,11 +429,36 @@ void SceneLoader::LoadComponent(const Json& j, Object& obj) {
     if (!f) Fail("unknown field");
     f->load(*raw, value, *this);
   }
+  ApplyOverrides(typeName, *raw);
   where_.field.clear();
   for (auto& check : type->fields.checks)
     if (std::string wrong = check(*raw); !wrong.empty()) Fail(wrong);
+  if (type->check) loaded_.push_back({raw, where_});
   where_.component.clear();
-  where_.field.clear();
+}
+
+void SceneLoader::ApplyOverrides(const std::string& typeName, Component& c) {
+  for (const FieldOverride& o : world_.FieldOverrides()) {
+    if (o.type != typeName) continue;
+    where_.field = o.field;
+    try {
+      const FieldInfo* f = c.Type().fields.FindField(o.field);
+      if (!f) Fail("unknown field");
+      f->load(c, o.value, *this);
+    } catch (const SceneError& e) {
+      throw SceneError(std::string(e.what()) + " (given by " + o.origin + ")");
+    }
+  }
+}
+
+void SceneLoader::RunChecks() {
+  for (const Loaded& l : loaded_) {
+    auto problem = l.component->Type().check(*l.component);
+    if (!problem) continue;
+    where_ = l.where;
+    where_.field = problem->field;
+    Fail(problem->message);
+  }
 }
 
 void SceneLoader::ResolveObject(const std::string& path, std::function<void(Object*)> set) {
@@ -493,6 +518,7 @@ void SceneLoader::ResolveAll() {
   }
   where_ = {path_, "", "", ""};
   for (auto& fn : after_) fn();
+  RunChecks();
 }
 
 }  // namespace engine

@@ -47,6 +47,9 @@ class Store {
   // syncs it, so the save also survives a power cut. Call when the app is paused or quits.
   bool Flush();
 
+  // Checkpoints run off the calling thread so far (see StoreCheckpointer).
+  long BackgroundCheckpoints() const { return db_ ? db_->BackgroundCheckpoints() : 0; }
+
   // The file asked for, even when the store could not use it.
   const std::filesystem::path& Path() const { return path_; }
   bool HasPersistence() const { return db_ != nullptr; }

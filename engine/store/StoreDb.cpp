@@ -139,6 +139,8 @@ int Inspect(sqlite3* db, bool& fresh, StoreDbOpening& opening) {
 StoreDb::StoreDb(sqlite3* db) : db_(db) {}
 
 StoreDb::~StoreDb() {
+  sqlite3_wal_hook(db_, nullptr, nullptr);
+  checkpointer_.reset();  // its connection closes before this one
   begin_ = {};
   commit_ = {};
   rollback_ = {};
@@ -193,6 +195,7 @@ StoreDbOpening StoreDb::Open(const fs::path& path) {
     return opening;
   }
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  db->StartCheckpointer(path);
   opening.outcome = Outcome::Ready;
   opening.db = std::move(db);
   return opening;
@@ -261,6 +264,25 @@ bool StoreDb::WriteAll(bool clearFirst, const std::vector<StoreChange>& changes,
 void StoreDb::Rollback() {
   // A failed statement may already have ended the transaction itself.
   if (!sqlite3_get_autocommit(db_)) rollback_.Run();
+}
+
+void StoreDb::StartCheckpointer(const fs::path& path) {
+  std::string mode;
+  if (QueryText(db_, "PRAGMA journal_mode", mode) != SQLITE_OK || !SameName(mode, "wal")) return;
+  checkpointer_ = StoreCheckpointer::Start(path);
+  if (!checkpointer_) return;
+  // Replaces SQLite's own checkpoint in the commit that fills the log.
+  sqlite3_wal_hook(
+      db_,
+      [](void* self, sqlite3*, const char*, int pages) {
+        static_cast<StoreCheckpointer*>(self)->Committed(pages);
+        return SQLITE_OK;
+      },
+      checkpointer_.get());
+}
+
+long StoreDb::BackgroundCheckpoints() const {
+  return checkpointer_ ? checkpointer_->Completed() : 0;
 }
 
 bool StoreDb::Checkpoint(std::string& error) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/store/SqliteStatement.h"
+#include "engine/store/StoreCheckpointer.h"
 
 struct sqlite3;
 
@@ -61,6 +62,8 @@ class StoreDb {
   // Copies the write-ahead log into the main file and syncs it, so that committed values also
   // survive a power cut, not only a killed process.
   bool Checkpoint(std::string& error);
+  // Checkpoints the background thread has run (0 without one).
+  long BackgroundCheckpoints() const;
 
  private:
   explicit StoreDb(sqlite3* db);
@@ -70,7 +73,10 @@ class StoreDb {
   bool WriteAll(bool clearFirst, const std::vector<StoreChange>& changes, int& rc);
   void Rollback();
 
+  void StartCheckpointer(const std::filesystem::path& path);
+
   sqlite3* db_;
+  std::unique_ptr<StoreCheckpointer> checkpointer_;  // null: SQLite checkpoints in commits
   SqliteStatement begin_, commit_, rollback_, upsert_, remove_, removeAll_;
 };
 
