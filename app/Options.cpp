@@ -145,6 +145,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--set", sets,
                  "TYPE.FIELD=VALUE: set a field of every component of that type in the scene "
                  "(VALUE as in scene files); repeatable");
+  cli.add_option("--ads", o.ads, "Local ad network: fill, nofill, offline or slow (default fill)")
+      ->check(CLI::IsMember({"fill", "nofill", "offline", "slow"}));
+  cli.add_option("--services", o.services,
+                 "online, or offline: every platform service unavailable (default online)")
+      ->check(CLI::IsMember({"online", "offline"}));
+  cli.add_option("--analytics", o.analytics,
+                 "Append analytics and social events to this file (default: beside the store)");
+  cli.add_flag("--scores", o.scores, "Print the best scores of the local leaderboard and exit");
   try {
     cli.parse(argc, argv);
     for (auto& s : shots) {

@@ -33,6 +33,10 @@ struct Options {
   bool autopilot = false;
   int level = 0;  // 0: the level stored; otherwise written to the store before the scene loads
   std::vector<FieldSetting> settings;
+  std::string ads = "fill";         // the local ad network: fill, nofill, offline, slow
+  std::string services = "online";  // online, or offline: every platform service unavailable
+  std::string analytics;            // event log file; empty = events.jsonl beside the store
+  bool scores = false;              // print the best scores and exit
 };
 
 // "StageManager.levelLength={...}" -> the setting, or nullopt after a message in `error`.

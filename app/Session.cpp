@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include <cstdlib>
 #include <iostream>
 
 #include "engine/audio/AudioSystem.h"
@@ -7,6 +8,7 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Log.h"
+#include "engine/services/ServiceHub.h"
 #include "engine/store/StoreSystem.h"
 
 namespace app {
@@ -16,6 +18,13 @@ std::string DefaultScenePath() {
 }
 
 namespace {
+
+engine::AdFill AdFillOf(const std::string& name) {
+  if (name == "nofill") return engine::AdFill::NoFill;
+  if (name == "offline") return engine::AdFill::Offline;
+  if (name == "slow") return engine::AdFill::Slow;
+  return engine::AdFill::Fill;
+}
 
 engine::AudioOutput SoundOutput(const Options& o) {
   if (!o.audioWav.empty()) return {engine::AudioOutput::WavFile, o.audioWav};
@@ -46,9 +55,24 @@ std::vector<engine::FieldOverride> Overrides(const Options& o) {
 
 }  // namespace
 
+void OpenStoreAndServices(engine::World& world, const Options& options) {
+  engine::Store& store = engine::StoreOf(world);
+  store = engine::Store::Open(options.store.empty() ? engine::Store::DefaultPath()
+                                                    : std::filesystem::path(options.store));
+  engine::ServiceSettings services;
+  services.store = store.Path();
+  services.storePersistent = store.HasPersistence();
+  services.ads = engine::ReadAdInstallation(engine::SettingsPathFor(store.Path()),
+                                            [](const char* name) { return std::getenv(name); });
+  services.adFill = AdFillOf(options.ads);
+  services.offline = options.services == "offline";
+  services.eventLog = options.analytics.empty() ? engine::EventLogPathFor(store.Path())
+                                                : std::filesystem::path(options.analytics);
+  engine::ConfigureServices(world, services);
+}
+
 Session::Session(const Options& options) {
-  engine::StoreOf(world_) = engine::Store::Open(
-      options.store.empty() ? engine::Store::DefaultPath() : std::filesystem::path(options.store));
+  OpenStoreAndServices(world_, options);
   // Synthesised sounds are kept beside the save, so later starts need not make them again.
   const std::filesystem::path store = engine::StoreOf(world_).Path();
   if (!store.empty()) engine::clipcache::SetFolder(store.parent_path() / "clips");

@@ -24,5 +24,7 @@ class Session {
 };
 
 std::string DefaultScenePath();
+// Opens the save store of `options` into `world` and makes the platform services for it.
+void OpenStoreAndServices(engine::World& world, const Options& options);
 
 }  // namespace app

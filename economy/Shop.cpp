@@ -10,7 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/StoreSystem.h"
-#include "engine/ui/DeviceServices.h"
+#include "engine/services/DeviceServices.h"
 #include "riders/CharacterInfo.h"
 #include "riders/RagdollPlayer.h"
 #include "stage/StageManager.h"

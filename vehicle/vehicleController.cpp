@@ -23,7 +23,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/SpringJoint.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/ui/DeviceServices.h"
+#include "engine/services/DeviceServices.h"
 #include "game/Layers.h"
 #include "game/StateRunner.h"
 #include "riders/CharacterList.h"

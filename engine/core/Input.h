@@ -36,6 +36,11 @@ class Input {
   bool KeyHeld(Key k) const { return keys_[Index(k)].held; }
   bool KeyWentDown(Key k) const { return keys_[Index(k)].wentDown; }
   bool KeyWentUp(Key k) const { return keys_[Index(k)].wentUp; }
+  // The app has the focus (it is in the foreground); true until a source says otherwise.
+  bool Focused() const { return focused_; }
+  // A platform panel (a full-screen ad, a dialog) covers the screen: the UI under it takes no
+  // presses.
+  bool Covered() const { return covered_; }
 
   // --- what sources call ---
   // Clears the went-down/went-up edges of the last frame.
@@ -48,7 +53,11 @@ class Input {
   void ReleaseKey(Key k);
   // The UI takes the current press; released with the pointer (after the frame it went up).
   void CapturePointer() { captured_ = true; }
-  void ChangeFocus(bool focused) { focusChanges_.push_back(focused); }
+  void ChangeFocus(bool focused) {
+    focusChanges_.push_back(focused);
+    focused_ = focused;
+  }
+  void SetCovered(bool covered) { covered_ = covered; }
   // Focus changes since the last call, in order; the world hands them to the components.
   std::vector<bool> TakeFocusChanges();
 
@@ -58,6 +67,7 @@ class Input {
   };
   static size_t Index(Key k) { return static_cast<size_t>(k); }
   bool wentDown_ = false, held_ = false, wentUp_ = false, captured_ = false;
+  bool focused_ = true, covered_ = false;
   Vec2 position_{0, 0};
   int width_ = 540, height_ = 960;
   std::array<KeyState, static_cast<size_t>(Key::Count)> keys_{};

@@ -16,7 +16,8 @@ nlohmann::json TraceLine(World& world) {
                          {"realTime", t.realtimeSinceStartup},
                          {"timeScale", t.timeScale},
                          {"objects", world.ObjectCount()}};
-  for (auto& [key, fn] : TraceKeys()) line[key] = fn(world);
+  for (auto& [key, fn] : TraceKeys())
+    if (nlohmann::json value = fn(world); !value.is_discarded()) line[key] = std::move(value);
   return line;
 }
 

@@ -2,7 +2,9 @@
 // Keys that headless runs add to each trace line. A module or the game registers a key with
 // a function that describes the world under it:
 //   static const engine::TraceKey carKey("car", [](engine::World& w) -> engine::Json {...});
-// Keys keep their names once added: tools read them.
+// Keys keep their names once added: tools read them. A key whose function returns a discarded
+// value (nlohmann::json(nlohmann::json::value_t::discarded)) is left out of that line: its
+// subject is not in this scene at all.
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>

@@ -19,6 +19,13 @@ UiControl* HitTestUi(World& world, Vec2 point) {
 void EventSystem::FrameStart() {
   Input& in = world_.GetInput();
   const Vec2 point = in.PointerPosition();
+  if (in.Covered()) {
+    // A platform panel lies over the UI: a press held under it is given up.
+    if (UiControl* c = pressed_.Get()) c->EndPress(point, false);
+    pressed_ = nullptr;
+    selected_ = false;
+    return;
+  }
   bool beganOnControl = false;
   if (in.RawPointerWentDown()) {
     if (UiControl* old = pressed_.Get()) old->EndPress(point, false);

@@ -2,7 +2,8 @@
 // Routes the pointer to the UI, at the start of each frame before any game code runs. A
 // press that begins over an interactive control goes to the topmost one (the last drawn) and
 // is captured, so the game's pointer reads as up until it is released; the same control gets
-// the drags and the release. Presses that begin elsewhere are left to the game.
+// the drags and the release. Presses that begin elsewhere are left to the game. While a
+// platform panel covers the screen (Input::Covered) the UI takes no press at all.
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiControl.h"

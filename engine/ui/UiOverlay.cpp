@@ -1,8 +1,6 @@
 #include "engine/ui/UiOverlay.h"
 
-#include "engine/ui/BusySpinner.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/DeviceServices.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
@@ -37,11 +35,9 @@ void UiOverlay::Rebuild() {
         else if (auto* text = dynamic_cast<const Text*>(component.get()))
           DrawText(*text, node);
       }
+    for (size_t i = 0; i < topLayers_.size(); ++i) topLayers_[i](*this);
     if (!glyphs_.RanOutOfRoom()) break;
   }
-  if (const DeviceServices* device = world_.FindSystem<DeviceServices>(); device && device->busy)
-    AppendBusySpinner(overlay_.quads, ScreenSizeOf(world_), device->busyStyle,
-                      world_.GetTime().realtimeSinceStartup);
   FinishTexture(0);
 }
 
@@ -82,6 +78,15 @@ void UiOverlay::DrawText(const Text& text, const UiNode& node) {
   style.color = text.color;
   pointSampling_ = pointSampling_ || font->PointSampling();
   LayOutText(text.text, style, Ordered(node.frame.Screen()), glyphs_, overlay_.quads);
+}
+
+void UiOverlay::AddText(std::string_view text, TextStyle style, const UiRect& rect) {
+  if (!style.face) {
+    const std::shared_ptr<Font> font = Font::Default();
+    if (!font) return;
+    style.face = &font->Face(false);
+  }
+  LayOutText(text, style, Ordered(rect), glyphs_, overlay_.quads);
 }
 
 void UiOverlay::FinishTexture(size_t firstQuad) {

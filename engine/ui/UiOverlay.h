@@ -1,10 +1,16 @@
 #pragma once
 // Turns the UI into the overlay's quad list at the end of every frame: the active canvases in
-// drawing order, their images and texts (glyphs from the shared atlas), then the busy
-// spinner on top. Needs no renderer; the renderer only reads the result.
+// drawing order, their images and texts (glyphs from the shared atlas), then the top layers
+// (the platform's panels, the busy spinner) over everything. Needs no renderer; the renderer
+// only reads the result.
+#include <functional>
+#include <string_view>
+#include <vector>
+
 #include "engine/core/World.h"
 #include "engine/render/Overlay2D.h"
 #include "engine/ui/GlyphAtlas.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiLayout.h"
 
 namespace engine {
@@ -20,6 +26,15 @@ class UiOverlay : public WorldSystem {
   void Rebuild();
   const GlyphAtlas& Glyphs() const { return glyphs_; }
 
+  // Drawn over the whole UI every frame, in the order added, for as long as the world lives.
+  using TopLayer = std::function<void(UiOverlay&)>;
+  void AddTopLayer(TopLayer layer) { topLayers_.push_back(std::move(layer)); }
+  // What a top layer draws with: plain quads, and text laid out in a screen rect (the default
+  // font when the style names no face).
+  void AddQuad(const OverlayQuad& quad) { overlay_.quads.push_back(quad); }
+  void AddText(std::string_view text, TextStyle style, const UiRect& rect);
+  std::vector<OverlayQuad>& Quads() { return overlay_.quads; }
+
  private:
   void DrawImage(const Image& image, const UiFrame& frame);
   void DrawText(const Text& text, const UiNode& node);
@@ -29,6 +44,7 @@ class UiOverlay : public WorldSystem {
   Overlay2D& overlay_;
   GlyphAtlas glyphs_;
   bool pointSampling_ = false;
+  std::vector<TopLayer> topLayers_;
 };
 
 }  // namespace engine

@@ -1,9 +1,18 @@
-#include "engine/ui/DeviceServices.h"
+#include "engine/services/DeviceServices.h"
 
 #include "engine/core/Log.h"
+#include "engine/services/BusySpinner.h"
 #include "engine/ui/UiOverlay.h"
 
 namespace engine {
+
+DeviceServices::DeviceServices(World& world) {
+  world.GetSystem<UiOverlay>().AddTopLayer([this, &world](UiOverlay& overlay) {
+    if (busy)
+      AppendBusySpinner(overlay.Quads(), ScreenSizeOf(world), busyStyle,
+                        world.GetTime().realtimeSinceStartup);
+  });
+}
 
 void Vibrate(World& world) {
   ++world.GetSystem<DeviceServices>().vibrateCount;
@@ -17,12 +26,12 @@ int VibrateCount(World& world) {
 
 void SetBusyIndicatorStyle(World& world, BusyIndicatorStyle style) {
   world.GetSystem<DeviceServices>().busyStyle = style;
+  LogLine("busy indicator: ", style == BusyIndicatorStyle::Large ? "large" : "small", " style");
 }
 
 void SetBusyIndicator(World& world, bool on) {
   world.GetSystem<DeviceServices>().busy = on;
-  // The spinner is drawn by the overlay, which a world without a canvas may not have yet.
-  world.GetSystem<UiOverlay>();
+  LogLine("busy indicator: ", on ? "on" : "off");
 }
 
 bool BusyIndicatorOn(World& world) {

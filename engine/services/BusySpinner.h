@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/render/Overlay2D.h"
-#include "engine/ui/DeviceServices.h"
+#include "engine/services/DeviceServices.h"
 
 namespace engine {
 

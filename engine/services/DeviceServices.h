@@ -17,7 +17,8 @@ bool BusyIndicatorOn(World& world);
 
 class DeviceServices : public WorldSystem {
  public:
-  explicit DeviceServices(World&) {}
+  // Puts the spinner on the UI's top layers.
+  explicit DeviceServices(World& world);
   int vibrateCount = 0;
   bool busy = false;
   BusyIndicatorStyle busyStyle = BusyIndicatorStyle::Small;

@@ -1,4 +1,4 @@
-#include "engine/ui/BusySpinner.h"
+#include "engine/services/BusySpinner.h"
 
 #include <algorithm>
 #include <cmath>

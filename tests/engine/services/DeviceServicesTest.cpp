@@ -3,8 +3,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Overlay2D.h"
-#include "engine/ui/BusySpinner.h"
-#include "engine/ui/DeviceServices.h"
+#include "engine/services/BusySpinner.h"
+#include "engine/services/DeviceServices.h"
 #include "engine/ui/UiRect.h"
 
 namespace {
