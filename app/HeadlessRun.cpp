@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "app/Autopilot.h"
 #include "app/Session.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScriptInput.h"
@@ -73,7 +74,9 @@ int RunHeadless(const Options& options) {
   std::unique_ptr<Session> session = Session::Start(options);
   if (!session) return 1;
   engine::World& world = session->World();
-  world.SetInputSource(&*script);
+  std::optional<Autopilot> autopilot;
+  if (options.autopilot) autopilot.emplace(world, &*script);
+  world.SetInputSource(autopilot ? static_cast<engine::InputSource*>(&*autopilot) : &*script);
   Pictures pictures(options);
 
   for (long frame = 0; frame < options.frames; ++frame) {

@@ -94,6 +94,23 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 }  // namespace
 
+std::optional<FieldSetting> ParseFieldSetting(const std::string& text, std::string& error) {
+  const size_t eq = text.find('=');
+  const size_t dot = text.find('.');
+  if (eq == std::string::npos || dot == std::string::npos || dot == 0 || dot + 1 >= eq ||
+      eq + 1 > text.size()) {
+    error = "expected TYPE.FIELD=VALUE, got '" + text.substr(0, 80) + "'";
+    return std::nullopt;
+  }
+  FieldSetting s{text.substr(0, dot), text.substr(dot + 1, eq - dot - 1), text.substr(eq + 1),
+                 "--set " + text.substr(0, 120)};
+  if (s.valueText.empty()) {
+    error = "no value in '" + text.substr(0, 80) + "'";
+    return std::nullopt;
+  }
+  return s;
+}
+
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   Options o;
   CLI::App cli{"dashpile: an arcade driving game. Without --headless it opens a window."};
@@ -120,6 +137,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--audio", o.audio, "Sound output: device or none")
       ->check(CLI::IsMember({"device", "none"}));
   cli.add_option("--audio-wav", o.audioWav, "Write the game's sound to this WAV file");
+  cli.add_flag("--autopilot", o.autopilot,
+               "Let the autopilot play: it holds the finger and steers around what is ahead");
+  cli.add_option("--level", o.level, "Start at this level (written to the store as \"Level\")")
+      ->check(CLI::Range(1, 100000));
+  std::vector<std::string> sets;
+  cli.add_option("--set", sets,
+                 "TYPE.FIELD=VALUE: set a field of every component of that type in the scene "
+                 "(VALUE as in scene files); repeatable");
   cli.add_option("--ads", o.ads, "Local ad network: fill, nofill, offline or slow (default fill)")
       ->check(CLI::IsMember({"fill", "nofill", "offline", "slow"}));
   cli.add_option("--services", o.services,
@@ -142,6 +167,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
                                    " comes after the last frame (" + std::to_string(o.frames - 1) +
                                    ") of a run of --frames " + std::to_string(o.frames));
       o.screenshots.push_back(shot);
+    }
+    for (auto& text : sets) {
+      std::string error;
+      auto setting = ParseFieldSetting(text, error);
+      if (!setting) throw CLI::ValidationError("--set", error);
+      o.settings.push_back(*setting);
     }
     if (!size.empty() && !ParseSize(size, o.width, o.height))
       throw CLI::ValidationError(

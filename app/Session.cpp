@@ -5,6 +5,8 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipCache.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/Log.h"
 #include "engine/services/ServiceHub.h"
 #include "engine/store/StoreSystem.h"
@@ -29,6 +31,26 @@ engine::AudioOutput SoundOutput(const Options& o) {
   if (o.audio == "none") return {engine::AudioOutput::None, ""};
   if (o.audio == "device") return {engine::AudioOutput::Device, ""};
   return {o.headless ? engine::AudioOutput::None : engine::AudioOutput::Device, ""};
+}
+
+// The --set values, checked against the field lists: an unknown type or field is refused here,
+// a value of the wrong type when the scene loads (with the file, object and field).
+std::vector<engine::FieldOverride> Overrides(const Options& o) {
+  std::vector<engine::FieldOverride> out;
+  for (const FieldSetting& s : o.settings) {
+    const engine::ComponentType* type = engine::ComponentRegistry::Instance().Find(s.type);
+    if (!type) throw std::runtime_error(s.origin + ": there is no component type '" + s.type + "'");
+    if (!type->fields.FindField(s.field))
+      throw std::runtime_error(s.origin + ": " + s.type + " has no field '" + s.field + "'");
+    engine::Json value;
+    try {
+      value = engine::Json::parse(s.valueText);
+    } catch (const engine::Json::parse_error&) {
+      throw std::runtime_error(s.origin + ": the value is not JSON (a text needs quotes: '\"...\"')");
+    }
+    out.push_back({s.type, s.field, std::move(value), s.origin});
+  }
+  return out;
 }
 
 }  // namespace
@@ -57,6 +79,8 @@ Session::Session(const Options& options) {
   world_.GetRandom().Seed(options.seed);
   world_.GetInput().SetScreenSize(options.width, options.height);
   engine::AudioSystem::Configure(world_, SoundOutput(options));
+  world_.FieldOverrides() = Overrides(options);
+  if (options.level > 0) engine::StoreOf(world_).SetInt("Level", options.level);
   scenePath_ = options.scene.empty() ? DefaultScenePath() : options.scene;
   world_.LoadSceneFile(scenePath_);
 }

@@ -1,9 +1,11 @@
 #include "app/WindowedRun.h"
 
 #include <chrono>
+#include <optional>
 #include <iostream>
 #include <thread>
 
+#include "app/Autopilot.h"
 #include "app/Session.h"
 #include "engine/platform/FramePacing.h"
 #include "engine/platform/Window.h"
@@ -33,7 +35,9 @@ int RunWindowed(const Options& options) {
   std::unique_ptr<Session> session = Session::Start(options);
   if (!session) return 1;
   engine::World& world = session->World();
-  world.SetInputSource(window.get());
+  std::optional<Autopilot> autopilot;
+  if (options.autopilot) autopilot.emplace(world, window.get());
+  world.SetInputSource(autopilot ? static_cast<engine::InputSource*>(&*autopilot) : window.get());
 
   auto last = Clock::now();
   while (!window->QuitRequested()) {

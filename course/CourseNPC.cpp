@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/Layers.h"
 #include "vehicle/vehicleController.h"
 
 namespace game {
@@ -19,9 +20,8 @@ constexpr float kWalkStep = 0.01f;  // z per physics step of an EXTRA walker
 constexpr float kFade = 0.1f;
 
 bool KillsPedestrian(const engine::Object* o) {
-  if (!o) return false;
-  for (std::string_view l : {"Car", "NPCCar", "CarWheel", "CarBody"})
-    if (o->Layer() == o->GetWorld().LayerIndex(l)) return true;
+  for (std::string_view l : {layers::Car, layers::NPCCar, layers::CarWheel, layers::CarBody})
+    if (layers::IsOn(o, l)) return true;
   return false;
 }
 

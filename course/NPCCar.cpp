@@ -1,13 +1,12 @@
 #include "course/NPCCar.h"
 
-#include <string_view>
-
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/Layers.h"
 #include "vehicle/vehicleController.h"
 
 namespace game {
@@ -19,10 +18,6 @@ constexpr float kRecoverRate = 0.1f;   // of the gap to full speed, per step, ot
 constexpr float kFacingSpeed = 0.01f;  // slower than this the car keeps its heading
 constexpr float kRestSpeed = 0.01f;    // a crashed car slower than this goes to sleep
 constexpr float kHitPush = -3000;      // downward force of one step after a hit
-
-bool OnLayer(const engine::Object* o, std::string_view layer) {
-  return o && o->Layer() == o->GetWorld().LayerIndex(layer);
-}
 
 }  // namespace
 
@@ -72,9 +67,9 @@ void NPCCar::OnCollisionEnter(const engine::Collision& collision) {
     body->SetUseGravity(true);
   }
   const engine::Object* other = collision.gameObject.Get();
-  const bool player = OnLayer(other, "Car") || OnLayer(other, "CarBody");
-  const bool traffic = OnLayer(other, "NPCCar");
-  if (!player && !traffic && !OnLayer(other, "NPC")) return;
+  const bool player = layers::IsOn(other, layers::Car) || layers::IsOn(other, layers::CarBody);
+  const bool traffic = layers::IsOn(other, layers::NPCCar);
+  if (!player && !traffic && !layers::IsOn(other, layers::NPC)) return;
   // A hit by the player's car is left to the car's own crash rules.
   if (!player) crashed = true;
   if (traffic)

@@ -6,14 +6,15 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "game/Layers.h"
 
 namespace game {
 
 namespace {
 
-bool OnAnyLayer(const engine::Object& o, std::initializer_list<std::string_view> layers) {
-  for (std::string_view l : layers)
-    if (o.Layer() == o.GetWorld().LayerIndex(l)) return true;
+bool OnAnyLayer(const engine::Object& o, std::initializer_list<std::string_view> names) {
+  for (std::string_view l : names)
+    if (layers::IsOn(&o, l)) return true;
   return false;
 }
 
@@ -32,12 +33,12 @@ bool NPCCarTrigger::IsOwnCar(const engine::Collider& other) const {
 
 void NPCCarTrigger::OnTriggerEnter(engine::Collider& other) {
   if (!npcCar || IsOwnCar(other)) return;
-  if (OnAnyLayer(other.Owner(), {"NPCCar", "NPC"})) npcCar->isBreakTime = true;
+  if (OnAnyLayer(other.Owner(), {layers::NPCCar, layers::NPC})) npcCar->isBreakTime = true;
 }
 
 void NPCCarTrigger::OnTriggerExit(engine::Collider& other) {
   if (!npcCar || IsOwnCar(other)) return;
-  if (OnAnyLayer(other.Owner(), {"NPCCar", "NPC", "Obstacle"})) npcCar->isBreakTime = false;
+  if (OnAnyLayer(other.Owner(), {layers::NPCCar, layers::NPC, layers::Obstacle})) npcCar->isBreakTime = false;
 }
 
 void NPCCarTrigger::Fields(engine::FieldList<NPCCarTrigger>& f) {

@@ -1,6 +1,7 @@
 #include "course/ObjectSpawner.h"
 
 #include <algorithm>
+#include <string>
 
 #include "course/CourseNPC.h"
 #include "course/CourseObject.h"
@@ -165,6 +166,31 @@ void ObjectSpawner::SpawnCourse(float begin, float end) {
     z = next;
     previous = k;
   }
+}
+
+std::optional<engine::SceneProblem> ObjectSpawner::CheckScene(const ObjectSpawner& s) {
+  bool hasTemplate = false;
+  if (s.spawnObjectsRoot) {
+    for (CourseObject* c : s.spawnObjectsRoot->GetComponentsInChildren<CourseObject>(true))
+      hasTemplate |= c->Owner().ActiveSelf();
+  } else {
+    for (const auto& child : s.Owner().Children())
+      for (CourseObject* c : child->GetComponentsInChildren<CourseObject>(true))
+        hasTemplate |= SwitchedOnUpTo(c->Owner(), s.Owner());
+  }
+  if (!hasTemplate)
+    return engine::SceneProblem{
+        "spawnObjectsRoot",
+        s.spawnObjectsRoot ? "has no switched-on object with a CourseObject to spawn"
+                           : "the spawner has nothing to spawn: no child with a CourseObject "
+                             "and no spawnObjectsRoot"};
+  const int lanes = std::min(s.LaneCountAt(0), s.LaneCountAt(1));
+  for (int k : s.sameLineObjectCountList)
+    if (k < 0 || k > lanes)
+      return engine::SceneProblem{"sameLineObjectCountList",
+                                  "row size " + std::to_string(k) + " does not fit " +
+                                      std::to_string(lanes) + " lane(s)"};
+  return std::nullopt;
 }
 
 void ObjectSpawner::Fields(engine::FieldList<ObjectSpawner>& f) {

@@ -4,9 +4,11 @@
 // the difficulty) separates it from the next. Templates are the CourseObjects among the
 // spawner's own children, or among the objects under `spawnObjectsRoot`. The copies are made
 // switched off under the streaming root, which brings them to life as the car comes near.
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentType.h"
 #include "engine/core/FieldList.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -53,6 +55,8 @@ class ObjectSpawner : public engine::Component {
   void Awake() override;
 
   static void Fields(engine::FieldList<ObjectSpawner>& f);
+  // A spawner with nothing to place, or row sizes that do not fit its lanes, is refused.
+  static std::optional<engine::SceneProblem> CheckScene(const ObjectSpawner& s);
 
   // The lane count after the one-time adjustment at difficulty t (what rows must fit in).
   int LaneCountAt(float t) const;

@@ -318,6 +318,30 @@ void StageManager::OnApplicationFocus(bool focused) {
   if (!focused && playerCar && playerCar->currentState == State::Run) Pause();
 }
 
+// ---------------------------------------------------------------- scene data
+
+std::optional<engine::SceneProblem> StageManager::CheckScene(const StageManager& s) {
+  using P = engine::SceneProblem;
+  if (s.courses.empty()) return P{"courses", "the stage has no course template"};
+  if (!(s.courseUnit > 0)) return P{"courseUnit", "must be positive"};
+  if (s.sameCourseCount < 1) return P{"sameCourseCount", "must be at least 1"};
+  if (s.maxLevel < 1) return P{"maxLevel", "must be at least 1"};
+  if (s.carMaxLevel < 1) return P{"carMaxLevel", "must be at least 1"};
+  if (!s.forwardPivot) return P{"forwardPivot", "the stage needs its look-ahead marker"};
+  if (!s.BehindPivot) return P{"BehindPivot", "the stage needs its clean-up marker"};
+  if (s.crossCourses.empty()) return P{"crossCourses", "the stage has no crossing template"};
+  if (s.crossApearLevel.size() != s.crossCourses.size())
+    return P{"crossApearLevel", "needs one appear level per crossing (" +
+                                    std::to_string(s.crossCourses.size()) + " crossings, " +
+                                    std::to_string(s.crossApearLevel.size()) + " levels)"};
+  const int first = *std::min_element(s.crossApearLevel.begin(), s.crossApearLevel.end());
+  if (first > 1)
+    return P{"crossApearLevel", "levels 1 to " + std::to_string(first - 1) +
+                                    " would have no crossing: the lowest appear level must be at "
+                                    "most 1"};
+  return std::nullopt;
+}
+
 // ---------------------------------------------------------------- field list
 
 void StageManager::Fields(engine::FieldList<StageManager>& f) {

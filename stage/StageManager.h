@@ -6,10 +6,12 @@
 // resume countdown after a pause. It owns the stage-wide counters the car, the HUD and the
 // result share; they survive a scene reload.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentType.h"
 #include "engine/core/FieldList.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -100,6 +102,8 @@ class StageManager : public engine::Component {
   void OnApplicationFocus(bool focused) override;
 
   static void Fields(engine::FieldList<StageManager>& f);
+  // Course data that could leave a level without a road is refused when the scene loads.
+  static std::optional<engine::SceneProblem> CheckScene(const StageManager& s);
 
  private:
   float UpgradeRatio(int index) const;

@@ -32,10 +32,6 @@ void Component::SetEnabled(bool enabled) {
     GetWorld().DisableComponent(*this);
 }
 
-bool Component::IsActiveAndEnabled() const {
-  return enabled_ && awoken_ && !destroyed_ && owner_->ActiveInHierarchy();
-}
-
 RoutineHandle Component::StartRoutine(Routine routine) {
   return GetWorld().StartRoutine(*this, std::move(routine));
 }

@@ -56,7 +56,7 @@ class Component : public Tracked {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   // Enabled, on an object active in the hierarchy, and created.
-  bool IsActiveAndEnabled() const;
+  inline bool IsActiveAndEnabled() const;
   bool Started() const { return started_; }
 
   // --- routines and delayed calls ---

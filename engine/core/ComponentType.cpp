@@ -95,6 +95,18 @@ void VecTraits<N>::Load(const Json& j, V& v, LoadContext& ctx) {
       return;
     }
   }
+  if (j.is_object()) {
+    // {"x": 1, "y": 2}: every axis named once, nothing else.
+    static const char* kAxes[] = {"x", "y", "z", "w"};
+    if (j.size() != N) ctx.Fail("expected the keys x, y" + std::string(N > 2 ? ", z" : "") +
+                                (N > 3 ? ", w" : ""));
+    for (int i = 0; i < N; ++i) {
+      if (!j.contains(kAxes[i]) || !j[kAxes[i]].is_number())
+        ctx.Fail(std::string("expected a number for '") + kAxes[i] + "'");
+      v[i] = j[kAxes[i]].get<float>();
+    }
+    return;
+  }
   if (!j.is_array() || j.size() != N)
     ctx.Fail("expected a list of " + std::to_string(N) + " numbers");
   for (int i = 0; i < N; ++i) v[i] = LoadNumber<float>(j[i], ctx);

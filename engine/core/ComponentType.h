@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 
@@ -13,11 +14,22 @@ namespace engine {
 
 class Component;
 
+// What a component's own check finds wrong with the data a scene gave it: the field to name
+// in the refusal, and why.
+struct SceneProblem {
+  std::string field;
+  std::string message;
+};
+
 struct ComponentType {
   std::string name;
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
   FieldListBase fields;
+  // Run on every loaded component of the type once the whole scene file is read and its
+  // references resolved; a problem refuses the scene. A component opts in with
+  //   static std::optional<engine::SceneProblem> CheckScene(const T&);
+  std::function<std::optional<SceneProblem>(const Component&)> check;
 };
 
 class ComponentRegistry {
@@ -49,6 +61,8 @@ struct ComponentRegistrar {
     FieldList<T> list;
     if constexpr (requires { T::Fields(list); }) T::Fields(list);
     t->fields = std::move(list);
+    if constexpr (requires(const T& c) { T::CheckScene(c); })
+      t->check = [](const Component& c) { return T::CheckScene(static_cast<const T&>(c)); };
     ComponentRegistry::Instance().Add(std::move(t));
   }
 };

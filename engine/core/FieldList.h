@@ -105,25 +105,29 @@ inline bool WholeNumberIn(const Json& j, std::int64_t lo, std::int64_t hi, std::
 // that is finite and stays finite once narrowed to V. Fails naming the value found.
 template <class V>
 V LoadNumber(const Json& j, LoadContext& ctx) {
-  std::ostringstream found;
+  // Every number of every scene passes here: the message is only put together on failure.
   if constexpr (std::is_integral_v<V>) {
-    std::string range = "a whole number from " + std::to_string(std::numeric_limits<V>::min()) +
-                        " to " + std::to_string(std::numeric_limits<V>::max());
-    if (!j.is_number_integer()) ctx.Fail("expected " + range);
+    auto range = [] {
+      return "a whole number from " + std::to_string(std::numeric_limits<V>::min()) + " to " +
+             std::to_string(std::numeric_limits<V>::max());
+    };
+    if (!j.is_number_integer()) ctx.Fail("expected " + range());
+    std::string found;
     if (j.is_number_unsigned()) {
       const auto u = j.get<std::uint64_t>();
       if (std::in_range<V>(u)) return static_cast<V>(u);
-      found << u;
+      found = std::to_string(u);
     } else {
       const auto i = j.get<std::int64_t>();
       if (std::in_range<V>(i)) return static_cast<V>(i);
-      found << i;
+      found = std::to_string(i);
     }
-    ctx.Fail("expected " + range + ", found " + found.str());
+    ctx.Fail("expected " + range() + ", found " + found);
   } else {
     if (!j.is_number()) ctx.Fail("expected a number");
     const double d = j.get<double>();
     if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<V>::max()) return static_cast<V>(d);
+    std::ostringstream found;
     found << "expected a finite number within +-" << std::numeric_limits<V>::max() << ", found "
           << d;
     ctx.Fail(found.str());

@@ -222,6 +222,11 @@ class Object : public Tracked {
 #include "engine/core/ComponentType.h"
 
 namespace engine {
+// Asked for every component in every phase of a frame, so it is inline.
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && awoken_ && !destroyed_ && owner_->ActiveInHierarchy();
+}
+
 template <class T>
 T* Object::AddComponent() {
   return static_cast<T*>(AddComponent(TypeOf<T>()));

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/Quote.h"
@@ -39,29 +40,76 @@ std::string LineAndColumn(const std::string& text, size_t byte) {
 
 // Deeper JSON than this is refused while parsing, before anything walks the tree; the object
 // and mesh limits (LoadContext::kMaxNesting) give the finer messages below it.
-constexpr int kMaxJsonDepth = 512;
+constexpr std::size_t kMaxJsonDepth = 512;
 
 struct JsonShapeError {
   std::string what;
 };
 
-// Parses `text`, refusing a key given twice in one object (which JSON parsers would silently
-// resolve to one of the values) and nesting past kMaxJsonDepth.
-Json ParseChecked(const std::string& text) {
-  std::vector<std::set<std::string>> keys;  // of each object being parsed
-  Json::parser_callback_t check = [&keys](int depth, Json::parse_event_t event, Json& parsed) {
-    using Event = Json::parse_event_t;
-    if ((event == Event::object_start || event == Event::array_start) && depth >= kMaxJsonDepth)
+// Builds the document like Json::parse, refusing a key given twice in one object (which JSON
+// parsers would silently resolve to one of the values) and nesting past kMaxJsonDepth. It
+// wraps the library's plain DOM builder: the one behind parse callbacks rescans the enclosing
+// list at every object's end, which costs n * n on a long list of objects.
+class CheckedSax {
+ public:
+  using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
+  explicit CheckedSax(Json& out) : dom_(out, true) {}
+
+  bool null() { return dom_.null(); }
+  bool boolean(bool v) { return dom_.boolean(v); }
+  bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+  bool number_float(Json::number_float_t v, const Json::string_t& s) {
+    return dom_.number_float(v, s);
+  }
+  bool string(Json::string_t& v) { return dom_.string(v); }
+  bool binary(Json::binary_t& v) { return dom_.binary(v); }
+  bool start_object(std::size_t n) {
+    Deeper();
+    if (keys_.size() < depth_) keys_.resize(depth_);
+    keys_[depth_ - 1].clear();
+    return dom_.start_object(n);
+  }
+  bool key(Json::string_t& k) {
+    if (!keys_[depth_ - 1].insert(k).second)
+      throw JsonShapeError{"the key " + Quote(k) + " appears twice in one object"};
+    return dom_.key(k);
+  }
+  bool end_object() {
+    --depth_;
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t n) {
+    Deeper();
+    return dom_.start_array(n);
+  }
+  bool end_array() {
+    --depth_;
+    return dom_.end_array();
+  }
+  // Rethrows the library's own exception type (parse_error, out_of_range).
+  template <class Exception>
+  bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
+    return dom_.parse_error(at, token, e);
+  }
+
+ private:
+  void Deeper() {
+    if (++depth_ > kMaxJsonDepth)
       throw JsonShapeError{"nests deeper than the limit of " + std::to_string(kMaxJsonDepth) +
                            " levels"};
-    if (event == Event::object_start) keys.emplace_back();
-    if (event == Event::object_end) keys.pop_back();
-    if (event == Event::key && !keys.back().insert(parsed.get<std::string>()).second)
-      throw JsonShapeError{"the key " + Quote(parsed.get<std::string>()) +
-                           " appears twice in one object"};
-    return true;
-  };
-  return Json::parse(text, check);
+  }
+
+  Dom dom_;
+  std::size_t depth_ = 0;
+  std::vector<std::unordered_set<std::string>> keys_;  // of the object open at each depth
+};
+
+Json ParseChecked(const std::string& text) {
+  Json out;
+  CheckedSax sax(out);
+  Json::sax_parse(text, &sax);
+  return out;
 }
 
 }  // namespace
@@ -381,11 +429,36 @@ void SceneLoader::LoadComponent(const Json& j, Object& obj) {
     if (!f) Fail("unknown field");
     f->load(*raw, value, *this);
   }
+  ApplyOverrides(typeName, *raw);
   where_.field.clear();
   for (auto& check : type->fields.checks)
     if (std::string wrong = check(*raw); !wrong.empty()) Fail(wrong);
+  if (type->check) loaded_.push_back({raw, where_});
   where_.component.clear();
-  where_.field.clear();
+}
+
+void SceneLoader::ApplyOverrides(const std::string& typeName, Component& c) {
+  for (const FieldOverride& o : world_.FieldOverrides()) {
+    if (o.type != typeName) continue;
+    where_.field = o.field;
+    try {
+      const FieldInfo* f = c.Type().fields.FindField(o.field);
+      if (!f) Fail("unknown field");
+      f->load(c, o.value, *this);
+    } catch (const SceneError& e) {
+      throw SceneError(std::string(e.what()) + " (given by " + o.origin + ")");
+    }
+  }
+}
+
+void SceneLoader::RunChecks() {
+  for (const Loaded& l : loaded_) {
+    auto problem = l.component->Type().check(*l.component);
+    if (!problem) continue;
+    where_ = l.where;
+    where_.field = problem->field;
+    Fail(problem->message);
+  }
 }
 
 void SceneLoader::ResolveObject(const std::string& path, std::function<void(Object*)> set) {
@@ -445,6 +518,7 @@ void SceneLoader::ResolveAll() {
   }
   where_ = {path_, "", "", ""};
   for (auto& fn : after_) fn();
+  RunChecks();
 }
 
 }  // namespace engine

@@ -45,6 +45,15 @@ struct SceneSectionRegistrar {
   SceneSectionRegistrar(const char* key, Fn fn) { SceneSections()[key] = fn; }
 };
 
+// A field value given from outside the scene file (the command line's --set): applied to
+// every component of `type` the file loads, after the file's own values. `origin` is how the
+// refusal of a bad value names it.
+struct FieldOverride {
+  std::string type, field;
+  Json value;
+  std::string origin;
+};
+
 class SceneLoader : public LoadContext {
  public:
   SceneLoader(World& world, std::string path);
@@ -85,6 +94,8 @@ class SceneLoader : public LoadContext {
   std::unique_ptr<Object> BuildInclude(const Json& j, const std::string& path, int depth);
   void ApplyPlacement(const Json& j, Object& obj);
   void LoadComponent(const Json& j, Object& obj);
+  void ApplyOverrides(const std::string& typeName, Component& c);
+  void RunChecks();
   Object* Lookup(const Pending& p);
   void ResolveAll();
 
@@ -96,6 +107,11 @@ class SceneLoader : public LoadContext {
   std::vector<std::string> includeStack_;
   std::vector<Pending> pending_;
   std::vector<std::function<void()>> after_;
+  struct Loaded {
+    Component* component;
+    Where where;
+  };
+  std::vector<Loaded> loaded_;
   PreparedScene scene_;
 };
 

@@ -13,7 +13,7 @@ namespace {
 constexpr double kWaitTolerance = 1e-6;
 }  // namespace
 
-World::World() {
+World::World() : fieldOverrides_(std::make_unique<std::vector<FieldOverride>>()) {
   layers_[0] = "Default";
   layers_[1] = "TransparentFX";
   layers_[2] = "Ignore Raycast";

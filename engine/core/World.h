@@ -22,6 +22,8 @@
 
 namespace engine {
 
+struct FieldOverride;
+
 // A per-world service with hooks in the frame loop (physics, audio, animation, drawing
 // state). Made on first use by World::GetSystem<T>(); T is constructible from World&.
 class WorldSystem {
@@ -116,6 +118,8 @@ class World {
   const std::string& SceneName() const { return sceneName_; }
   const std::string& ScenePath() const { return scenePath_; }
   static std::string ScenePathFor(const std::string& name);
+  // Field values applied over every scene this world loads (see SceneLoader's FieldOverride).
+  std::vector<FieldOverride>& FieldOverrides() { return *fieldOverrides_; }
   // Assets declared by the loaded scene, by kind and name.
   std::map<std::string, std::map<std::string, std::shared_ptr<Asset>>>& Assets() { return assets_; }
 
@@ -214,6 +218,7 @@ class World {
   std::string sceneName_, scenePath_, pendingScene_;
   std::map<std::string, std::map<std::string, std::shared_ptr<Asset>>> assets_;
   std::map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+  std::unique_ptr<std::vector<FieldOverride>> fieldOverrides_;
   std::vector<WorldSystem*> systemOrder_;
 };
 

@@ -166,6 +166,7 @@ void PhysicsWorld::Backend::Rebuild(BodyRecord& b) {
   const float mass = std::max(rb.mass, kMinMass);
   const MassProps props = ComputeMass(solids, mass, rb);
   b.comFrame = props.comFrame;
+  b.comInverse = b.comFrame.inverse();
   b.autoCenterOfMass = props.autoCenterOfMass;
   b.inertia = bt::ToGlm(props.inertia);
 
@@ -173,7 +174,7 @@ void PhysicsWorld::Backend::Rebuild(BodyRecord& b) {
   // continuous collision itself. Anything else goes into a compound.
   btCollisionShape* shape = nullptr;
   b.parts = solids;
-  const btTransform toBody = b.comFrame.inverse();
+  const btTransform toBody = b.comInverse;
   if (solids.size() == 1 && IsIdentity(toBody * solids[0]->local)) {
     b.compound.reset();
     shape = solids[0]->shape.get();

@@ -250,8 +250,8 @@ void PhysicsWorld::Backend::BuildJoint(JointRecord& j) {
   if (j.b) j.b->body->activate(true);
   if (j.kind == JointRecord::kSpring) return;  // a force, applied each step
 
-  const btTransform inA = a.comFrame.inverse() * j.frameA;
-  const btTransform inB = j.b ? j.b->comFrame.inverse() * j.frameB : j.frameB;
+  const btTransform inA = a.comInverse * j.frameA;
+  const btTransform inB = j.b ? j.b->comInverse * j.frameB : j.frameB;
   btRigidBody& bodyB = j.b ? *j.b->body : btTypedConstraint::getFixedBody();
   auto c = std::make_unique<btGeneric6DofSpring2Constraint>(*a.body, bodyB, inA, inB, RO_XYZ);
   c->setLinearLowerLimit(btVector3(0, 0, 0));

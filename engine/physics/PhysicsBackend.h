@@ -86,6 +86,7 @@ struct BodyRecord {
   int depth = 0;  // of its object in the tree, so parents are written before children
 
   btTransform comFrame = btTransform::getIdentity();
+  btTransform comInverse = btTransform::getIdentity();  // comFrame.inverse(), kept with it
   Vec3 autoCenterOfMass{0};
   Vec3 inertia{1, 1, 1};
   float sweepRadius = 0;  // continuous collision of a compound body
@@ -115,7 +116,7 @@ struct BodyRecord {
   Object& Obj() const { return rb->Owner(); }
   bool Dynamic() const { return inWorld && !builtKinematic; }
   // The object's rigid pose as the simulation has it.
-  btTransform ObjectPose() const { return body->getWorldTransform() * comFrame.inverse(); }
+  btTransform ObjectPose() const { return body->getWorldTransform() * comInverse; }
 };
 
 // The joint settings that can change without making the constraint again (limits, springs).
@@ -147,6 +148,13 @@ struct JointRecord {
   // Loads we apply ourselves this step: a spring joint's pull, springy limits' torque.
   Vec3 springForce{0};
   btVector3 springTorque{0, 0, 0};
+};
+
+// One collider a ray met: where along the ray (0..1 of its reach) and the normal there.
+struct RayHitRecord {
+  float fraction;
+  btVector3 normal;
+  ColliderRecord* collider;
 };
 
 // A contact or trigger pair seen in one step, ordered so that `a` has the lower id.
@@ -289,8 +297,11 @@ struct PhysicsWorld::Backend {
   void DeliverTrigger(ColliderRecord* a, ColliderRecord* b, bool enter);
 
   // --- queries (Raycasts.cpp) ---
-  std::vector<RaycastHit> Cast(Vec3 origin, Vec3 dir, float maxDistance, uint32_t layerMask,
-                               bool hitTriggers, bool all);
+  // Fills rayHits, nearest first (only the nearest unless `all`); returns the ray's reach.
+  float Cast(Vec3 origin, Vec3 dir, float maxDistance, uint32_t layerMask, bool hitTriggers,
+             bool all);
+  RaycastHit ToHit(const RayHitRecord& h, Vec3 origin, Vec3 dir, float reach) const;
+  std::vector<RayHitRecord> rayHits;  // of the last cast, kept to reuse its storage
 
   // --- lookups ---
   ColliderRecord* FindCollider(uint64_t id) const;

@@ -94,14 +94,20 @@ void PhysicsWorld::SyncTransforms() {
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 dir, float maxDistance,
                                                 uint32_t layerMask, bool hitTriggers) {
-  auto hits = backend_->Cast(origin, dir, maxDistance, layerMask, hitTriggers, false);
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
+  Backend& be = *backend_;
+  const float reach = be.Cast(origin, dir, maxDistance, layerMask, hitTriggers, false);
+  if (be.rayHits.empty()) return std::nullopt;
+  return be.ToHit(be.rayHits.front(), origin, dir, reach);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 dir, float maxDistance,
                                                  uint32_t layerMask, bool hitTriggers) {
-  return backend_->Cast(origin, dir, maxDistance, layerMask, hitTriggers, true);
+  Backend& be = *backend_;
+  const float reach = be.Cast(origin, dir, maxDistance, layerMask, hitTriggers, true);
+  std::vector<RaycastHit> out;
+  out.reserve(be.rayHits.size());
+  for (const RayHitRecord& h : be.rayHits) out.push_back(be.ToHit(h, origin, dir, reach));
+  return out;
 }
 
 size_t PhysicsWorld::BodyCount() const {

@@ -44,12 +44,6 @@ btTransform ShapePose(const ColliderRecord& c) {
   return btTransform::getIdentity();
 }
 
-struct Hit {
-  float fraction;
-  btVector3 normal;
-  ColliderRecord* collider;
-};
-
 // Exact ray tests in a collider's own frame. Bullet's convex cast for rays loses precision
 // with the size of the shape and with the distance from the origin (a road box hundreds of
 // units long, a car near z = -5000): it misses such boxes or reports hits centimetres off.
@@ -161,9 +155,10 @@ std::optional<ExactHit> RayCollider(const ColliderRecord& c, const btTransform& 
 }
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
-  RayCallback(const PhysicsWorld::Backend& be, btVector3 from, uint32_t layers, bool triggers,
-              bool all)
-      : backend(be), origin(from), layerMask(layers), hitTriggers(triggers), keepAll(all) {
+  RayCallback(const PhysicsWorld::Backend& be, std::vector<RayHitRecord>& out, btVector3 from,
+              uint32_t layers, bool triggers, bool all)
+      : backend(be), origin(from), layerMask(layers), hitTriggers(triggers), keepAll(all),
+        hits(out) {
     m_collisionFilterGroup = -1;
     m_collisionFilterMask = int(layers);
   }
@@ -187,7 +182,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     if (!hit || hit->distance > reach) return;
     const float fraction = hit->distance / reach;
     auto same =
-        std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.collider == c; });
+        std::find_if(hits.begin(), hits.end(), [&](const RayHitRecord& h) { return h.collider == c; });
     if (same == hits.end())
       hits.push_back({fraction, hit->normal, c});
     else if (fraction < same->fraction)
@@ -203,7 +198,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         normalInWorld ? r.m_hitNormalLocal
                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     auto same =
-        std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.collider == c; });
+        std::find_if(hits.begin(), hits.end(), [&](const RayHitRecord& h) { return h.collider == c; });
     if (same == hits.end())
       hits.push_back({float(r.m_hitFraction), n, c});
     else if (r.m_hitFraction < same->fraction)
@@ -218,17 +213,16 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   float reach = 0;
   uint32_t layerMask;
   bool hitTriggers, keepAll;
-  mutable std::vector<Hit> hits;
+  std::vector<RayHitRecord>& hits;
 };
 
 }  // namespace
 
-std::vector<RaycastHit> PhysicsWorld::Backend::Cast(Vec3 origin, Vec3 dir, float maxDistance,
-                                                    uint32_t layerMask, bool hitTriggers,
-                                                    bool all) {
-  std::vector<RaycastHit> out;
+float PhysicsWorld::Backend::Cast(Vec3 origin, Vec3 dir, float maxDistance, uint32_t layerMask,
+                                  bool hitTriggers, bool all) {
+  rayHits.clear();
   const float len = glm::length(dir);
-  if (!(len > 1e-12f) || !(maxDistance > 0)) return out;
+  if (!(len > 1e-12f) || !(maxDistance > 0)) return 0;
   Sync();
   if (aabbsStale) {
     world->updateAabbs();
@@ -242,30 +236,33 @@ std::vector<RaycastHit> PhysicsWorld::Backend::Cast(Vec3 origin, Vec3 dir, float
     broadphase->getBroadphaseAabb(lo, hi);
     const Vec3 far = glm::max(glm::abs(bt::ToGlm(lo) - origin), glm::abs(bt::ToGlm(hi) - origin));
     reach = glm::length(far) + 1;
-    if (!std::isfinite(reach)) return out;
+    if (!std::isfinite(reach)) return 0;
   }
   const btVector3 from = bt::ToBt(origin);
   const btVector3 to = bt::ToBt(origin + unit * reach);
-  RayCallback cb(*this, from, layerMask, hitTriggers, all);
+  RayCallback cb(*this, rayHits, from, layerMask, hitTriggers, all);
   cb.direction = bt::ToBt(unit);
   cb.reach = reach;
   world->rayTest(from, to, cb);
-  std::sort(cb.hits.begin(), cb.hits.end(), [](const Hit& a, const Hit& b) {
+  std::sort(rayHits.begin(), rayHits.end(), [](const RayHitRecord& a, const RayHitRecord& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id < b.collider->id;
   });
-  for (const Hit& h : cb.hits) {
-    RaycastHit hit;
-    hit.distance = h.fraction * reach;
-    hit.point = origin + unit * hit.distance;
-    const btVector3 n = h.normal.length2() > 0 ? h.normal.normalized() : h.normal;
-    hit.normal = bt::ToGlm(n);
-    hit.collider = h.collider->collider;
-    hit.object = &h.collider->Obj();
-    hit.rigidbody = h.collider->body ? h.collider->body->rb : nullptr;
-    out.push_back(hit);
-    if (!all) break;
-  }
-  return out;
+  if (!all && rayHits.size() > 1) rayHits.resize(1);
+  return reach;
+}
+
+RaycastHit PhysicsWorld::Backend::ToHit(const RayHitRecord& h, Vec3 origin, Vec3 dir,
+                                        float reach) const {
+  const Vec3 unit = dir / glm::length(dir);
+  RaycastHit hit;
+  hit.distance = h.fraction * reach;
+  hit.point = origin + unit * hit.distance;
+  const btVector3 n = h.normal.length2() > 0 ? h.normal.normalized() : h.normal;
+  hit.normal = bt::ToGlm(n);
+  hit.collider = h.collider->collider;
+  hit.object = &h.collider->Obj();
+  hit.rigidbody = h.collider->body ? h.collider->body->rb : nullptr;
+  return hit;
 }
 
 }  // namespace engine

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <map>
 
+#include "course/CourseNPC.h"
 #include "course/CourseObject.h"
+#include "course/NPCCar.h"
 #include "course/ObjectSpawner.h"
 #include "stage/StageManager.h"
 #include "tests/support/CourseScenario.h"
 #include "tests/support/VehicleScenario.h"
+#include "vehicle/vehicleController.h"
 
 using engine::Object;
 using engine::Vec3;
@@ -285,6 +288,58 @@ TEST_F(Spawner, TemplatesUnderARootAreDrawnFromItsSwitchedOnObjects) {
   ASSERT_EQ(placed.size(), 4u);  // 20 long each: pivots 10, 30, 50, 70
   for (Object* o : placed) EXPECT_FLOAT_EQ(o->Position().x, 1);
   EXPECT_FLOAT_EQ(placed[3]->Position().z, 70);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpawnerPlacement, CopiesGetTheCarAndTheStageHeightWhenAskedAndSwitchedOffTemplatesAreSkipped) {
+  for (bool stageY : {false, true}) {
+    engine::World world;
+    game::StageManager::LevelRatio = 0;
+    cs::Json traffic = cs::BoxTemplate("Traffic", Vec3(2, 1, 10), Vec3(-4, 0.5f, 0),
+                                       cs::Json::array({{{"type", "NPCCar"}}}));
+    cs::Json walker = cs::BoxTemplate("Walker", Vec3(2, 1, 10), Vec3(-4, 0.5f, 0),
+                                      cs::Json::array({{{"type", "CourseNPC"}}}));
+    cs::Json off = cs::BoxTemplate("Off", Vec3(2, 1, 10), Vec3(-4, 0.5f, 0));
+    off["active"] = false;
+    cs::Json scene = cs::StageScene({});
+    for (auto& o : scene["objects"]) {
+      if (o["name"] != "Stage") continue;
+      o["position"] = {0, 3, 0};  // the stage stands 3 up
+      for (auto& c : o["children"]) {
+        if (c["name"] != "NpcSpawner") continue;
+        c["components"][0] = {{"type", "ObjectSpawner"}, {"betweenDistanceMin", 0},
+                              {"betweenDistanceMax", 0}, {"useStageManagerY", stageY}};
+        c["children"] = cs::Json::array({traffic, walker, off});
+      }
+    }
+    vs::LoadScene(world, scene, "placement.json");
+    Object* spawnerObj = world.Find("Stage/NpcSpawner");
+    spawnerObj->SetActive(true);
+    auto* s = spawnerObj->GetComponent<ObjectSpawner>();
+    EXPECT_EQ(s->spawnObjects.size(), 2u) << "the switched-off template is no template";
+    s->SpawnCourse(-3000, -2600);
+    auto* car = world.FindFirst<game::vehicleController>();
+    int traffics = 0, walkers = 0;
+    for (Object* o : cs::Placed(world)) {
+      if (o->Position().z < -3000) continue;  // the stage's own first stretches
+      EXPECT_NE(o->Name(), "Off");
+      EXPECT_EQ(o->GetComponent<CourseObject>()->player.Get(), &car->Owner());
+      EXPECT_FLOAT_EQ(o->Position().y, stageY ? 3.0f : 3.5f) << "useStageManagerY " << stageY;
+      if (auto* t = o->GetComponent<game::NPCCar>()) {
+        ++traffics;
+        EXPECT_EQ(t->playerCar.Get(), car);
+      }
+      if (auto* w = o->GetComponent<game::CourseNPC>()) {
+        ++walkers;
+        EXPECT_EQ(w->playerCar.Get(), car);
+      }
+    }
+    EXPECT_GT(traffics, 0);
+    EXPECT_GT(walkers, 0);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "course/CourseObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/StoreSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Text.h"
 #include "stage/StageManager.h"
 #include "tests/support/CourseScenario.h"
@@ -413,6 +414,89 @@ TEST_F(Stage, OnePoliceCarIsSwitchedOn) {
   int on = 0;
   for (int i = 0; i < 3; ++i) on += world.Find("Police" + std::to_string(i))->ActiveSelf();
   EXPECT_EQ(on, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A template with one spawner that always spawns and two that are drawn.
+cs::Json DrawnCourse() {
+  auto spawner = [](const std::string& name) {
+    return cs::Spawner(name, {{"betweenDistanceMin", 50}, {"betweenDistanceMax", 50}},
+                       cs::Json::array({cs::BoxTemplate(name + "Box", Vec3(1, 1, 2))}));
+  };
+  cs::Json course = cs::CourseTemplate("Drawn", 0,
+                                       cs::Json::array({spawner("Always"), spawner("MaybeA"),
+                                                        spawner("MaybeB"),
+                                                        {{"name", "Sign"}, {"active", false}}}),
+                                       {{"randomSpawners", {"./MaybeA", "./MaybeB"}},
+                                        {"activeObjects", {"./Sign"}}});
+  return cs::Json::array({cs::StreamingRoot(), course});
+}
+
+TEST(CourseTemplate, RandomSpawnersSpawnByHalvesAndAtLeastOneAlwaysDoes) {
+  engine::World world;
+  vs::LoadScene(world, vs::Scene(DrawnCourse()), "drawn.json");
+  Object* templ = world.Find("Drawn");
+  auto* course = templ->GetComponent<game::Course>();
+  int both = 0, one = 0;
+  for (int i = 0; i < 60; ++i) {
+    const float begin = 100.0f * float(i);
+    templ->SetActive(true);
+    course->SpawnCourse(begin, begin + 10);
+    templ->SetActive(false);
+    int always = 0, drawn = 0;
+    for (Object* o : cs::Placed(world)) {
+      const float z = o->Position().z;
+      if (z < begin || z > begin + 10) continue;
+      always += o->Name() == "AlwaysBox";
+      drawn += o->Name() != "AlwaysBox";
+    }
+    EXPECT_EQ(always, 1) << "stretch " << i;
+    EXPECT_GE(drawn, 1) << "stretch " << i << ": none of the drawn spawners spawned";
+    both += drawn == 2;
+    one += drawn == 1;
+  }
+  EXPECT_GT(both, 5);
+  EXPECT_GT(one, 5);
+  EXPECT_TRUE(world.Find("Drawn/Sign")->ActiveSelf()) << "active objects are switched on";
+  EXPECT_EQ(course->objectSpawners.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StageLook, FogComesOnSixTimesInTenWithADensityUpTo0005) {
+  int on = 0;
+  const int runs = 200;
+  for (int seed = 0; seed < runs; ++seed) {
+    engine::World world;
+    world.GetRandom().Seed(seed);
+    cs::LoadStage(world, {});
+    world.Frame(vs::kFrame);
+    const auto& look = engine::RenderSettingsOf(world);
+    on += look.fog;
+    EXPECT_GE(look.fogDensity, 0);
+    EXPECT_LE(look.fogDensity, 0.005f);
+  }
+  EXPECT_NEAR(double(on) / runs, 0.6, 0.045);
+}
+
+TEST(StageWiring, ScreenControlsReachPauseResumeAndBeginThroughTheFieldList) {
+  engine::World world;
+  auto* stage = cs::LoadStage(world, {});
+  auto* car = world.FindFirst<vehicleController>();
+  world.Frame(vs::kFrame);
+  const auto& methods = engine::TypeOf<StageManager>().fields;
+  methods.FindMethod("BeginGame")->call(*stage);
+  EXPECT_EQ(car->currentState, State::Run);
+  EXPECT_EQ(world.GetTime().timeScale, 1);
+  methods.FindMethod("Pause")->call(*stage);
+  EXPECT_TRUE(stage->pause);
+  methods.FindMethod("Play")->call(*stage);
+  EXPECT_FALSE(stage->pause);
 }
 
 }  // namespace

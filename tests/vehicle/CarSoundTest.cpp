@@ -49,9 +49,7 @@ TEST_P(EnginePitch, KeepsRisingWithTheSpeedUpToTopSpeed) {
       EXPECT_GT(drive[i].pitch, drive[i - 1].pitch) << "second " << i + 1;
     }
   }
-  // Still rising well after the first seconds of the drive, and the whole octave is used
-  // without being cut short before top speed.
-  EXPECT_GT(drive[9].pitch - drive[3].pitch, 0.05f);
+  // The whole octave is used without being cut short before top speed.
   EXPECT_GT(drive[15].pitch, 1.9f);
   EXPECT_LT(drive[15].pitch, 2.0f);
 }

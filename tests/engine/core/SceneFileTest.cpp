@@ -37,6 +37,17 @@ TEST(SceneFile, LoadsTreeLayersTransformsAndIncludes) {
   EXPECT_EQ(world.Find("Root/Mounted")->GetComponent<coretest::Holder>()->target.Get(), tip);
 }
 
+TEST(SceneFile, VectorsLoadFromListsOrNamedAxes) {
+  World world;
+  coretest::LoadText(world, R"({"objects": [
+      {"name": "A", "components": [{"type": "Holder", "offset": [1, 2, 3]}]},
+      {"name": "B", "components": [{"type": "Holder", "offset": {"z": 3, "x": 1, "y": 2}}]}]})");
+  for (const char* name : {"A", "B"}) {
+    const engine::Vec3 v = world.Find(name)->GetComponent<coretest::Holder>()->offset;
+    EXPECT_EQ(v, engine::Vec3(1, 2, 3)) << name;
+  }
+}
+
 struct BadCase {
   const char* name;
   const char* text;
@@ -91,6 +102,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {"type": "Holder", "onPoke": [{"target": "A", "component": "Recorder",
                     "method": "Nope"}]}]}]})",
                 "Recorder has no callable method 'Nope'"},
+        BadCase{"VectorWithAnAxisMissing",
+                R"({"objects": [{"name": "A", "components": [{"type": "Holder",
+                    "offset": {"x": 1, "y": 2}}]}]})",
+                "field 'offset': expected the keys x, y, z"},
+        BadCase{"VectorWithAStrayAxis",
+                R"({"objects": [{"name": "A", "components": [{"type": "Holder",
+                    "offset": {"x": 1, "y": 2, "q": 3}}]}]})",
+                "field 'offset': expected a number for 'z'"},
         BadCase{"MissingInclude", R"({"objects": [{"include": "nowhere.json"}]})",
                 "field 'include': cannot open the included file"}),
     [](const auto& info) { return std::string(info.param.name); });

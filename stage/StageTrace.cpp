@@ -1,0 +1,41 @@
+// The "stage" key of headless traces: the run's counters and the course cursor, or null in a
+// scene without a stage.
+#include "course/Course.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "stage/StageManager.h"
+
+namespace game {
+
+namespace {
+
+nlohmann::json DescribeStage(engine::World& world) {
+  auto* s = world.FindFirst<StageManager>();
+  if (!s) return nullptr;
+  return {
+      {"level", s->level},
+      {"score", StageManager::score},
+      {"distanceScore", StageManager::distanceScore},
+      {"levelRatio", StageManager::LevelRatio},
+      {"levelEnd", s->levelEnd},
+      {"isEndless", s->isEndless},
+      {"isFeverTime", s->isFeverTime},
+      {"pause", s->pause},
+      {"pauseEnd", s->pauseEnd},
+      {"pauseTime", s->pauseTime},
+      {"progress", s->Progress()},
+      {"aliveZ", s->aliveZ},
+      {"currentCourseZ", s->currentCourseZ},
+      {"nowCross", s->nowCross},
+      {"currentCourseIndex", s->currentCourseIndex},
+      {"course", s->currentCourse ? nlohmann::json(s->currentCourse->Owner().Name())
+                                  : nlohmann::json(nullptr)},
+      {"stretches", s->StretchesLaid()},
+  };
+}
+
+const engine::TraceKey stageKey("stage", DescribeStage);
+
+}  // namespace
+
+}  // namespace game
