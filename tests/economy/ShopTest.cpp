@@ -8,8 +8,8 @@
 #include "engine/core/Random.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/store/StoreSystem.h"
 #include "engine/services/DeviceServices.h"
+#include "engine/store/StoreSystem.h"
 #include "riders/CharacterList.h"
 #include "riders/RagdollPlayer.h"
 #include "tests/support/VehicleScenario.h"
@@ -53,10 +53,11 @@ vs::Json Model(const std::string& name, int colours, bool rider) {
   for (auto& child : car["children"])
     if (child["name"] == "Body") {
       if (!child.contains("children")) child["children"] = vs::Json::array();
-      child["children"].push_back(
-          {{"name", "Door"},
-           {"components", vs::Json::array({{{"type", "MeshRenderer"}, {"mesh", {{"shape", "box"}}}},
-                                           {{"type", "PaintPart"}}})}});
+      const vs::Json painted = vs::Json::array(
+          {{{"type", "MeshRenderer"}, {"mesh", {{"shape", "box"}}}}, {{"type", "PaintPart"}}});
+      // A part switched off is painted too.
+      child["children"].push_back({{"name", "Mirror"}, {"active", false}, {"components", painted}});
+      child["children"].push_back({{"name", "Door"}, {"components", painted}});
     }
   return car;
 }
@@ -223,6 +224,10 @@ TEST_F(ShopFixture, AReloadedSceneRebuildsTheStoredChoice) {
   shop = world.FindFirst<Shop>();
   EXPECT_EQ(CarInPlay(), std::make_pair(std::string("B"), 0.2f));
   EXPECT_NEAR(DoorRed(), 0.2f, 1e-6);
+  auto* body = shop->CurrentCar()->GetComponent<game::vehicleController>()->vehicleBody.Get();
+  Object* mirror = body->Children()[body->ChildCount() - 2].get();
+  ASSERT_EQ(mirror->Name(), "Mirror");
+  EXPECT_NEAR(mirror->GetComponent<engine::MeshRenderer>()->material->color.r, 0.2f, 1e-6);
 }
 
 TEST_F(ShopFixture, AStoredCarNoModelHoldsFallsBackToCarZeroAndTheStoreKeepsIt) {
@@ -285,7 +290,9 @@ TEST_F(ShopFixture, ThePrizeIsOwnedAndChosenAndANewOneDrawn) {
   shop->UnlockPrize(false);
   EXPECT_EQ(shop->IsCarUnlocked(2), 1);
   EXPECT_EQ(shop->selectedCar, 4) << "not chosen";
+  Store().SetInt("PrizeIndex", 99);
   EXPECT_TRUE(shop->FindNextPrize());
+  EXPECT_LT(shop->GetPrizeIndex(), 6) << "a fresh prize among the car numbers is stored";
 }
 
 TEST_F(ShopFixture, ThePrizeDrawGivesEveryCarWithTheStatedOdds) {
