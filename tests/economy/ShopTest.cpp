@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "course/StreamingManager.h"
 #include "economy/Shop.h"
 #include "engine/core/Random.h"
 #include "engine/render/Material.h"
@@ -12,6 +13,7 @@
 #include "engine/store/StoreSystem.h"
 #include "riders/CharacterList.h"
 #include "riders/RagdollPlayer.h"
+#include "stage/StageManager.h"
 #include "tests/support/VehicleScenario.h"
 #include "vehicle/CarFollow.h"
 #include "vehicle/vehicleController.h"
@@ -324,6 +326,30 @@ TEST_F(ShopFixture, TheWaitingPanelShowsWithTheSmallBusyIndicator) {
   shop->EndLoading();
   EXPECT_FALSE(panel->ActiveSelf());
   EXPECT_FALSE(engine::BusyIndicatorOn(world));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameSceneShop, TheStageTheStreamingAndTheCamerasTakeTheShopsCar) {
+  engine::World world;
+  engine::StoreOf(world).SetInt("selectedCar", 9);
+  world.LoadSceneFile(std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/GameScene.json");
+  // Handed over at creation, before any of them looks for a car itself at its first start.
+  auto* shop = world.FindFirst<Shop>();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_GE(shop->GetCarCount(), 18) << "well over the default prize, car 16";
+  EXPECT_EQ(shop->GetCharacterCount(), 20);
+  Object* car = shop->CurrentCar();
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(car->Name(), "Pickup");
+  auto* controller = car->GetComponent<game::vehicleController>();
+  EXPECT_EQ(world.FindFirst<game::StageManager>()->playerCar.Get(), controller);
+  EXPECT_EQ(world.FindFirst<game::StreamingManager>()->playerCar.Get(), controller);
+  EXPECT_EQ(world.FindFirst<game::CarFollow>()->playerCar.Get(), car);
+  EXPECT_EQ(controller->shop.Get(), shop);
+  EXPECT_EQ(controller->stageManager.Get(), world.FindFirst<game::StageManager>());
 }
 
 }  // namespace
