@@ -11,6 +11,7 @@
 #include "engine/services/InAppReview.h"
 #include "engine/services/Leaderboard.h"
 #include "engine/services/ReviewDialog.h"
+#include "engine/services/Social.h"
 #include "engine/store/StoreSystem.h"
 #include "services/ADManager.h"
 #include "services/GameAnalytics.h"
@@ -190,6 +191,24 @@ TEST(OrvFacebook, InitialisesActivatesTheAppAndLogsTheLoginStatus) {
   s.world.Destroy(&social->Owner());
   s.world.CreateObject("Social")->AddComponent<game::OrvFacebook>();
   EXPECT_EQ(s.Events().size(), 5u);
+}
+
+TEST(SocialSdk, SendsNothingBeforeItIsInitialisedAndLogsEveryCall) {
+  EventWorld s("social-early.jsonl");
+  engine::Social& sdk = s.Hub().GetSocial();
+  engine::LogCapture log;
+  sdk.LogAppEvent("LevelStart", {{"fb_level", "1"}});
+  sdk.ActivateApp();
+  EXPECT_TRUE(s.Events().empty());
+  EXPECT_TRUE(
+      log.Contains("social: app event LevelStart fb_level=1 (not sent: the SDK is not "
+                   "initialised)"));
+  sdk.Init(nullptr, nullptr);
+  s.Run(1);
+  sdk.LogAppEvent("LevelStart", {{"fb_level", "2"}});
+  EXPECT_TRUE(log.Contains("social: initialising"));
+  EXPECT_EQ(log.Lines().back(), "social: app event LevelStart fb_level=2");
+  ASSERT_EQ(s.Events().size(), 1u);
 }
 
 TEST(OrvFacebook, TheGameWaitsWhileTheLoginScreenCoversItAlsoDuringAPause) {
