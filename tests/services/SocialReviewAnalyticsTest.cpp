@@ -88,6 +88,16 @@ TEST(ReviewSchedule, APromptShowsTheRateDialogUntilThePlayerAnswers) {
   EXPECT_TRUE(s.world.GetInput().Covered());
   s.Run(3);
   EXPECT_TRUE(review->Reviewing()) << "the prompt ended before the player answered";
+  // A press that begins on one star and ends on another is no answer.
+  const engine::Vec2 first = engine::ReviewDialog::ButtonRect(s.Screen(), 1).Center();
+  s.finger.next = [first](engine::Input& in) { in.PressPointer(first); };
+  s.Frame();
+  s.finger.next = [&](engine::Input& in) {
+    in.MovePointer(engine::ReviewDialog::ButtonRect(s.Screen(), 2).Center());
+    in.ReleasePointer();
+  };
+  s.Frame();
+  EXPECT_TRUE(dialog.Showing());
   s.Tap(engine::ReviewDialog::ButtonRect(s.Screen(), 4).Center());
   s.Frame();
   EXPECT_FALSE(review->Reviewing());
@@ -110,8 +120,13 @@ TEST(ReviewSchedule, AFailedRequestEndsQuietlyAndTheScheduleHasMovedOn) {
 
 TEST(Analytics, ProgressionAndAdEventsCarryTheirNamesAndValues) {
   EventWorld s("analytics.jsonl");
+  engine::LogCapture log;
+  game::analytics::Initialize(s.world);
   game::analytics::Initialize(s.world);
   game::analytics::LevelStart(s.world, 7, 0);
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"analytics: initialised", "analytics: initialised already",
+                                      "analytics: progression Start Level7 0"}));
   game::analytics::LevelEnd(s.world, true, 7, 1520);
   game::analytics::LevelEnd(s.world, false, 8, 42);
   game::analytics::AdShown(s.world, engine::AnalyticsAdType::Interstitial, "maxSDK");
