@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/Quote.h"
@@ -129,7 +130,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--trace-every", o.traceEvery, "Sample every K-th frame (default 1)")
       ->check(WholeNumber(1, 1000000));
   cli.add_option("--seed", o.seed, "Seed of the game's random generator (default 0)")
-      ->check(WholeNumber(-2147483647L - 1, 2147483647L));
+      ->check(WholeNumber(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   cli.add_option("--store", o.store, "Save store file (default: the XDG data folder)")
       ->check(FilePath());
   cli.add_option("--screenshot-at", shots, "FRAME:FILE, save a PNG after that frame; repeatable");
