@@ -100,13 +100,13 @@ std::optional<FieldSetting> ParseFieldSetting(const std::string& text, std::stri
   const size_t dot = text.find('.');
   if (eq == std::string::npos || dot == std::string::npos || dot == 0 || dot + 1 >= eq ||
       eq + 1 > text.size()) {
-    error = "expected TYPE.FIELD=VALUE, got '" + text.substr(0, 80) + "'";
+    error = "expected TYPE.FIELD=VALUE, got " + Quote(text);
     return std::nullopt;
   }
   FieldSetting s{text.substr(0, dot), text.substr(dot + 1, eq - dot - 1), text.substr(eq + 1),
                  "--set " + text.substr(0, 120)};
   if (s.valueText.empty()) {
-    error = "no value in '" + text.substr(0, 80) + "'";
+    error = "no value in " + Quote(text);
     return std::nullopt;
   }
   return s;
@@ -141,7 +141,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_flag("--autopilot", o.autopilot,
                "Let the autopilot play: it holds the finger and steers around what is ahead");
   cli.add_option("--level", o.level, "Start at this level (written to the store as \"Level\")")
-      ->check(CLI::Range(1, 100000));
+      ->check(WholeNumber(1, 100000));
   std::vector<std::string> sets;
   cli.add_option("--set", sets,
                  "TYPE.FIELD=VALUE: set a field of every component of that type in the scene "
