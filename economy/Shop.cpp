@@ -144,7 +144,7 @@ void Shop::SelectCharacter(int index) {
 }
 
 void Shop::ChangeCarToSelected() {
-  if (BuildCar(selectedCar) || currentCar) return;
+  if (!carsRoot || BuildCar(selectedCar) || currentCar) return;
   // A stored number no model holds (a save from a build with more cars, a hand-edited store)
   // would leave the scene without a car: this run drives car 0, and the store keeps its value.
   engine::LogLine("Shop: no car number ", selectedCar, " among the ", GetCarCount(),

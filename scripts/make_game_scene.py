@@ -685,7 +685,9 @@ def stage(courses, crosses, appear):
                        noSpawnBeginDist=4, lineRandHeight=3, lineRandWidth=0.4),
         pickup_spawner("ItemSpawner", [coin_row("Coins"), coin_row("CoinsShort", 3), speed_up()],
                        (45, 80), (25, 45), (1, 1, 2), noSpawnBeginDist=6),
-        pickup_spawner("PassengerSpawner", [passenger_item()], (55, 90), (70, 120), (1,),
+        # Passengers close enough together on the first levels that a stack of five or more is
+        # there for a player who steers for them.
+        pickup_spawner("PassengerSpawner", [passenger_item()], (36, 58), (70, 120), (1,),
                        noSpawnBeginDist=10, lineRandWidth=1),
         pickup_spawner("EndItemSpawner", [coin_row("RunOutCoins", 6), speed_up("RunOutBoost")],
                        (6, 10), (6, 10), (1, 2, 4)),
@@ -752,7 +754,13 @@ def scene():
         obj("Streaming", [{"type": "StreamingManager"}]),
         obj("Sun", [{"type": "Light", "color": [1, 0.96, 0.88], "intensity": 1.0}], rotation=[50, 30, 0]),
         end_line(),
-        {"include": "../objects/car.json", "position": [0, 0, start_z]},
+        # Under the whole level: a rider flung past the road's edge, or past the laid road, lands
+        # and the run ends.
+        obj("CatchGround", [box_collider([600, 1, 14000])], position=(0, -0.5, 0), layer="Ground"),
+        # The player's car models; the shop builds the chosen one at the start line.
+        {"include": "../objects/cars.json", "position": [0, 0, start_z]},
+        obj("Shop", [{"type": "Shop", "carsRoot": "Cars", "stageManager": "Stage",
+                      "streamingManager": "Streaming", "carFollow": "CameraRig"}]),
         dict(passenger_item("TutorialPassenger"), position=[2, 0, start_z + 14], rotation=[0, 180, 0]),
         obj("Police", None, [police("PoliceA", -10.6, start_z - 6, 0), police("PoliceB", 10.6, start_z + 4, 180),
                              police("PoliceC", -10.6, start_z + 10, 0)]),
@@ -763,7 +771,7 @@ def scene():
                                {"type": "SmoothFollow", "distance": 12, "height": 7, "rotationDamping": 2.5,
                                 "heightDamping": 3}, {"type": "AudioListener"}], position=(0, 7, start_z - 12)),
             obj("ChaseCamera", [{"type": "Camera", "fieldOfView": 55, "nearClip": 0.3, "farClip": 420},
-                                {"type": "cam", "carObj": "Car", "followPosition": [0, 2.6, -6.5],
+                                {"type": "cam", "followPosition": [0, 2.6, -6.5],
                                  "lookAtOffset": [0, 1.1, 3], "useCarRotation": True, "followSpeed": 6,
                                  "FieldOfViewEffect": 0.45}, {"type": "AudioListener"}],
                 position=(0, 3, start_z - 7), active=False)]),

@@ -1,6 +1,7 @@
 // The "car" key of headless traces: the first car of the scene, or null without one.
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
 #include "vehicle/DrivingMath.h"
 #include "vehicle/vehicleController.h"
 
@@ -18,6 +19,7 @@ nlohmann::json DescribeCar(engine::World& world) {
   const engine::Object& self = car->Owner();
   const engine::Vec3 p = self.Position();
   const engine::Object* body = car->physicsBody.Get();
+  const auto* hip = car->ragdoll ? car->ragdoll->GetComponent<engine::Rigidbody>() : nullptr;
   return {
       {"state", static_cast<int>(car->currentState)},
       {"x", p.x},
@@ -31,6 +33,7 @@ nlohmann::json DescribeCar(engine::World& world) {
       {"roofOnGround", car->roofOnGround},
       {"level", car->level},
       {"hip", car->ragdoll ? Point(car->ragdoll->Position()) : nlohmann::json(nullptr)},
+      {"hipVelocity", hip ? Point(hip->Velocity()) : nlohmann::json(nullptr)},
       {"life", car->life},
       {"isFinish", car->isFinish},
       {"rank", car->rank},

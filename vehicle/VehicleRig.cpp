@@ -114,6 +114,7 @@ void VehicleRig::BuildPhysicsBody(vehicleController& car) {
 
   Object* wheels = world.CreateObject(self.Name() + " wheels");
   wheels->SetPositionAndRotation(mean, self.Rotation());
+  wheels->DrawWith(body);  // kept on the body's pose every frame, so drawn with it too
   car.wheels = wheels;
 
   auto* rb = body->AddComponent<engine::Rigidbody>();

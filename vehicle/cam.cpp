@@ -14,13 +14,23 @@ namespace {
 constexpr int kTargetFrameRate = 60;
 constexpr float kMaxFieldOfViewFactor = 2.5f;
 
-vehicleController* CarOf(const engine::Ref<engine::Object>& car) {
+vehicleController* CarOf(const engine::Object* car) {
   return car ? car->GetComponent<vehicleController>() : nullptr;
 }
 }  // namespace
 
 float cam::FieldOfViewFor(float initFOV, float zVel, float effect) {
   return engine::Clamp(initFOV + zVel * effect, initFOV, kMaxFieldOfViewFactor * initFOV);
+}
+
+engine::Object* cam::Car() {
+  if (!carObj) {
+    auto* car = GetWorld().FindFirst<vehicleController>();
+    if (!car) return nullptr;
+    carObj = &car->Owner();
+    lookPos = car->physicsBody;
+  }
+  return carObj.Get();
 }
 
 void cam::Start() {
@@ -31,13 +41,13 @@ void cam::Start() {
 }
 
 void cam::Update() {
-  auto* car = CarOf(carObj);
+  auto* car = CarOf(Car());
   if (!myCam || !car) return;
   myCam->fieldOfView = FieldOfViewFor(initFOV, car->zVel, FieldOfViewEffect);
 }
 
 void cam::FixedUpdate() {
-  engine::Object* car = carObj.Get();
+  engine::Object* car = Car();
   if (!car) return;
   const Vec3 c = car->Position();
   if (useCarRotation)

@@ -13,6 +13,8 @@ namespace game {
 
 class cam : public engine::Component {
  public:
+  // The car it follows. Left unset (or when the shop swaps the car), it follows the scene's
+  // first car.
   engine::Ref<engine::Object> carObj;
   engine::Vec3 lookAtOffset{0, 0, 0};     // world offset of the look-at point
   engine::Vec3 followPosition{0, 2, -5};  // offset from the car
@@ -31,6 +33,8 @@ class cam : public engine::Component {
   static void Fields(engine::FieldList<cam>& f);
 
  private:
+  engine::Object* Car();
+
   engine::Ref<engine::Object> lookPos;
   engine::Vec3 goalPos{0, 0, 0};
   engine::Camera* myCam = nullptr;

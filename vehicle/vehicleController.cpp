@@ -149,6 +149,9 @@ void vehicleController::Awake() {
 }
 
 void vehicleController::Start() {
+  // A car placed by the scene file may have been created before the shop and the stage.
+  if (!shop) shop = GetWorld().FindFirst<Shop>();
+  if (!stageManager) stageManager = GetWorld().FindFirst<StageManager>();
   inputX = inputY = xVel = zVel = 0;
   GetWorld().GetSystem<engine::PhysicsWorld>().SetDefaultContactOffset(0.001f);
   mousePos = Vec3(GetInput().PointerPosition(), 0);
@@ -442,6 +445,12 @@ void vehicleController::ReleaseJoints() {
     joint->spring = 0;
     LetGo(*joint);
   }
+  // The passengers' parcels ride on their riders' plates, which stay with the car: left there
+  // they would hang in the air where the stack stood.
+  for (auto& ref : passengerList) {
+    auto* rider = ref ? ref->GetComponent<RagdollPlayer>() : nullptr;
+    if (rider && rider->selectedCharacterList) rider->selectedCharacterList->RemoveBoxes();
+  }
 }
 
 float vehicleController::RiderUpgradeRatio() const {
@@ -475,10 +484,17 @@ void vehicleController::FlingRiders() {
 }
 
 void vehicleController::UpdateRank() {
+  // A rider's object stays with the car; what flies is its skeleton, measured at the hip.
   const float z = Owner().Position().z;
   int ahead = 0;
-  for (auto& rider : passengerList)
-    if (rider && rider->Position().z > z) ++ahead;
+  for (auto& ref : passengerList) {
+    Object* rider = ref.Get();
+    if (!rider) continue;
+    auto* player = rider->GetComponent<RagdollPlayer>();
+    CharacterList* rig = player ? player->selectedCharacterList.Get() : nullptr;
+    const Object* hip = rig && rig->boneHip ? rig->boneHip.Get() : rider;
+    if (hip->Position().z > z) ++ahead;
+  }
   rank = 1 + ahead;
 }
 
@@ -547,6 +563,12 @@ void vehicleController::Crash(const engine::Collision& collision, bool die) {
     if (traffic->crashed) return;  // already wrecked: nothing at all happens
     traffic->crashed = true;
   }
+  // Both of the car's bodies (or several rider bones) meeting the same thing in one physics
+  // step is one hit, not one per collider.
+  const double step = GetTime().fixedTime;
+  if (other && other == lastHit_.Get() && step == lastHitTime_) return;
+  lastHit_ = other;
+  lastHitTime_ = step;
   if (auto* pedestrian = other ? other->GetComponent<CourseNPC>() : nullptr) {
     PlayOneShot(npcDeadSound);
     const auto& cries = pedestrian->isGirl ? npcGirlDeadClips : npcDeadClips;

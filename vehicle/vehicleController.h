@@ -229,6 +229,8 @@ class vehicleController : public engine::Component {
   void SetCenterOfMass(engine::Vec3 local);
 
   engine::AudioSource* audioSource_ = nullptr;
+  engine::Ref<engine::Object> lastHit_;  // what the last counted hit was, and in which step
+  double lastHitTime_ = -1;
   bool rigBuilt_ = false;
   bool heldAtLastStep_ = false;
 };

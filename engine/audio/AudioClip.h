@@ -22,6 +22,12 @@
 //             default [0, 4, 7, 12]; 1 s
 //   "tone"    a sine; "fade" seconds of fade in and out (default 0.005; 0 for none)
 //   "noise"   white noise
+//   "music"   a loop of bars for background music, one chord a bar: a pad, a bass on the
+//             beats, an arpeggio in eighths and a light beat. "chords": semitones above
+//             "frequency" (130.81 Hz) per bar, default [[0, 4, 7], [9, 12, 16], [5, 9, 12],
+//             [7, 11, 14]]; "tempo" beats a minute (40..240, 112); "drums" and "arpeggio"
+//             their levels (0..1; 0.5, 0.6). Its length is its bars, so "seconds" is not
+//             taken; "rate": 22050 halves its size
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -98,6 +98,15 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& sound, float vol
   oneShots_.push_back({id, sound, volumeScale});
 }
 
+std::vector<std::shared_ptr<AudioClip>> AudioSource::OneShotsPlaying() const {
+  std::vector<std::shared_ptr<AudioClip>> clips;
+  if (!registered_) return clips;
+  const AudioBackend& out = System().Backend();
+  for (const Voice& v : oneShots_)
+    if (out.Playing(v.id)) clips.push_back(v.clip);
+  return clips;
+}
+
 bool AudioSource::IsPlaying() const {
   if (!registered_ || paused_) return false;
   const AudioBackend& out = System().Backend();

@@ -57,6 +57,8 @@ class AudioSource : public Component {
   // True while the clip or any one-shot of this source sounds (not while paused).
   bool IsPlaying() const;
   bool IsPaused() const { return paused_; }
+  // The clips of the one-shots that still sound, oldest first.
+  std::vector<std::shared_ptr<AudioClip>> OneShotsPlaying() const;
   // Seconds into `clip` (at the clip's own rate), 0 when it is not playing.
   float PlaybackTime() const;
 

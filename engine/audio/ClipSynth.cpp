@@ -66,6 +66,32 @@ class Params {
     return out;
   }
 
+  bool Has(const char* key) const { return j_.contains(key); }
+
+  // A list of lists of numbers (chords of semitones): at most `most` lists of 1 to `width`.
+  std::vector<std::vector<double>> NumberLists(const char* key,
+                                               std::vector<std::vector<double>> fallback,
+                                               size_t most, size_t width) {
+    used_.insert(key);
+    if (!j_.contains(key)) return fallback;
+    const Json& v = j_[key];
+    const std::string shape = std::string("'") + key + "' must be a list of 1 to " +
+                              std::to_string(most) + " lists of 1 to " + std::to_string(width) +
+                              " numbers";
+    if (!v.is_array() || v.empty() || v.size() > most) Fail(shape);
+    std::vector<std::vector<double>> out;
+    for (const Json& list : v) {
+      if (!list.is_array() || list.empty() || list.size() > width) Fail(shape);
+      out.emplace_back();
+      for (const Json& e : list) {
+        if (!e.is_number() || !std::isfinite(e.get<double>()) || std::fabs(e.get<double>()) > 48)
+          Fail(std::string("'") + key + "' holds semitones from -48 to 48");
+        out.back().push_back(e.get<double>());
+      }
+    }
+    return out;
+  }
+
   // Refuses keys no recipe read, so a misspelt key does not pass for a default.
   void CheckNoneLeft(const std::string& synth) const {
     for (auto& [key, value] : j_.items()) {
@@ -364,6 +390,93 @@ Signal WhiteNoise(const Common& c) {
   return out;
 }
 
+// ---------------------------------------------------------------- music
+
+// Cheap band-limited-enough voices for a long clip: a triangle (soft, for pads and bass) and
+// a pulse (brighter, for the arpeggio), from a phase in cycles.
+float Triangle(double cycles) {
+  const double x = cycles - std::floor(cycles);
+  return float(x < 0.5 ? 4 * x - 1 : 3 - 4 * x);
+}
+float Pulse(double cycles) {
+  const double x = cycles - std::floor(cycles);
+  return x < 0.3 ? 1.0f : -0.43f;
+}
+
+// Adds a note to a loop: `voice` at `f` Hz from sample `first` for `length` samples, with a
+// quick attack and an exponential decay; what runs past the loop's end wraps to its start,
+// so the loop has no seam.
+template <class Voice>
+void AddNote(Signal& out, int rate, size_t first, size_t length, double f, float level,
+             double decay, Voice voice) {
+  const size_t n = out.size();
+  const size_t attack = size_t(0.006 * rate), release = size_t(0.01 * rate);
+  const double fall = std::exp(-decay / rate), cyclesPerSample = f / rate;
+  double env = level;
+  for (size_t k = 0; k < length; ++k, env *= fall) {
+    double g = env;
+    if (k < attack) g *= double(k) / double(attack);
+    if (k + release > length) g *= double(length - k) / double(release);
+    out[(first + k) % n] += float(g) * voice(cyclesPerSample * double(k));
+  }
+}
+
+// A short percussive hit: a falling sine for the kick, filtered noise for snare and hat.
+void AddDrum(Signal& out, int rate, size_t first, double seconds, double pitch, float tone,
+             float noiseLevel, Noise& noise) {
+  const size_t n = out.size(), length = size_t(seconds * rate);
+  double phase = 0;
+  for (size_t k = 0; k < length; ++k) {
+    const double t = double(k) / rate;
+    phase += kTwoPi * pitch * (1 + 2.5 * std::exp(-t * 40)) / rate;
+    const float env = float(std::exp(-t * 5 / seconds));
+    out[(first + k) % n] += env * (tone * float(std::sin(phase)) + noiseLevel * noise.Next());
+  }
+}
+
+// A loop of bars, one chord a bar of four beats: a soft pad holding the chord, the root as a
+// bass on every beat, the chord played up and down in eighths an octave higher, and a light
+// beat (kick on one and three, snare on two and four, hats on the eighths). The clip lasts
+// exactly its bars, so it repeats in time.
+Signal Music(Common& c, double tempo, const std::vector<std::vector<double>>& chords, float drums,
+             float arpeggio) {
+  const double beat = 60.0 / tempo;
+  c.seconds = beat * 4 * double(chords.size());
+  const size_t n = c.Count();
+  const size_t beatSamples = size_t(std::llround(beat * c.rate));
+  Signal out(n, 0.0f);
+  Noise noise(c.seed);
+  auto at = [&](size_t bar, double beats) {
+    return size_t(std::llround((bar * 4 + beats) * beat * c.rate));
+  };
+  auto pitch = [&](double semitones) { return c.frequency * std::pow(2.0, semitones / 12.0); };
+  for (size_t bar = 0; bar < chords.size(); ++bar) {
+    const auto& chord = chords[bar];
+    for (double note : chord)
+      AddNote(out, c.rate, at(bar, 0), beatSamples * 4, pitch(note + 12), 0.16f, 0.4, Triangle);
+    for (int b = 0; b < 4; ++b)
+      AddNote(out, c.rate, at(bar, b), beatSamples, pitch(chord[0] - 12), 0.5f, 3, Triangle);
+    for (int e = 0; e < 8 && arpeggio > 0; ++e) {
+      // Up the chord and back down, an octave above the pad.
+      const size_t steps = chord.size() * 2;
+      const size_t i = size_t(e) % std::max<size_t>(steps, 1);
+      const double note = i < chord.size() ? chord[i] : chord[steps - 1 - i];
+      AddNote(out, c.rate, at(bar, e * 0.5), beatSamples / 2, pitch(note + 24), 0.14f * arpeggio, 6,
+              Pulse);
+    }
+    for (int b = 0; b < 4 && drums > 0; ++b) {
+      if (b % 2 == 0) {
+        AddDrum(out, c.rate, at(bar, b), 0.18, 55, 0.9f * drums, 0.05f * drums, noise);
+      } else {
+        AddDrum(out, c.rate, at(bar, b), 0.14, 180, 0.15f * drums, 0.4f * drums, noise);
+      }
+      for (int h = 0; h < 2; ++h)
+        AddDrum(out, c.rate, at(bar, b + h * 0.5), 0.04, 0, 0, 0.12f * drums, noise);
+    }
+  }
+  return out;
+}
+
 // ---------------------------------------------------------------- the table
 
 // Reads a recipe's own keys into `c` and gives back what makes the sound from them, so a
@@ -427,6 +540,24 @@ const std::map<std::string, Recipe>& Recipes() {
           return [c, fade] { return Tone(c, fade); };
         }}},
       {"noise", {0.5, [](Common& c, P&) -> Maker { return [c] { return WhiteNoise(c); }; }}},
+      {"music",
+       {0,
+        [](Common& c, P& p) -> Maker {
+          if (p.Has("seconds"))
+            P::Fail("'seconds' is not for \"music\": its length is its bars at its tempo");
+          Frequency(c, p, 130.81);
+          const double tempo = p.Number("tempo", 112, 40, 240);
+          const auto chords =
+              p.NumberLists("chords", {{0, 4, 7}, {9, 12, 16}, {5, 9, 12}, {7, 11, 14}}, 16, 6);
+          if (double(chords.size()) * 4 * 60 / tempo > 30)
+            P::Fail("music longer than 30 seconds: fewer 'chords' or a faster 'tempo'");
+          const float drums = float(p.Number("drums", 0.5, 0, 1));
+          const float arpeggio = float(p.Number("arpeggio", 0.6, 0, 1));
+          c.seconds = 60.0 / tempo * 4 * double(chords.size());  // the clip's length is known up front
+          return [c, tempo, chords, drums, arpeggio]() mutable {
+            return Music(c, tempo, chords, drums, arpeggio);
+          };
+        }}},
   };
   return table;
 }
@@ -461,7 +592,7 @@ Prepared Prepare(const nlohmann::json& desc) {
   Common c{};
   c.rate = int(p.Number("rate", 44100, 22050, 44100));
   if (c.rate != 44100 && c.rate != 22050) Params::Fail("'rate' must be 44100 or 22050");
-  c.seconds = p.Number("seconds", r.seconds, 0, 30, true);
+  c.seconds = r.seconds > 0 ? p.Number("seconds", r.seconds, 0, 30, true) : 0;
   c.seed = uint32_t(p.Number("seed", 1, 0, 1e9));
   const double volume = p.Number("volume", 0.8, 0, 1);
   Maker make = r.read(c, p);

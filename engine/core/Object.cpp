@@ -13,6 +13,7 @@ Object::Object(World& world, std::string name) : world_(&world), name_(std::move
 
 Object::~Object() {
   if (movedSlot_ >= 0) world_->moved_[size_t(movedSlot_)] = nullptr;
+  if (steppedDraw_) world_->InterpolateSteps(*this, false);
   components_.clear();
   children_.clear();
   --world_->objectCount_;
@@ -173,21 +174,46 @@ bool Object::ValidMotion() const {
   return motion_ && motion_->step == world_->StepCount() && motion_->version == poseVersion_;
 }
 
-Mat4 Object::DrawMatrix() const {
+const Object* Object::StepMover(Vec3& drawnAt, Quat& drawnTurn) const {
   for (const Object* o = this; o; o = o->parent_) {
-    if (!o->ValidMotion()) continue;
+    const Object* mover = o->ValidMotion() ? o : nullptr;
+    if (!mover && o->drawLeader_ && o->drawLeader_->ValidMotion()) mover = o->drawLeader_.Get();
+    if (!mover) continue;
     const float f = world_->StepFraction();
-    const StepMotion& m = *o->motion_;
-    const Vec3 now = o->Position();
-    const Quat turnNow = o->Rotation();
-    const Vec3 at = glm::mix(m.fromPosition, now, f);
-    const Quat turn = glm::slerp(m.fromRotation, turnNow, f);
-    // Moves the stepped pose of `o` (and all below it) to its pose drawn between the steps.
-    const Mat4 shift = glm::translate(Mat4(1), at) * glm::mat4_cast(turn * glm::inverse(turnNow)) *
-                       glm::translate(Mat4(1), -now);
-    return shift * LocalToWorld();
+    drawnAt = glm::mix(mover->motion_->fromPosition, mover->Position(), f);
+    drawnTurn = glm::slerp(mover->motion_->fromRotation, mover->Rotation(), f);
+    return mover;
   }
-  return LocalToWorld();
+  return nullptr;
+}
+
+Mat4 Object::DrawMatrix() const {
+  Vec3 at;
+  Quat turn;
+  const Object* o = StepMover(at, turn);
+  if (!o) return LocalToWorld();
+  // Moves the stepped pose of `o` (and all below it) to its pose drawn between the steps.
+  const Vec3 now = o->Position();
+  const Mat4 shift = glm::translate(Mat4(1), at) *
+                     glm::mat4_cast(turn * glm::inverse(o->Rotation())) *
+                     glm::translate(Mat4(1), -now);
+  return shift * LocalToWorld();
+}
+
+Vec3 Object::DrawPosition() const {
+  Vec3 at;
+  Quat turn;
+  const Object* o = StepMover(at, turn);
+  if (!o) return Position();
+  return at + turn * glm::inverse(o->Rotation()) * (Position() - o->Position());
+}
+
+Quat Object::DrawRotation() const {
+  Vec3 at;
+  Quat turn;
+  const Object* o = StepMover(at, turn);
+  if (!o) return Rotation();
+  return glm::normalize(turn * glm::inverse(o->Rotation()) * Rotation());
 }
 
 void Object::LookAt(Vec3 target, Vec3 up) {

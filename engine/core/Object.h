@@ -97,7 +97,14 @@ class Object : public Tracked {
   // its pose now by the fraction of the next step that has passed (see World::StepFraction).
   // Game code keeps seeing the stepped pose; only drawing uses this.
   Mat4 DrawMatrix() const;
-  // Called by the physics after a step moved this object: where it was before the step.
+  // An object that a script puts on another's pose every frame (visuals kept on a body's pose
+  // in LateUpdate) is drawn moved along with that one between steps. Null: no leader.
+  void DrawWith(Object* leader) { drawLeader_ = leader; }
+  // The same, for the position and rotation alone (what a camera needs).
+  Vec3 DrawPosition() const;
+  Quat DrawRotation() const;
+  // Called during a fixed step that moved this object (by the physics, or by the world for
+  // objects it was asked to interpolate): where the object was before the step.
   void SetStepMotion(Vec3 fromPosition, Quat fromRotation);
   Vec3 Forward() const { return Rotation() * kForward; }
   Vec3 Right() const { return Rotation() * kRight; }
@@ -193,6 +200,8 @@ class Object : public Tracked {
   // The same even where the cache looks stale already (the object got a new parent).
   void ResetWorldCache();
   bool ValidMotion() const;
+  // The nearest object at or above this one with a valid step motion, and its drawn pose.
+  const Object* StepMover(Vec3& drawnAt, Quat& drawnTurn) const;
   // Puts a watched object on the world's list of moved objects (once until the list is taken).
   void NoteMoved();
 
@@ -213,8 +222,10 @@ class Object : public Tracked {
   mutable bool worldDirty_ = true;
   uint64_t poseVersion_ = 0;
   std::unique_ptr<StepMotion> motion_;  // only for objects that bodies move
-  int watchers_ = 0;    // systems that want to hear of its moves (World::WatchMoves)
-  int movedSlot_ = -1;  // index in the world's moved list while it is on it
+  int watchers_ = 0;          // systems that want to hear of its moves (World::WatchMoves)
+  bool steppedDraw_ = false;  // on the world's list of objects drawn between steps
+  Ref<Object> drawLeader_;    // see DrawWith
+  int movedSlot_ = -1;        // index in the world's moved list while it is on it
 };
 
 }  // namespace engine

@@ -85,8 +85,15 @@ void World::FixedStepAll(float step) {
   time_.inFixedStep = true;
   time_.deltaTime = step;
   RunStarts();
+  for (SteppedDraw& s : steppedDraw_) {
+    s.position = s.obj->Position();
+    s.rotation = s.obj->Rotation();
+    s.version = s.obj->PoseVersion();
+  }
   ForEachLive([](Component& c) { c.FixedUpdate(); });
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep(step);
+  for (SteppedDraw& s : steppedDraw_)
+    if (s.obj->PoseVersion() != s.version) s.obj->SetStepMotion(s.position, s.rotation);
   ++stepCount_;
   time_.fixedTime += step;
   time_.inFixedStep = false;
@@ -94,6 +101,15 @@ void World::FixedStepAll(float step) {
 
 float World::StepFraction() const {
   return float(std::clamp(accumulator_ / Time::kFixedStep, 0.0, 1.0));
+}
+
+void World::InterpolateSteps(Object& obj, bool on) {
+  if (obj.steppedDraw_ == on) return;
+  obj.steppedDraw_ = on;
+  if (on)
+    steppedDraw_.push_back({&obj});
+  else
+    std::erase_if(steppedDraw_, [&](const SteppedDraw& s) { return s.obj == &obj; });
 }
 
 void World::WatchMoves(Object& obj, bool watch) {

@@ -103,6 +103,9 @@ class World {
   long StepCount() const { return stepCount_; }
   // How far the clock has gone from the last fixed step towards the next one, 0..1.
   float StepFraction() const;
+  // Draws `obj` between steps as bodies are drawn, when scripts move it in fixed steps (a
+  // camera that follows a body there); moved at any other time, it is drawn where it is.
+  void InterpolateSteps(Object& obj, bool on);
 
   // --- layers ---
   int LayerIndex(std::string_view name) const;  // -1 when no layer has that name
@@ -203,6 +206,13 @@ class World {
   long stepCount_ = 0;
   uint64_t hierarchyVersion_ = 0;
   std::vector<Object*> moved_;  // watched objects that moved (null: destroyed since)
+  struct SteppedDraw {
+    Object* obj;
+    Vec3 position{0};
+    Quat rotation{1, 0, 0, 0};
+    uint64_t version = 0;
+  };
+  std::vector<SteppedDraw> steppedDraw_;  // see InterpolateSteps
 
   std::vector<std::unique_ptr<Object>> roots_;
   size_t objectCount_ = 0;

@@ -35,9 +35,12 @@ Vec3 PointVelocity(const ColliderRecord& c, const btVector3& point) {
   return bt::ToGlm(b.preLinear + b.preAngular.cross(r));
 }
 
-Collision SideOf(const PairData& pair, bool sideA) {
-  const ColliderRecord& self = sideA ? *pair.a : *pair.b;
-  const ColliderRecord& other = sideA ? *pair.b : *pair.a;
+// `a` and `b` are the pair's records as they are now: a callback that creates colliders may
+// have moved them since the pair was collected.
+Collision SideOf(const PairData& pair, const ColliderRecord& a, const ColliderRecord& b,
+                 bool sideA) {
+  const ColliderRecord& self = sideA ? a : b;
+  const ColliderRecord& other = sideA ? b : a;
   Collision c;
   c.gameObject = &Receiver(other);
   c.collider = other.collider;
@@ -90,6 +93,8 @@ void PhysicsWorld::Backend::CollectAndDeliver() {
       PairData& pair = now[swap ? PairKey{c1->id, c0->id} : PairKey{c0->id, c1->id}];
       pair.a = swap ? c1 : c0;
       pair.b = swap ? c0 : c1;
+      pair.aId = pair.a->id;
+      pair.bId = pair.b->id;
       pair.trigger = trigger;
       // Bullet's normal points from body 1 towards body 0; ours towards side a.
       const btVector3 n = swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
@@ -119,10 +124,14 @@ void PhysicsWorld::Backend::CollectAndDeliver() {
   delivering = true;
   for (const PairKey& key : begun) {
     const PairData& pair = now[key];
-    if (pair.trigger)
-      DeliverTrigger(pair.a, pair.b, true);
-    else
+    if (pair.trigger) {
+      // Looked up again: an earlier callback may have moved or removed the records.
+      ColliderRecord* a = FindCollider(key.a);
+      ColliderRecord* b = FindCollider(key.b);
+      if (a && b) DeliverTrigger(a, b, true);
+    } else {
       DeliverContact(pair);
+    }
   }
   for (const PairKey& key : ended) {
     if (!wasTrigger[key]) continue;
@@ -135,7 +144,7 @@ void PhysicsWorld::Backend::CollectAndDeliver() {
 }
 
 void PhysicsWorld::Backend::DeliverContact(const PairData& pair) {
-  const uint64_t ida = pair.a->id, idb = pair.b->id;
+  const uint64_t ida = pair.aId, idb = pair.bId;
   auto live = [&] {
     ColliderRecord* a = FindCollider(ida);
     ColliderRecord* b = FindCollider(idb);
@@ -144,9 +153,10 @@ void PhysicsWorld::Backend::DeliverContact(const PairData& pair) {
   };
   for (bool sideA : {true, false}) {
     if (!live()) return;
-    const Collision c = SideOf(pair, sideA);
-    CallEach(Receiver(sideA ? *pair.a : *pair.b),
-             [&](Component& comp) { comp.OnCollisionEnter(c); });
+    const ColliderRecord& a = *FindCollider(ida);
+    const ColliderRecord& b = *FindCollider(idb);
+    const Collision c = SideOf(pair, a, b, sideA);
+    CallEach(Receiver(sideA ? a : b), [&](Component& comp) { comp.OnCollisionEnter(c); });
   }
 }
 

@@ -321,6 +321,25 @@ void PhysicsWorld::Backend::ApplyJointForces(float step) {
   });
 }
 
+void PhysicsWorld::Backend::LetGo(JointRecord& j, std::vector<Joint*>& broken) {
+  j.a->body->activate(true);
+  if (j.b) j.b->body->activate(true);
+  DropConstraint(j);
+  j.broken = true;
+  broken.push_back(j.joint);
+}
+
+// Before the step: a joint that can bear no load at all (break force or torque 0) holds
+// nothing, so it lets go before the solver could pull its bodies together once more.
+void PhysicsWorld::Backend::DropJointsWithoutStrength() {
+  std::vector<Joint*> broken;
+  joints.ForEach([&](JointRecord& j) {
+    if (j.broken || !j.a || j.dirty || !j.joint) return;
+    if (j.joint->breakForce <= 0 || j.joint->breakTorque <= 0) LetGo(j, broken);
+  });
+  for (Joint* joint : broken) joint->GetWorld().Destroy(joint);
+}
+
 // After the step: a joint whose load went over its limits lets go and its component goes.
 void PhysicsWorld::Backend::BreakJoints(float step) {
   (void)step;
@@ -344,12 +363,7 @@ void PhysicsWorld::Backend::BreakJoints(float step) {
     const bool over = !(glm::length(force) <= joint.breakForce) ||
                       !(glm::length(torque) <= joint.breakTorque) || joint.breakForce <= 0 ||
                       joint.breakTorque <= 0;
-    if (!over) return;
-    j.a->body->activate(true);
-    if (j.b) j.b->body->activate(true);
-    DropConstraint(j);
-    j.broken = true;
-    broken.push_back(&joint);
+    if (over) LetGo(j, broken);
   });
   for (Joint* joint : broken) joint->GetWorld().Destroy(joint);
 }

@@ -165,8 +165,10 @@ struct PairKey {
 };
 
 struct PairData {
+  // Valid while the pair is collected; callbacks may remove records, so delivery goes by id.
   ColliderRecord* a = nullptr;
   ColliderRecord* b = nullptr;
+  uint64_t aId = 0, bId = 0;
   bool trigger = false;
   std::vector<ContactPoint> points;  // normals point towards a
   btVector3 impulseOnA{0, 0, 0};
@@ -289,6 +291,8 @@ struct PhysicsWorld::Backend {
   void DropJointsOf(BodyRecord& b);
   void ApplyJointForces(float step);
   void BreakJoints(float step);
+  void DropJointsWithoutStrength();
+  void LetGo(JointRecord& j, std::vector<Joint*>& broken);
 
   // --- contacts (Contacts.cpp) ---
   void CollectAndDeliver();

@@ -66,6 +66,7 @@ bool PhysicsWorld::LayersCollide(std::string_view a, std::string_view b) const {
 void PhysicsWorld::FixedStep(float step) {
   Backend& be = *backend_;
   be.SyncAll();
+  be.DropJointsWithoutStrength();
   be.ApplyJointForces(step);
   be.Integrate(step);
   // Bullet reads its contact threshold from a global when it makes a manifold.

@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -12,8 +13,9 @@ long nextEnableOrder = 0;
 }
 
 Mat4 Camera::ViewMatrix() const {
+  // Where the camera is drawn from: between two steps when fixed steps move it.
   const Object& o = Owner();
-  Mat4 pose = glm::translate(Mat4(1), o.Position()) * glm::mat4_cast(o.Rotation());
+  Mat4 pose = glm::translate(Mat4(1), o.DrawPosition()) * glm::mat4_cast(o.DrawRotation());
   // GL looks down its -z; ours looks down +z with +x on the right. Mirroring z turns one
   // into the other (and is why front faces wind clockwise on screen).
   return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(pose);
@@ -36,6 +38,11 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world, int w, int h) const {
 
 void Camera::OnEnable() {
   enableOrder_ = ++nextEnableOrder;
+  GetWorld().InterpolateSteps(Owner(), true);
+}
+
+void Camera::OnDisable() {
+  GetWorld().InterpolateSteps(Owner(), false);
 }
 
 void Camera::Fields(FieldList<Camera>& f) {

@@ -37,6 +37,7 @@ class Camera : public Component {
   long EnableOrder() const { return enableOrder_; }
 
   void OnEnable() override;
+  void OnDisable() override;
   static void Fields(FieldList<Camera>& f);
 
  private:

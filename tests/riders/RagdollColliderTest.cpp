@@ -5,10 +5,12 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/Layers.h"
 #include "riders/RagdollCollider.h"
+#include "stage/StageManager.h"
 #include "tests/support/RiderScenario.h"
 #include "vehicle/vehicleController.h"
 
@@ -68,6 +70,30 @@ const Case kCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Relay, BoneContact, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BoneContact, BonesKnockingTogetherInACrashPayNothing) {
+  engine::World world;
+  riderscenario::NameGameLayers(world);
+  auto* car = riderscenario::BuildBareCar(world);
+  car->currentState = CarState::Crash;
+  Object* hip = world.CreateObject("Hip");
+  auto* relay = hip->AddComponent<game::RagdollCollider>();
+  relay->isTouchDead = true;
+  relay->boneHip = hip;
+  relay->vehicle = car;
+  car->ragdoll = hip;
+  Object* other = world.CreateObject("OtherBone");
+  engine::Collision hard;
+  hard.gameObject = other;
+  hard.impulse = {0, 20, 0};
+  game::StageManager::score = 0;
+  other->SetLayer(game::layers::Index(world, game::layers::RagDoll));
+  relay->OnCollisionEnter(hard);
+  EXPECT_EQ(game::StageManager::score, 0);
+  other->SetLayer(game::layers::Index(world, game::layers::Ground));
+  relay->OnCollisionEnter(hard);
+  EXPECT_EQ(game::StageManager::score, 2) << "a hard hit of the flung rider on the road";
+}
 
 TEST(BoneContact, TheLastLifeLostOnTheGroundEndsTheDrive) {
   engine::World world;

@@ -123,7 +123,9 @@ TEST(RigSetup, BuildsThePhysicsBodySuspensionAndWheelsContainer) {
   EXPECT_FLOAT_EQ(joint->highTwistLimit.limit, 0.6f);
   EXPECT_FLOAT_EQ(joint->swing1Limit.limit, 0.2f);
   EXPECT_FLOAT_EQ(joint->swing2Limit.limit, 0.8f);
-  EXPECT_FLOAT_EQ(joint->lowTwistLimit.bounciness, 1);
+  for (const auto* limit :
+       {&joint->lowTwistLimit, &joint->highTwistLimit, &joint->swing1Limit, &joint->swing2Limit})
+    EXPECT_FLOAT_EQ(limit->bounciness, 1);
   EXPECT_FLOAT_EQ(joint->twistLimitSpring.spring, 4000);
   EXPECT_FLOAT_EQ(joint->swingLimitSpring.damper, 0.4f);
 

@@ -108,6 +108,20 @@ TEST_P(EveryOutput, PlayRestartsTheClipButLeavesOneShotsAlone) {
   EXPECT_EQ(FramesUntilSilent(world, *s), 30);
 }
 
+TEST_P(EveryOutput, OneShotsPlayingListsTheSoundingOnesOldestFirst) {
+  AudioSource* s = audiotest::AddSource(world, Tone(1));
+  auto shortTone = Tone(0.1f), longTone = Tone(0.5f);
+  s->Play();
+  s->PlayOneShot(longTone);
+  s->PlayOneShot(shortTone);
+  using Clips = std::vector<std::shared_ptr<engine::AudioClip>>;
+  EXPECT_EQ(s->OneShotsPlaying(), (Clips{longTone, shortTone})) << "the clip itself is no one-shot";
+  audiotest::Frames(world, 12);
+  EXPECT_EQ(s->OneShotsPlaying(), Clips{longTone});
+  s->Stop();
+  EXPECT_TRUE(s->OneShotsPlaying().empty());
+}
+
 TEST_P(EveryOutput, DisablingSilencesAndEnablingPlaysOnAwakeAgain) {
   AudioSource* s = audiotest::AddSource(world, Tone(1));
   s->playOnAwake = true;

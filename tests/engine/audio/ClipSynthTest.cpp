@@ -93,48 +93,54 @@ TEST_P(EachRecipe, HasItsLengthItsPeakAndItsCharacter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EachRecipe,
-    ::testing::Values(Recipe{"EngineHumsLowAndLoops", R"({"synth": "engine"})", 1.0,
-                             [](const Samples& s, int rate) {
-                               EXPECT_NEAR(Fundamental(s, 0.2, 0.1, rate, 30, 400), 55, 2);
-                               EXPECT_TRUE(LoopsWithoutASeam(s));
-                             }},
-                      Recipe{"SkidSquealsAroundItsFrequencyAndLoops",
-                             R"({"synth": "skid", "seconds": 0.6, "frequency": 1400})", 0.6,
-                             [](const Samples& s, int rate) {
-                               EXPECT_NEAR(RisingCrossingsPerSecond(s, rate), 1400, 200);
-                               EXPECT_TRUE(LoopsWithoutASeam(s));
-                             }},
-                      Recipe{"CrashBurstsAndDecays", R"({"synth": "crash"})", 0.8,
-                             [](const Samples& s, int rate) {
-                               EXPECT_LT(Rms(s, 0.6, 0.8, rate), 0.1 * Rms(s, 0, 0.2, rate));
-                             }},
-                      Recipe{"CoinRisesAFourth", R"({"synth": "coin"})", 0.45,
-                             [](const Samples& s, int rate) {
-                               EXPECT_NEAR(Fundamental(s, 0.01, 0.05, rate), 988, 15);
-                               EXPECT_NEAR(Fundamental(s, 0.12, 0.1, rate), 988 * 4.0 / 3, 20);
-                             }},
-                      Recipe{"BoostSweepsUp", R"({"synth": "boost", "seconds": 1, "to": 1200})",
-                             1.0,
-                             [](const Samples& s, int rate) {
-                               EXPECT_NEAR(Fundamental(s, 0.05, 0.04, rate),
-                                           180 * std::pow(1200 / 180.0, 0.07), 15);
-                               EXPECT_GT(Fundamental(s, 0.6, 0.03, rate), 500);
-                             }},
-                      Recipe{"JinglePlaysItsNotes", R"({"synth": "jingle", "notes": [0, 5, 9]})",
-                             1.0,
-                             [](const Samples& s, int rate) {
-                               EXPECT_EQ(Onsets(s, rate), 3);
-                               EXPECT_NEAR(Fundamental(s, 0.01, 0.05, rate), 523.25, 8);
-                             }},
-                      Recipe{"ToneIsItsFrequency",
-                             R"({"synth": "tone", "frequency": 300, "seconds": 0.25})", 0.25,
-                             [](const Samples& s, int rate) {
-                               EXPECT_NEAR(RisingCrossingsPerSecond(s, rate), 300, 4);
-                             }},
-                      Recipe{"NoiseIsBroad", R"({"synth": "noise", "seconds": 0.3})", 0.3,
-                             [](const Samples& s, int rate) {
-                               EXPECT_GT(RisingCrossingsPerSecond(s, rate), 8000);
-                             }}),
+    ::testing::Values(
+        Recipe{"EngineHumsLowAndLoops", R"({"synth": "engine"})", 1.0,
+               [](const Samples& s, int rate) {
+                 EXPECT_NEAR(Fundamental(s, 0.2, 0.1, rate, 30, 400), 55, 2);
+                 EXPECT_TRUE(LoopsWithoutASeam(s));
+               }},
+        Recipe{"SkidSquealsAroundItsFrequencyAndLoops",
+               R"({"synth": "skid", "seconds": 0.6, "frequency": 1400})", 0.6,
+               [](const Samples& s, int rate) {
+                 EXPECT_NEAR(RisingCrossingsPerSecond(s, rate), 1400, 200);
+                 EXPECT_TRUE(LoopsWithoutASeam(s));
+               }},
+        Recipe{"CrashBurstsAndDecays", R"({"synth": "crash"})", 0.8,
+               [](const Samples& s, int rate) {
+                 EXPECT_LT(Rms(s, 0.6, 0.8, rate), 0.1 * Rms(s, 0, 0.2, rate));
+               }},
+        Recipe{"CoinRisesAFourth", R"({"synth": "coin"})", 0.45,
+               [](const Samples& s, int rate) {
+                 EXPECT_NEAR(Fundamental(s, 0.01, 0.05, rate), 988, 15);
+                 EXPECT_NEAR(Fundamental(s, 0.12, 0.1, rate), 988 * 4.0 / 3, 20);
+               }},
+        Recipe{"BoostSweepsUp", R"({"synth": "boost", "seconds": 1, "to": 1200})", 1.0,
+               [](const Samples& s, int rate) {
+                 EXPECT_NEAR(Fundamental(s, 0.05, 0.04, rate), 180 * std::pow(1200 / 180.0, 0.07),
+                             15);
+                 EXPECT_GT(Fundamental(s, 0.6, 0.03, rate), 500);
+               }},
+        Recipe{"JinglePlaysItsNotes", R"({"synth": "jingle", "notes": [0, 5, 9]})", 1.0,
+               [](const Samples& s, int rate) {
+                 EXPECT_EQ(Onsets(s, rate), 3);
+                 EXPECT_NEAR(Fundamental(s, 0.01, 0.05, rate), 523.25, 8);
+               }},
+        Recipe{"ToneIsItsFrequency", R"({"synth": "tone", "frequency": 300, "seconds": 0.25})",
+               0.25,
+               [](const Samples& s, int rate) {
+                 EXPECT_NEAR(RisingCrossingsPerSecond(s, rate), 300, 4);
+               }},
+        Recipe{"MusicLastsItsBarsAtItsTempoAndLoops",
+               R"({"synth": "music", "tempo": 120, "chords": [[0, 4, 7], [5, 9]]})", 4.0,
+               [](const Samples& s, int rate) {
+                 EXPECT_TRUE(LoopsWithoutASeam(s));
+                 // A beat in each half second: the second bar as busy as the first.
+                 EXPECT_GE(Onsets(s, rate), 6);
+               }},
+        Recipe{"NoiseIsBroad", R"({"synth": "noise", "seconds": 0.3})", 0.3,
+               [](const Samples& s, int rate) {
+                 EXPECT_GT(RisingCrossingsPerSecond(s, rate), 8000);
+               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClipSynth, MaleCriesAreLowerThanFemaleOnesAndGlide) {
@@ -206,6 +212,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "'voice' must be \"male\" or \"female\""},
         BadClip{"NotesNotNumbers", R"({"synth": "jingle", "notes": ["C", "E"]})",
                 "'notes' must be a list of numbers"},
+        BadClip{"MusicWithSeconds", R"({"synth": "music", "seconds": 4})",
+                "'seconds' is not for \"music\""},
+        BadClip{"MusicWithoutChords", R"({"synth": "music", "chords": []})",
+                "'chords' must be a list of 1 to 16 lists of 1 to 6 numbers"},
+        BadClip{"MusicChordNotAList", R"({"synth": "music", "chords": [0, 4, 7]})",
+                "'chords' must be a list of"},
+        BadClip{"MusicFarNote", R"({"synth": "music", "chords": [[0, 100]]})",
+                "'chords' holds semitones from -48 to 48"},
+        BadClip{"MusicTooFast", R"({"synth": "music", "tempo": 300})", "'tempo' must be from 40"},
+        BadClip{"MusicTooLong",
+                R"({"synth": "music", "tempo": 40, "chords": [[0], [0], [0], [0], [0], [0]]})",
+                "music longer than 30 seconds"},
         BadClip{"NotAnObject", R"(["tone"])", "must be an object"}),
     [](const auto& info) { return std::string(info.param.name); });
 

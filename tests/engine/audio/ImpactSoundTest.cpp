@@ -1,9 +1,12 @@
 // A wall that thuds when something hits it: louder for harder hits, silent for a brush.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "AudioTestKit.h"
 #include "engine/audio/ImpactSound.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneError.h"
 #include "tests/support/PhysicsScenes.h"
 
 namespace {
@@ -38,7 +41,8 @@ struct WallScene {
 
 TEST(ImpactSound, AHardHitOnTheWallSoundsAndABrushDoesNot) {
   WallScene brush;
-  brush.Throw(0.2f);  // 100 kg at 0.2 m/s: at most 20 N s
+  brush.box->Owner().SetPosition({0.95f, 0, 0});  // a hair's breadth from the wall
+  brush.Throw(0.2f);                              // 100 kg at 0.2 m/s: at most 20 N s
   EXPECT_FALSE(brush.source->IsPlaying());
   EXPECT_EQ(brush.sound->LastVolume(), 0);
 
@@ -78,6 +82,38 @@ TEST_P(ImpactLevel, RisesFromAThirdAtTheSoftestToFullAtTheHardest) {
   sound->fullImpulse = 400;
   sound->volume = 0.9f;
   EXPECT_NEAR(sound->VolumeFor(GetParam().impulse), GetParam().level, 1e-5);
+}
+
+TEST(ImpactSound, WithNoSpanBetweenSoftAndFullEveryHitThatSoundsIsFull) {
+  engine::World world;
+  auto* sound = world.CreateObject("Wall")->AddComponent<engine::ImpactSound>();
+  sound->minImpulse = sound->fullImpulse = 100;
+  sound->volume = 0.7f;
+  EXPECT_EQ(sound->VolumeFor(99), 0);
+  EXPECT_FLOAT_EQ(sound->VolumeFor(100), 0.7f);
+}
+
+TEST(ImpactSound, ComesFromTheSceneFileAndBadValuesAreRefused) {
+  engine::World world;
+  auto load = [&](const std::string& fields) {
+    const auto path = audiotest::TempPath("impact.json");
+    std::ofstream(path) << R"({"assets": {"clips": {"Thud": {"synth": "crash"}}},
+      "objects": [{"name": "Wall", "components": [{"type": "AudioSource"},
+      {"type": "ImpactSound", "clip": "Thud", )" +
+                               fields + "}]}]}";
+    world.LoadSceneFile(path);
+  };
+  load(R"("minImpulse": 10, "fullImpulse": 20, "volume": 0.5, "minInterval": 0.3)");
+  auto* s = world.Find("Wall")->GetComponent<engine::ImpactSound>();
+  ASSERT_NE(s, nullptr);
+  ASSERT_NE(s->clip, nullptr);
+  EXPECT_FLOAT_EQ(s->minImpulse, 10);
+  EXPECT_FLOAT_EQ(s->fullImpulse, 20);
+  EXPECT_FLOAT_EQ(s->volume, 0.5f);
+  EXPECT_FLOAT_EQ(s->minInterval, 0.3f);
+  for (const char* bad :
+       {R"("volume": 1.5)", R"("minInterval": -1)", R"("minImpulse": -5)", R"("fullImpulse": -5)"})
+    EXPECT_THROW(load(bad), engine::SceneError) << bad;
 }
 
 INSTANTIATE_TEST_SUITE_P(Impulses, ImpactLevel,

@@ -112,6 +112,28 @@ TEST_F(Landing, DeactivatingTheOtherSideInACallbackStopsItsReport) {
   EXPECT_EQ(sim.physics.BodyCount(), 0u);
 }
 
+TEST_F(Landing, ACallbackSwitchingOffABodyOfAnotherBegunPairDropsThatPairsReport) {
+  // A second ball lands in the same step; the first report switches it off (as a pickup
+  // replaces a rider). Its own pair must go unreported, and nothing may read its gone records
+  // (the asan preset sees it).
+  Object* twin = Sphere(sim.world, {-1.2f, 2.5f, 0.4f}, 0.5f, 2, "Twin");
+  PhysicsProbe* twinProbe = Probe(twin);
+  twinProbe->log = ballProbe->log = blockProbe->log = log;
+  Object* other = nullptr;
+  blockProbe->onCollision = [&](PhysicsProbe&, const Collision& c) {
+    Object* hit = c.gameObject.Get();
+    other = hit == ball ? twin : ball;
+    if (other->ActiveSelf()) other->SetActive(false);
+  };
+  sim.Simulate(2);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(log->size(), 2u) << "one pair, both sides";
+  EXPECT_EQ(std::count_if(
+                log->begin(), log->end(),
+                [&](const std::string& l) { return l.find(other->Name()) != std::string::npos; }),
+            0);
+}
+
 TEST(CompoundContacts, EachColliderOfABodyBeginsItsOwnContact) {
   Sim sim;
   Floor(sim.world);

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ComponentType.h"
+#include "engine/render/Camera.h"
 #include "tests/support/ExpectVec.h"
 #include "tests/support/PhysicsScenes.h"
+#include "tests/support/VehicleScenario.h"
+#include "vehicle/vehicleController.h"
 
 using namespace physicsscenes;
 using engine::Mat4;
@@ -120,6 +123,98 @@ TEST(Interpolation, WhatNoStepMovedIsDrawnWhereItIs) {
   crateLog.steps = sim.world.StepCount();
   crateLog.FrameBetweenSteps();
   EXPECT_EQ(crate->DrawMatrix(), crate->LocalToWorld());
+}
+
+// Follows its target in every fixed step, as the chase cameras do.
+struct StepFollower : engine::Component {
+  engine::Object* target = nullptr;
+  bool inUpdate = false;
+  void FixedUpdate() override {
+    if (!inUpdate) Owner().SetPosition(target->Position() + Vec3(0, 2, -6));
+  }
+  void Update() override {
+    if (inUpdate) Owner().SetPosition(target->Position() + Vec3(0, 2, -6));
+  }
+};
+DASHPILE_COMPONENT(StepFollower)
+
+// A camera moved in fixed steps is drawn from between its steps too, so what it follows keeps
+// still on screen instead of shaking against it.
+TEST(Interpolation, ACameraMovedInFixedStepsViewsFromBetweenItsSteps) {
+  Sim sim;
+  Object* ball = Sphere(sim.world, {0, 10, 0}, 0.5f, 1, "Ball");
+  ball->GetComponent<engine::Rigidbody>()->useGravity = false;
+  ball->GetComponent<engine::Rigidbody>()->SetVelocity({0, 0, 12});
+  Object* eye = sim.world.CreateObject("Eye");
+  auto* camera = eye->AddComponent<engine::Camera>();
+  auto* follow = eye->AddComponent<StepFollower>();
+  follow->target = ball;
+  StepLog log{sim, eye};
+  log.FrameBetweenSteps();  // the first step puts it behind the ball
+  log.FrameBetweenSteps();
+  ASSERT_GT(log.after.z, log.before.z);
+  const Vec3 drawn = eye->DrawPosition();
+  EXPECT_GT(drawn.z, log.before.z);
+  EXPECT_LT(drawn.z, log.after.z);
+  // The followed body sits where it did relative to the camera, as drawn.
+  ExpectVecNear(DrawPosition(ball) - drawn, ball->Position() - eye->Position(), 1e-3f);
+  // The view is the one from the drawn pose.
+  const Mat4 pose = glm::translate(Mat4(1), drawn) * glm::mat4_cast(eye->DrawRotation());
+  const Mat4 view = camera->ViewMatrix();
+  const Vec3 origin = Vec3(glm::inverse(view) * engine::Vec4(0, 0, 0, 1));
+  ExpectVecNear(origin, Vec3(pose[3]), 1e-3f);
+
+  // Moved in the frame update instead, it is drawn where it is.
+  follow->inUpdate = true;
+  log.FrameBetweenSteps();
+  ExpectVecNear(eye->DrawPosition(), eye->Position());
+  // And one that is no camera is not interpolated at all.
+  Object* prop = sim.world.CreateObject("Prop");
+  auto* propFollow = prop->AddComponent<StepFollower>();
+  propFollow->target = ball;
+  StepLog propLog{sim, prop};
+  propLog.steps = sim.world.StepCount();
+  propLog.FrameBetweenSteps();
+  ExpectVecNear(prop->DrawPosition(), prop->Position());
+}
+
+// The game's own drive: drawn at 60 frames a second over 50 steps, the car advances by about
+// the same distance every frame, and the chase view keeps the same distance behind it, where
+// the stepped poses advance by nothing in one frame out of six.
+TEST(Interpolation, OnTheTestRoadTheCarAndItsViewAdvanceEvenlyAsDrawn) {
+  namespace vs = vehiclescenario;
+  engine::World world;
+  vs::Finger finger(world);
+  world.LoadSceneFile(vs::TestRoadPath());
+  auto* car = world.FindFirst<game::vehicleController>();
+  ASSERT_NE(car, nullptr);
+  finger.Down({270, 300});
+  vs::RunFrames(world, 150);               // up to speed
+  const Object& body = *car->vehicleBody;  // the car as seen
+  const Object& wheels = *car->wheels;
+  const Object* view = &world.FindFirst<engine::Camera>()->Owner();
+  float drawnLo = 1e9f, drawnHi = 0, steppedLo = 1e9f;
+  float gapLo = 1e9f, gapHi = -1e9f;
+  Vec3 lastDrawn = body.DrawPosition(), lastStepped = body.Position();
+  for (int i = 0; i < 60; ++i) {
+    world.Frame(vs::kFrame);
+    const Vec3 drawn = body.DrawPosition(), stepped = body.Position();
+    drawnLo = std::min(drawnLo, std::abs(drawn.z - lastDrawn.z));
+    drawnHi = std::max(drawnHi, std::abs(drawn.z - lastDrawn.z));
+    steppedLo = std::min(steppedLo, std::abs(stepped.z - lastStepped.z));
+    const float gap = glm::length(drawn - view->DrawPosition());
+    // The wheels, put on the physics body's pose in the frame update, are drawn with it.
+    EXPECT_NEAR(glm::length(wheels.DrawPosition() - drawn),
+                glm::length(wheels.Position() - stepped), 0.02f);
+    gapLo = std::min(gapLo, gap);
+    gapHi = std::max(gapHi, gap);
+    lastDrawn = drawn;
+    lastStepped = stepped;
+  }
+  ASSERT_GT(drawnHi, 0.1f);  // moving
+  EXPECT_EQ(steppedLo, 0);   // the judder drawing would show without interpolation
+  EXPECT_GT(drawnLo, 0.8f * drawnHi);
+  EXPECT_LT(gapHi - gapLo, 0.2f * drawnHi);
 }
 
 }  // namespace

@@ -97,6 +97,21 @@ TEST(Breaking, SettingBreakForceZeroReleasesAHeldBodyAtTheNextStep) {
   EXPECT_LT(box->Position().y, 1);
 }
 
+TEST(Breaking, AJointOfNoStrengthTakesNothingOfTheVelocityGivenWithTheRelease) {
+  // Released and thrown in one go, as a crash flings its riders: the joint must not pull the
+  // body back in the step in which it lets go.
+  Sim sim;
+  Object* box = Box(sim.world, {0, 5, 0});
+  auto* joint = box->AddComponent<engine::FixedJoint>();
+  sim.Simulate(0.5f);
+  joint->SetBreakForce(0);
+  auto* body = box->GetComponent<Rigidbody>();
+  body->SetVelocity(Vec3(0, 0, 10));
+  sim.Step();
+  EXPECT_NEAR(body->Velocity().z, 10, 1e-3);
+  EXPECT_NEAR(box->Position().z, 10 * 0.02f, 1e-3);
+}
+
 TEST(SpringJoint, PullsBackUntilItsSpringIsZero) {
   Sim sim;
   Object* bob = Box(sim.world, {0, 10, 0}, {0.5f, 0.5f, 0.5f}, 1, "Bob");

@@ -26,6 +26,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PaceCase{"ZeroMeansSixtyToo", 0.0, 0, 1.0 / 60},
                       PaceCase{"ThirtyWaitsLonger", 0.01, 30, 1.0 / 30 - 0.01},
                       PaceCase{"HundredTwenty", 0.001, 120, 1.0 / 120 - 0.001},
+                      PaceCase{"OneASecond", 0.25, 1, 0.75},
                       PaceCase{"ASlowFrameDoesNotWait", 0.05, 60, 0},
                       PaceCase{"AFrameOfExactlyItsShare", 1.0 / 60, 60, 0},
                       PaceCase{"ClockGoingBackIsNoFrame", -0.5, 60, 1.0 / 60}),

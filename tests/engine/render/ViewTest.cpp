@@ -2,7 +2,9 @@
 // blob shadows and the gaps between skid marks.
 #include <gtest/gtest.h>
 
+#include "RenderTestScene.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneError.h"
 #include "engine/core/World.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -61,6 +63,8 @@ TEST(View, CullingDropsWhatLiesOutsideTheViewAndKeepsWhatIsInside) {
   s.Thing({0, 30, 10}, cube);    // high above the view
   s.Thing({0, 0, 150}, cube);    // beyond the far clip
   s.Thing({6.2f, 0, 10}, cube);  // just over the right edge, but its corner reaches in
+  s.Thing({0, 0, 10}, nullptr);  // nothing to draw: no mesh, or an empty one
+  s.Thing({0, 0, 10}, std::make_shared<engine::Mesh>());
   s.View();
   EXPECT_EQ(s.list.CollectedCount(), 6u);
   EXPECT_EQ(s.DrawnZ(), (std::vector<float>{10, 10}));
@@ -72,6 +76,9 @@ TEST(View, CullingDropsWhatLiesOutsideTheViewAndKeepsWhatIsInside) {
 
 TEST(View, SolidsComeNearestFirstAndSeeThroughOnesFarthestFirstAfterThem) {
   ViewScene s;
+  // Standing back, so depths are measured from the camera and not from the origin.
+  s.camera->Owner().SetPosition({0, 0, -60});
+  s.camera->farClip = 200;
   auto cube = engine::Mesh::Box({1, 1, 1});
   auto ball = engine::Mesh::Sphere(0.5f);
   s.Thing({0, 0, 30}, cube);
@@ -164,9 +171,61 @@ TEST(View, ABlobShadowLiesOnTheGroundUnderItsCasterAlongTheLightAndFadesAsItRise
   ExpectVecNear(Vec3(spot.center), Vec3(3, 0.5f + shadow->lift, 11), 1e-4);
   EXPECT_NEAR(spot.color.a, 0.3f, 1e-5);
   EXPECT_NEAR(glm::length(Vec3(spot.axisV)), 3.0f, 1e-4);
+  // A low sun would throw it far away: it stays within one and a half heights.
+  ASSERT_TRUE(shadow->Spot(glm::normalize(Vec3(0, -1, 10)), spot));
+  ExpectVecNear(Vec3(spot.center), Vec3(3, 0.5f + shadow->lift, 7 + 1.5f * 4), 1e-3f);
   // At the fade height it is gone.
   car->SetPosition({3, 8.5f, 7});
   EXPECT_FALSE(shadow->Spot(down, spot));
+}
+
+TEST(View, ABlobShadowScalesWithItsObjectAndLiesFlatUnderOneStandingOnEnd) {
+  engine::World world;
+  engine::Object* post = world.CreateObject("Post");
+  auto* shadow = post->AddComponent<engine::BlobShadow>();
+  shadow->size = {2, 4};
+  post->SetLocalScale({2, 5, 3});
+  engine::Sprite spot;
+  ASSERT_TRUE(shadow->Spot({0, -1, 0}, spot));
+  ExpectVecNear(Vec3(spot.axisU), Vec3(2, 0, 0), 1e-5f);
+  ExpectVecNear(Vec3(spot.axisV), Vec3(0, 0, 6), 1e-5f);
+  // Tipped so that its forward points straight down: the spot keeps to the world's axes.
+  post->SetLocalScale({1, 1, 1});
+  post->SetEulerAngles({90, 0, 0});
+  ASSERT_TRUE(shadow->Spot({0, -1, 0}, spot));
+  ExpectVecNear(Vec3(spot.axisU), Vec3(1, 0, 0), 1e-5f);
+  ExpectVecNear(Vec3(spot.axisV), Vec3(0, 0, 2), 1e-5f);
+  // Rolled onto its side, its right points up: again the world's axes.
+  post->SetEulerAngles({0, 0, 90});
+  ASSERT_TRUE(shadow->Spot({0, -1, 0}, spot));
+  ExpectVecNear(Vec3(spot.axisU), Vec3(1, 0, 0), 1e-5f);
+  ExpectVecNear(Vec3(spot.axisV), Vec3(0, 0, 2), 1e-5f);
+}
+
+TEST(View, BlobShadowsComeFromTheSceneFileAndBadValuesAreRefused) {
+  engine::World world;
+  rendertest::LoadScene(world, R"({"objects": [{"name": "Tree", "components": [
+    {"type": "BlobShadow", "size": [3, 2], "opacity": 0.4, "softness": 0.2, "groundHeight": 1,
+     "fadeHeight": 5, "lift": 0.1}]}]})",
+                        "shadow.json");
+  auto* s = world.Find("Tree")->GetComponent<engine::BlobShadow>();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->size, engine::Vec2(3, 2));
+  EXPECT_FLOAT_EQ(s->opacity, 0.4f);
+  EXPECT_FLOAT_EQ(s->softness, 0.2f);
+  EXPECT_FLOAT_EQ(s->groundHeight, 1);
+  EXPECT_FLOAT_EQ(s->fadeHeight, 5);
+  EXPECT_FLOAT_EQ(s->lift, 0.1f);
+  for (const char* bad : {R"("opacity": 2)", R"("fadeHeight": 0)", R"("softness": -1)",
+                          R"("lift": -0.1)", R"("size": [-1, 1])"}) {
+    EXPECT_THROW(rendertest::LoadScene(world,
+                                       std::string(R"({"objects": [{"name": "Tree", "components": [
+                                         {"type": "BlobShadow", )") +
+                                           bad + "}]}]}",
+                                       "badshadow.json"),
+                 engine::SceneError)
+        << bad;
+  }
 }
 
 TEST(View, OnlyEnabledShadowsInViewAreDrawn) {
@@ -219,11 +278,71 @@ TEST(View, SkidMarksStayWhereTheyWereLaidAndASecondSkidStartsAStripOfItsOwn) {
   EXPECT_EQ(marks.layer, engine::DrawLayer::GroundMark);
   EXPECT_TRUE(marks.twoSided);
   EXPECT_EQ(marks.mesh->TriangleCount(), 2 * (points.size() - 2));
+  // Switched off and on again, a trail starts afresh rather than bridging the gap.
+  trail->SetEnabled(false);
+  trail->SetEnabled(true);
+  EXPECT_TRUE(trail->Points().empty());
+  driveTo(12);
   // The wheel drives away; the marks stay put.
-  const Vec3 first = points.front().position;
+  const Vec3 first = trail->Points().front().position;
   driveTo(40);
   trail->StopEmitting();
   ExpectVecNear(trail->Points().front().position, first, 1e-6);
+}
+
+// The area of a mesh's triangles.
+float Area(const engine::Mesh& m) {
+  float area = 0;
+  const auto& v = m.Vertices();
+  for (size_t i = 0; i + 2 < v.size(); i += 3)
+    area += 0.5f * glm::length(glm::cross(v[i + 1].position - v[i].position,
+                                          v[i + 2].position - v[i].position));
+  return area;
+}
+
+TEST(View, ASkidMarkLiesAcrossItsWayAndCoversItsLengthTimesItsWidth) {
+  ViewScene s;
+  s.camera->Owner().SetPosition({2, 12, -4});
+  s.camera->Owner().SetEulerAngles({70, 0, 0});
+  engine::Object* wheel = s.world.CreateObject("Wheel");
+  auto* trail = wheel->AddComponent<engine::TrailRenderer>();
+  trail->width = 0.5f;
+  trail->minVertexDistance = 1;
+  trail->lifetime = 100;
+  auto lay = [&](Vec3 at) {
+    wheel->SetPosition(at);
+    s.world.Frame(kFrame);
+  };
+  for (int z = 0; z <= 4; ++z) lay({0, 0, float(z)});  // four units along +z
+  trail->StopEmitting();
+  lay({2, 0, 6});
+  trail->StartEmitting();
+  for (int x = 2; x <= 5; ++x) lay({float(x), 0, 6});  // three units along +x
+  std::vector<Vec3> pos;
+  std::vector<engine::Color> col;
+  trail->BuildStrip(pos, col);
+  ASSERT_EQ(pos.size(), 18u);
+  for (size_t i = 0; i < pos.size(); i += 2) {
+    const Vec3 across = pos[i + 1] - pos[i];
+    const bool alongZ = i < 10;
+    EXPECT_NEAR(glm::length(across), 0.5f, 1e-5) << i / 2;
+    // Across the way it was laid, even at the ends of each strip; centred on its point, just
+    // above it.
+    EXPECT_NEAR(alongZ ? across.z : across.x, 0, 1e-5) << i / 2;
+    ExpectVecNear((pos[i] + pos[i + 1]) * 0.5f, trail->Points()[i / 2].position + Vec3(0, 0.02f, 0),
+                  1e-5f);
+  }
+  // Drawn twice, the marks are the same: four by half a unit and three by half a unit.
+  s.View();
+  s.View();
+  s.list.Collect(s.world);
+  s.list.View(*s.camera, 1);
+  ASSERT_EQ(s.list.Batches().size(), 1u);
+  EXPECT_NEAR(Area(*s.list.Batches()[0].mesh), 0.5f * 7, 1e-4);
+  // With no lifetime a mark is gone at once.
+  trail->lifetime = 0;
+  trail->BuildStrip(pos, col);
+  for (const auto& c : col) EXPECT_EQ(c.a, 0);
 }
 
 TEST(View, TheSmokesPlayAndStopAreCalledOutOncePerChange) {
