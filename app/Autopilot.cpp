@@ -13,6 +13,8 @@ namespace {
 
 constexpr float kLookAhead = 75;     // how far along each lane the autopilot looks
 constexpr float kPickupReach = 45;   // pickups closer than this pull it over
+constexpr float kWalkerBerth = 2.5f;  // extra units either side of a walker
+constexpr float kPickupBonus = 14;   // worth a lane of change on a free road
 constexpr float kRayHeight = 0.5f;   // above the road: bodies of cars, walkers and obstacles
 constexpr float kRayStart = -1.0f;   // from inside the car (its own layers are not cast at),
                                      // so a car touching its nose is still seen
@@ -84,14 +86,18 @@ void Autopilot::Sense(engine::Vec3 car, long frame) {
     }
   // Across the road at a few distances: what stands between the rays, and what comes in from
   // the side (walkers on a zebra, cross traffic).
+  const int walkerLayer = game::layers::Index(world_, game::layers::NPCCharacter);
   const float left = kLeftLaneX - kLaneWidth * 0.5f - 1.5f;
   const float span = kLaneWidth * kLanes + 3.0f;
   for (float d : kScanLines) {
     const engine::Vec3 origin(left, kRayHeight, car.z + d);
     for (const auto& hit : physics.RaycastAll(origin, engine::kRight, span, mask, false)) {
       const float x = hit.point.x;
+      // Walkers cross the road while the car closes in: give them a wider berth.
+      const float berth = kLaneWidth * 0.5f + kHalfCar +
+                          (hit.object && hit.object->Layer() == walkerLayer ? kWalkerBerth : 0);
       for (int lane = 0; lane < kLanes; ++lane)
-        if (std::fabs(x - LaneX(lane)) < kLaneWidth * 0.5f + kHalfCar)
+        if (std::fabs(x - LaneX(lane)) < berth)
           room_[size_t(lane)] = std::min(room_[size_t(lane)], std::max(d - kRayStart - 2, 0.0f));
     }
   }
@@ -121,7 +127,8 @@ int Autopilot::ChooseLane(engine::Vec3 car) {
     for (int l = current + step; lane != current && l != lane + step; l += step)
       if (room_[size_t(l)] < kBesideRoom) score -= 2 * kLookAhead;
     const float pickup = pickup_[size_t(lane)];
-    if (pickup < kPickupReach && room >= kLookAhead * 0.8f) score += (kPickupReach - pickup) * 0.5f;
+    if (pickup < kPickupReach && room >= kLookAhead * 0.8f)
+      score += kPickupBonus + (kPickupReach - pickup) * 0.5f;
     if (lane == targetLane_) score += kStayBonus;
     if (score > best) {
       best = score;

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/Quote.h"
@@ -99,13 +100,13 @@ std::optional<FieldSetting> ParseFieldSetting(const std::string& text, std::stri
   const size_t dot = text.find('.');
   if (eq == std::string::npos || dot == std::string::npos || dot == 0 || dot + 1 >= eq ||
       eq + 1 > text.size()) {
-    error = "expected TYPE.FIELD=VALUE, got '" + text.substr(0, 80) + "'";
+    error = "expected TYPE.FIELD=VALUE, got " + Quote(text);
     return std::nullopt;
   }
   FieldSetting s{text.substr(0, dot), text.substr(dot + 1, eq - dot - 1), text.substr(eq + 1),
                  "--set " + text.substr(0, 120)};
   if (s.valueText.empty()) {
-    error = "no value in '" + text.substr(0, 80) + "'";
+    error = "no value in " + Quote(text);
     return std::nullopt;
   }
   return s;
@@ -129,7 +130,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--trace-every", o.traceEvery, "Sample every K-th frame (default 1)")
       ->check(WholeNumber(1, 1000000));
   cli.add_option("--seed", o.seed, "Seed of the game's random generator (default 0)")
-      ->check(WholeNumber(-2147483647L - 1, 2147483647L));
+      ->check(WholeNumber(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   cli.add_option("--store", o.store, "Save store file (default: the XDG data folder)")
       ->check(FilePath());
   cli.add_option("--screenshot-at", shots, "FRAME:FILE, save a PNG after that frame; repeatable");
@@ -140,7 +141,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_flag("--autopilot", o.autopilot,
                "Let the autopilot play: it holds the finger and steers around what is ahead");
   cli.add_option("--level", o.level, "Start at this level (written to the store as \"Level\")")
-      ->check(CLI::Range(1, 100000));
+      ->check(WholeNumber(1, 100000));
   std::vector<std::string> sets;
   cli.add_option("--set", sets,
                  "TYPE.FIELD=VALUE: set a field of every component of that type in the scene "

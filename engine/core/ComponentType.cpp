@@ -103,7 +103,7 @@ void VecTraits<N>::Load(const Json& j, V& v, LoadContext& ctx) {
     for (int i = 0; i < N; ++i) {
       if (!j.contains(kAxes[i]) || !j[kAxes[i]].is_number())
         ctx.Fail(std::string("expected a number for '") + kAxes[i] + "'");
-      v[i] = j[kAxes[i]].get<float>();
+      v[i] = LoadNumber<float>(j[kAxes[i]], ctx);
     }
     return;
   }

@@ -121,7 +121,6 @@ std::vector<LeaderboardEntry> LocalLeaderboard::BestScores(const std::string& bo
     }
     out.push_back({best.ColumnText(0), best.ColumnInt(1), best.ColumnInt(2)});
   }
-  best.Reset();
   if (skipped) Log("leaderboard: rows that are not (user, score, time) were left out");
   return out;
 }

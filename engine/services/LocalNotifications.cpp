@@ -67,7 +67,6 @@ bool LocalNotifications::HasChannel(const std::string& id) {
     return false;
   find.BindText(1, id);
   const bool found = find.Step() == SQLITE_ROW && find.ColumnInt(0) > 0;
-  find.Reset();
   return found;
 }
 
@@ -75,7 +74,6 @@ int LocalNotifications::Count() {
   SqliteStatement count;
   if (!Tables().Prepare(count, "SELECT count(*) FROM notifications")) return 0;
   const int n = count.Step() == SQLITE_ROW ? static_cast<int>(count.ColumnInt(0)) : 0;
-  count.Reset();
   return n;
 }
 
@@ -129,7 +127,6 @@ std::vector<ScheduledNotice> LocalNotifications::Scheduled() {
     n.fireTime = WallClock::time_point(std::chrono::seconds(rows.ColumnInt(4)));
     out.push_back(std::move(n));
   }
-  rows.Reset();
   return out;
 }
 

@@ -97,7 +97,7 @@ void ReviewDialog::Draw(UiOverlay& overlay) {
   DrawLabel(overlay, "Enjoying dashpile?",
             {{box.min.x, box.max.y - unit * 0.14f}, {box.max.x, box.max.y - unit * 0.04f}},
             unit * 0.065f, ink, TextAnchor::MiddleCenter, true);
-  DrawLabel(overlay, "Rate dashpile: tap a star",
+  DrawLabel(overlay, "Rate dashpile: 1 to 5 stars",
             {{box.min.x, box.max.y - unit * 0.22f}, {box.max.x, box.max.y - unit * 0.14f}},
             unit * 0.045f, ink);
   for (int star = 1; star <= 5; ++star) {

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop's in-app review: a request answers after a moment (with an error when the
 // services are offline); launching shows a small "rate dashpile" dialog over the game, with
-// five stars and "Not now". The launch completes when the player has answered; what they
+// five star buttons and "Not now". The launch completes when the player has answered; what they
 // answered is only logged, as a phone's review flow tells the game nothing either.
 #include <memory>
 #include <optional>

@@ -93,7 +93,6 @@ void ServiceHub::FrameStart() {
   RunDue();
   Input& in = world_.GetInput();
   for (ServiceFrameHook* hook : hooks_) hook->Tick(in, Now());
-  CoverChanged();
   // Under a panel the game never sees the pointer go down.
   if (in.Covered() && in.RawPointerWentDown()) in.CapturePointer();
 }

@@ -79,7 +79,6 @@ bool StoreTables::HasTable(const TableSpec& table, bool& exists) {
     }
     ++seen;
   }
-  info.Reset();
   exists = seen > 0;
   return rc == SQLITE_DONE && (!exists || (same && seen == columns.size()));
 }

@@ -4,16 +4,19 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "services/ADManager.h"
+#include "services/OrvGoogleReview.h"
 
 namespace game {
 
 void AdDemo::Fields(engine::FieldList<AdDemo>& f) {
   f.Add("adManager", &AdDemo::adManager)
       .Add("label", &AdDemo::label)
+      .Add("googleReview", &AdDemo::googleReview)
       .Add("rewardType", &AdDemo::rewardType)
       .Add("paid", &AdDemo::paid);
   f.Method("RequestReward", &AdDemo::RequestReward)
-      .Method("ShowInterstitial", &AdDemo::ShowInterstitial);
+      .Method("ShowInterstitial", &AdDemo::ShowInterstitial)
+      .Method("GameEnd", &AdDemo::GameEnd);
 }
 
 void AdDemo::RequestReward() {
@@ -22,6 +25,10 @@ void AdDemo::RequestReward() {
 
 void AdDemo::ShowInterstitial() {
   if (adManager && adManager->IsInterstitialReady()) adManager->ShowInterstitial();
+}
+
+void AdDemo::GameEnd() {
+  if (googleReview) googleReview->ShowInAppReview();
 }
 
 void AdDemo::LevelUpWithAD(int index) {

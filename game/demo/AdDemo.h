@@ -1,7 +1,8 @@
 #pragma once
 // The services sandbox's stand-in for the screens that use ads: a button asks the ad manager
 // for a rewarded video of `rewardType` or an interstitial, and whatever reward the router
-// pays is counted and written to `label`.
+// pays is counted and written to `label`; another ends a pretend game, which the review
+// prompt counts.
 #include "engine/core/Component.h"
 #include "engine/core/FieldList.h"
 #include "services/RewardPayouts.h"
@@ -13,6 +14,7 @@ class Text;
 namespace game {
 
 class ADManager;
+class OrvGoogleReview;
 
 class AdDemo : public engine::Component,
                public GiftPayout,
@@ -22,11 +24,14 @@ class AdDemo : public engine::Component,
  public:
   engine::Ref<ADManager> adManager;
   engine::Ref<engine::Text> label;
+  engine::Ref<OrvGoogleReview> googleReview;
   int rewardType = 0;
   int paid = 0;
 
   void RequestReward();
   void ShowInterstitial();
+  // Counts as the end of a game for the review's schedule.
+  void GameEnd();
   void Update() override;
 
   void WinNewCar() override { Paid("a gift"); }

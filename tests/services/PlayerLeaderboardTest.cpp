@@ -53,4 +53,33 @@ TEST(PlayerLeaderboard, ASignInAnsweredAfterItsOwnerWentLogsNothing) {
   EXPECT_FALSE(log.Contains("Username: "));
 }
 
+// A board whose rows the test writes itself, as a damaged or foreign store could hold them.
+class FixedBoard : public engine::Leaderboard {
+ public:
+  std::vector<engine::LeaderboardEntry> rows;
+  engine::LeaderboardUser user;
+  bool IsSignedIn() const override { return true; }
+  const engine::LeaderboardUser& LocalUser() const override { return user; }
+  void SignIn(std::function<void(bool)>) override {}
+  void ReportScore(std::int64_t, const std::string&, std::function<void(bool)>) override {}
+  std::vector<engine::LeaderboardEntry> BestScores(const std::string&, int) override {
+    return rows;
+  }
+};
+
+TEST(PlayerLeaderboard, BestScoreLinesShowStoredNamesCutShortWithUnprintableBytesEscaped) {
+  ServicesWorld s;
+  auto board = std::make_unique<FixedBoard>();
+  board->rows = {{"ann lee\x01", 4200, 0}, {std::string(30, 'z'), 7, 0}, {"del\x7f", 1, 0}};
+  s.Hub().SetLeaderboard(std::move(board));
+  const auto lines = game::leaderboard::BestScoreLines(s.world, 10);
+  ASSERT_EQ(lines.size(), 3u);
+  const std::string name = "ann lee\\x01";
+  EXPECT_EQ(lines[0].substr(0, 5 + 27 + 2 + 12 + 2),
+            "  1  " + name + std::string(27 - name.size(), ' ') + "  " + "        4200  ");
+  EXPECT_EQ(lines[1].substr(5, 27), std::string(24, 'z') + "...");
+  EXPECT_EQ(lines[2].substr(5, 9), "del\\x7f  ");
+  EXPECT_GE(lines[0].size(), 5u + 27 + 2 + 12 + 2 + 16) << "no date: " << lines[0];
+}
+
 }  // namespace

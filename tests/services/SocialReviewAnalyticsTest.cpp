@@ -11,6 +11,7 @@
 #include "engine/services/InAppReview.h"
 #include "engine/services/Leaderboard.h"
 #include "engine/services/ReviewDialog.h"
+#include "engine/services/Social.h"
 #include "engine/store/StoreSystem.h"
 #include "services/ADManager.h"
 #include "services/GameAnalytics.h"
@@ -87,6 +88,16 @@ TEST(ReviewSchedule, APromptShowsTheRateDialogUntilThePlayerAnswers) {
   EXPECT_TRUE(s.world.GetInput().Covered());
   s.Run(3);
   EXPECT_TRUE(review->Reviewing()) << "the prompt ended before the player answered";
+  // A press that begins on one star and ends on another is no answer.
+  const engine::Vec2 first = engine::ReviewDialog::ButtonRect(s.Screen(), 1).Center();
+  s.finger.next = [first](engine::Input& in) { in.PressPointer(first); };
+  s.Frame();
+  s.finger.next = [&](engine::Input& in) {
+    in.MovePointer(engine::ReviewDialog::ButtonRect(s.Screen(), 2).Center());
+    in.ReleasePointer();
+  };
+  s.Frame();
+  EXPECT_TRUE(dialog.Showing());
   s.Tap(engine::ReviewDialog::ButtonRect(s.Screen(), 4).Center());
   s.Frame();
   EXPECT_FALSE(review->Reviewing());
@@ -109,8 +120,13 @@ TEST(ReviewSchedule, AFailedRequestEndsQuietlyAndTheScheduleHasMovedOn) {
 
 TEST(Analytics, ProgressionAndAdEventsCarryTheirNamesAndValues) {
   EventWorld s("analytics.jsonl");
+  engine::LogCapture log;
+  game::analytics::Initialize(s.world);
   game::analytics::Initialize(s.world);
   game::analytics::LevelStart(s.world, 7, 0);
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"analytics: initialised", "analytics: initialised already",
+                                      "analytics: progression Start Level7 0"}));
   game::analytics::LevelEnd(s.world, true, 7, 1520);
   game::analytics::LevelEnd(s.world, false, 8, 42);
   game::analytics::AdShown(s.world, engine::AnalyticsAdType::Interstitial, "maxSDK");
@@ -190,6 +206,24 @@ TEST(OrvFacebook, InitialisesActivatesTheAppAndLogsTheLoginStatus) {
   s.world.Destroy(&social->Owner());
   s.world.CreateObject("Social")->AddComponent<game::OrvFacebook>();
   EXPECT_EQ(s.Events().size(), 5u);
+}
+
+TEST(SocialSdk, SendsNothingBeforeItIsInitialisedAndLogsEveryCall) {
+  EventWorld s("social-early.jsonl");
+  engine::Social& sdk = s.Hub().GetSocial();
+  engine::LogCapture log;
+  sdk.LogAppEvent("LevelStart", {{"fb_level", "1"}});
+  sdk.ActivateApp();
+  EXPECT_TRUE(s.Events().empty());
+  EXPECT_TRUE(
+      log.Contains("social: app event LevelStart fb_level=1 (not sent: the SDK is not "
+                   "initialised)"));
+  sdk.Init(nullptr, nullptr);
+  s.Run(1);
+  sdk.LogAppEvent("LevelStart", {{"fb_level", "2"}});
+  EXPECT_TRUE(log.Contains("social: initialising"));
+  EXPECT_EQ(log.Lines().back(), "social: app event LevelStart fb_level=2");
+  ASSERT_EQ(s.Events().size(), 1u);
 }
 
 TEST(OrvFacebook, TheGameWaitsWhileTheLoginScreenCoversItAlsoDuringAPause) {

@@ -20,7 +20,8 @@ TEST(SceneFile, LoadsTreeLayersTransformsAndIncludes) {
     "objects": [
       {"name": "Root", "layer": "Car", "position": [1, 2, 3], "rotation": [0, 90, 0],
        "scale": 2, "children": [
-         {"include": "part.json", "name": "Mounted", "position": [0, 0, 1]}
+         {"include": "part.json", "name": "Mounted", "position": [0, 0, 1]},
+         {"name": "Plain", "layer": "Default"}
        ],
        "components": [{"type": "Holder", "target": "Root/Mounted/Tip"}]}
     ]})");
@@ -29,6 +30,7 @@ TEST(SceneFile, LoadsTreeLayersTransformsAndIncludes) {
   engine::Object* root = world.Find("Root");
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(world.LayerName(root->Layer()), "Car");
+  EXPECT_EQ(world.Find("Root/Plain")->Layer(), 0);  // layer 0 by its name
   engine::Object* tip = world.Find("Root/Mounted/Tip");
   ASSERT_NE(tip, nullptr);
   // Local (0,1,0) under a child at (0,0,1), under a root turned 90° and scaled 2.
@@ -111,7 +113,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "offset": {"x": 1, "y": 2, "q": 3}}]}]})",
                 "field 'offset': expected a number for 'z'"},
         BadCase{"MissingInclude", R"({"objects": [{"include": "nowhere.json"}]})",
-                "field 'include': cannot open the included file"}),
+                "field 'include': cannot open the included file"},
+        BadCase{"RelativeReferenceToTwoObjectsOfOneName",
+                R"({"objects": [{"name": "A", "children": [{"name": "W"}, {"name": "W"}],
+                    "components": [{"type": "Holder", "target": "./W"}]}]})",
+                "field 'target': the path './W' names more than one object"},
+        BadCase{"RootReferenceToTwoObjectsOfOneName",
+                R"({"objects": [{"name": "A"}, {"name": "A"},
+                    {"name": "B", "components": [{"type": "Holder", "target": "/A"}]}]})",
+                "the path '/A' names more than one object"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SceneFile, AnIncludeCycleIsRefused) {

@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
+#include "tests/support/TempDir.h"
 
 namespace platformtest {
 
@@ -79,10 +80,7 @@ class WindowOnX : public ::testing::Test {
     if (!server_) GTEST_SKIP() << "no X server for the window: " << startError_;
     window_ = engine::Window::Open(200, 300, "dashpile test");
     ASSERT_NE(window_, nullptr) << "the window did not open on " << server_->Display();
-    auto dir = std::filesystem::temp_directory_path() /
-               ("dashpile-platform-tests-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    auto path = (dir / "tiny.json").string();
+    auto path = (testsupport::TempDir() / "tiny.json").string();
     std::ofstream(path) << kTinyScene;
     world_.LoadSceneFile(path);
     world_.SetInputSource(window_.get());

@@ -12,7 +12,22 @@
 
 namespace platformtest {
 
+namespace {
+
+// The GL libraries and the llvmpipe driver are unloaded when the window closes, before the
+// leak check at exit; pinned, they keep their names, so that the suppressions in
+// scripts/lsan-suppressions.txt can name the leaks that live inside them.
+void PinGlLibraries() {
+  for (const char* lib :
+       {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libEGL_mesa.so.0", "libgallium_dri.so",
+        "swrast_dri.so", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
+}
+
+}  // namespace
+
 bool XvfbServer::Start(std::string& error) {
+  PinGlLibraries();
   int fds[2];
   if (pipe(fds) != 0) {
     error = "no pipe for Xvfb";

@@ -5,6 +5,7 @@
 #include "RenderTestScene.h"
 #include "engine/core/Object.h"
 #include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 
 using rendertest::Near;
@@ -125,5 +126,66 @@ TEST(Look, FacesOfABoxDifferUnderASkyToGroundAmbient) {
   EXPECT_GT(flatTop, 200);
   EXPECT_EQ(flatSide, 0);
 }
+
+TEST(Look, AMirroredBoxShowsItsLitOutside) {
+  DASHPILE_OFFSCREEN_RENDERER(renderer, kW, kH);
+  engine::World world;
+  // A sun behind the camera shining on the face the camera sees; a dim ambient.
+  rendertest::LoadScene(world, R"({"render": {"ambient": [0.1, 0.1, 0.1], "skyColor": [0, 0, 1]},
+    "assets": {"meshes": {"Cube": {"shape": "box"}}},
+    "objects": [{"name": "Camera", "components": [{"type": "Camera"}]},
+      {"name": "Sun", "components": [{"type": "Light"}]},
+      {"name": "Box", "position": [0, 0, 5], "scale": [-1, 1, 1],
+       "components": [{"type": "MeshRenderer", "mesh": "Cube"}]}]})");
+  world.Frame(1 / 60.0f);
+  renderer->Draw(world);
+  auto p = PixelAt(renderer->ReadPixels(), kW, kW / 2, kH / 2);
+  EXPECT_GT(p.r, 240) << Show(p);
+}
+
+struct Cover {
+  const char* name;
+  engine::Vec4 viewport;
+  engine::CameraClear clear;
+  int x, y;  // a pixel the camera does not paint
+};
+
+class SkyUnderCameras : public ::testing::TestWithParam<Cover> {};
+
+// The frame is cleared to the sky first unless the first camera paints all of it; what a
+// camera leaves shows the sky, never the frame before.
+TEST_P(SkyUnderCameras, ShowsWhereTheCameraDoesNotPaint) {
+  DASHPILE_OFFSCREEN_RENDERER(renderer, kW, kH);
+  engine::World world;
+  rendertest::LoadScene(world, R"({"render": {"skyColor": [0, 0, 1]},
+    "objects": [{"name": "Camera", "components": [
+      {"type": "Camera", "clearFlags": 1, "clearColor": [1, 0, 0]}]}]})");
+  world.Frame(1 / 60.0f);
+  renderer->Draw(world);
+  ASSERT_TRUE(Near(PixelAt(renderer->ReadPixels(), kW, GetParam().x, GetParam().y), 255, 0, 0));
+  auto* cam = world.Find("Camera")->GetComponent<engine::Camera>();
+  cam->viewport = GetParam().viewport;
+  cam->clearFlags = GetParam().clear;
+  if (GetParam().viewport.z == 0) cam->SetEnabled(false);
+  renderer->Draw(world);
+  auto p = PixelAt(renderer->ReadPixels(), kW, GetParam().x, GetParam().y);
+  EXPECT_TRUE(Near(p, 0, 0, 255)) << Show(p);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, SkyUnderCameras,
+    ::testing::Values(
+        Cover{"LeftHalf", {0, 0, 0.5f, 1}, engine::CameraClear::SolidColor, kW - 5, kH / 2},
+        Cover{"RightHalf", {0.5f, 0, 0.5f, 1}, engine::CameraClear::SolidColor, 5, kH / 2},
+        Cover{"BottomHalf", {0, 0, 1, 0.5f}, engine::CameraClear::SolidColor, kW / 2, 5},
+        Cover{"TopHalf", {0, 0.5f, 1, 0.5f}, engine::CameraClear::SolidColor, kW / 2, kH - 5},
+        Cover{"WholeButKeepsWhatWasThere",
+              {0, 0, 1, 1},
+              engine::CameraClear::DepthOnly,
+              kW / 2,
+              kH / 2},
+        Cover{"WholeButClearsNothing", {0, 0, 1, 1}, engine::CameraClear::Nothing, kW / 2, kH / 2},
+        Cover{"NoCameraAtAll", {0, 0, 0, 0}, engine::CameraClear::SolidColor, kW / 2, kH / 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

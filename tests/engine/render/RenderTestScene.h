@@ -11,16 +11,11 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/TempDir.h"
 
 namespace rendertest {
 
-// One folder per process: test runners start many of these programs at once.
-inline std::filesystem::path TempDir() {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("dashpile-render-tests-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return dir;
-}
+using testsupport::TempDir;
 
 inline void LoadScene(engine::World& world, const std::string& text,
                       const std::string& name = "scene.json") {

@@ -195,6 +195,11 @@ TEST(View, ABlobShadowScalesWithItsObjectAndLiesFlatUnderOneStandingOnEnd) {
   ASSERT_TRUE(shadow->Spot({0, -1, 0}, spot));
   ExpectVecNear(Vec3(spot.axisU), Vec3(1, 0, 0), 1e-5f);
   ExpectVecNear(Vec3(spot.axisV), Vec3(0, 0, 2), 1e-5f);
+  // Rolled onto its side, its right points up: again the world's axes.
+  post->SetEulerAngles({0, 0, 90});
+  ASSERT_TRUE(shadow->Spot({0, -1, 0}, spot));
+  ExpectVecNear(Vec3(spot.axisU), Vec3(1, 0, 0), 1e-5f);
+  ExpectVecNear(Vec3(spot.axisV), Vec3(0, 0, 2), 1e-5f);
 }
 
 TEST(View, BlobShadowsComeFromTheSceneFileAndBadValuesAreRefused) {
@@ -273,8 +278,13 @@ TEST(View, SkidMarksStayWhereTheyWereLaidAndASecondSkidStartsAStripOfItsOwn) {
   EXPECT_EQ(marks.layer, engine::DrawLayer::GroundMark);
   EXPECT_TRUE(marks.twoSided);
   EXPECT_EQ(marks.mesh->TriangleCount(), 2 * (points.size() - 2));
+  // Switched off and on again, a trail starts afresh rather than bridging the gap.
+  trail->SetEnabled(false);
+  trail->SetEnabled(true);
+  EXPECT_TRUE(trail->Points().empty());
+  driveTo(12);
   // The wheel drives away; the marks stay put.
-  const Vec3 first = points.front().position;
+  const Vec3 first = trail->Points().front().position;
   driveTo(40);
   trail->StopEmitting();
   ExpectVecNear(trail->Points().front().position, first, 1e-6);

@@ -26,7 +26,11 @@ struct Finger : engine::InputSource {
 class PointerProbe : public engine::Component {
  public:
   int downs = 0, clicks = 0;
-  void Update() override { downs += GetInput().PointerWentDown(); }
+  bool held = false;
+  void Update() override {
+    downs += GetInput().PointerWentDown();
+    held = GetInput().PointerHeld();
+  }
   void Click() { ++clicks; }
   static void Fields(engine::FieldList<PointerProbe>& f) {
     f.Method("Click", &PointerProbe::Click);
@@ -233,6 +237,27 @@ TEST(LocalAdNetwork, TheAdCoversTheGameAndTheUiAndATapOnItIsAClick) {
   EXPECT_EQ(probe->downs, downs);
   w.Tap({270, 100});
   EXPECT_EQ(probe->clicks, 2);
+}
+
+TEST(LocalAdNetwork, AFingerHeldWhenTheAdOpensIsTakenFromTheGame) {
+  AdWorld w;
+  coretest::LoadText(w.world,
+                     R"({"objects": [{"name": "Game", "components": [{"type": "PointerProbe"}]}]})",
+                     "held.json");
+  auto* probe = w.world.FindFirst<PointerProbe>();
+  w.Run(1);
+  w.ads->LoadRewardedAd(kUnit);
+  w.Run(1.5);
+  w.finger.next = [](engine::Input& in) { in.PressPointer({100, 100}); };
+  w.Run(0.2);
+  ASSERT_TRUE(probe->held) << "the game drives with the finger";
+  w.ads->ShowRewardedAd(kUnit);
+  w.Run(0.2);
+  EXPECT_FALSE(probe->held) << "the game still sees the finger under the ad";
+  w.finger.next = [](engine::Input& in) { in.ReleasePointer(); };
+  w.Run(0.2);
+  EXPECT_EQ(w.ads->Showing(), engine::AdShowing::Rewarded)
+      << "a press from before the ad closed it";
 }
 
 TEST(LocalAdNetwork, DrawsTheHouseAdOverEverythingAndABannerStripWhenNone) {

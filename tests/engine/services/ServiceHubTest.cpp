@@ -31,6 +31,16 @@ TEST(ServiceHub, ACallbackNeverRunsInsideTheCallThatPostsItAndWaitsForItsDelay) 
   EXPECT_EQ(hub.PendingCount(), 0u);
 }
 
+TEST(ServiceHub, NewServicesDropWhatTheOldOnesHadPosted) {
+  engine::World world;
+  engine::ServiceHub& hub = engine::ServicesOf(world);
+  bool ran = false;
+  hub.Post(0, [&] { ran = true; });
+  engine::ConfigureServices(world, engine::ServiceSettings{});
+  world.Frame(0.1f);
+  EXPECT_FALSE(ran);
+}
+
 TEST(ServiceHub, CallbacksDueTogetherRunInTheOrderOfTheirDueTimes) {
   engine::World world;
   engine::ServiceHub& hub = engine::ServicesOf(world);

@@ -31,8 +31,8 @@ TEST(ServiceSettings, TheFileSetsTheInstallationAndTheEnvironmentWins) {
                           "# this installation\n"
                           "ads.sdkKey = from-file\n"
                           "  ads.interstitialUnit=inter-1   # the main one\n"
-                          "ads.rewardedUnit = reward-1\n"
-                          "ads.bannerUnit = banner-1\n");
+                          "ads.rewardedUnit =   reward-1  \n"
+                          "ads.bannerUnit = banner one\n");
   std::map<std::string, std::string> env{{"DASHPILE_ADS_SDK_KEY", "from-env"},
                                          {"DASHPILE_ADS_BANNER_UNIT", ""}};
   const engine::AdInstallation ads =
@@ -43,7 +43,7 @@ TEST(ServiceSettings, TheFileSetsTheInstallationAndTheEnvironmentWins) {
   EXPECT_EQ(ads.sdkKey, "from-env");
   EXPECT_EQ(ads.interstitialUnit, "inter-1");
   EXPECT_EQ(ads.rewardedUnit, "reward-1");
-  EXPECT_EQ(ads.bannerUnit, "banner-1") << "an empty variable does not clear the file's value";
+  EXPECT_EQ(ads.bannerUnit, "banner one") << "an empty variable does not clear the file's value";
 }
 
 TEST(ServiceSettings, BadLinesAreNamedAndSkippedAndTheRestStands) {

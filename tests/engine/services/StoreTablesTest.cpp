@@ -69,6 +69,7 @@ TEST(LocalLeaderboard, SignsInTheLocalUserAndKeepsTheBestScoresInTheSaveStore) {
   EXPECT_EQ(best[2].score, 300);
   EXPECT_GT(best[0].time, 1'700'000'000);
   EXPECT_EQ(again.Hub().Scores().BestScores("dashpilerank", 10).size(), 4u);
+  EXPECT_FALSE(log.Contains("left out")) << "good rows were reported as bad";
 }
 
 TEST(LocalLeaderboard, OfflineSignInAndReportsFail) {
@@ -143,6 +144,10 @@ TEST(LocalNotifications, KeepsNoticesInTheStoreAndShowsThoseDueOnlyInTheBackgrou
   now += 2h;
   w.Run(2);
   EXPECT_TRUE(shown.empty()) << "shown while the game is in the foreground";
+  EXPECT_EQ(notices.DeliverDue(), 1) << "what is due when the game asks itself";
+  ASSERT_EQ(shown, std::vector<std::string>{"soon"});
+  shown.clear();
+  notices.Send("soon", "a", now - 1min, "QuenloTX");
   w.world.GetInput().ChangeFocus(false);
   w.Run(2);
   EXPECT_EQ(shown, std::vector<std::string>{"soon"});
@@ -156,6 +161,30 @@ TEST(LocalNotifications, KeepsNoticesInTheStoreAndShowsThoseDueOnlyInTheBackgrou
       log.Contains("notifications: due 'later': b (not shown on the desktop: no desktop "
                    "session bus)"));
   EXPECT_TRUE(notices.Scheduled().empty());
+}
+
+TEST(LocalNotifications, AChannelRegisteredAgainIsKeptOnce) {
+  const auto file = Fresh("channels.db");
+  {
+    StoredWorld w(file);
+    engine::NotificationChannel channel;
+    channel.id = "QuenloTX";
+    for (const char* name : {"first", "second"}) {
+      channel.name = name;
+      w.Hub().Notices().RegisterChannel(channel);
+    }
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* rows = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT name FROM notification_channels", -1, &rows, nullptr),
+            SQLITE_OK);
+  std::vector<std::string> names;
+  while (sqlite3_step(rows) == SQLITE_ROW)
+    names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)));
+  sqlite3_finalize(rows);
+  sqlite3_close(db);
+  EXPECT_EQ(names, std::vector<std::string>{"second"});
 }
 
 TEST(LocalNotifications, WithoutAStoreFileTheyLiveInMemory) {

@@ -11,15 +11,12 @@
 #include "engine/core/ScriptInput.h"
 #include "engine/core/World.h"
 #include "engine/render/Overlay2D.h"
+#include "tests/support/TempDir.h"
 
 namespace uitest {
 
-// One folder per process: test runners start many of these programs at once.
 inline std::string WriteTemp(const std::string& name, const std::string& text) {
-  auto dir =
-      std::filesystem::temp_directory_path() / ("dashpile-ui-tests-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  auto path = (dir / name).string();
+  auto path = (testsupport::TempDir() / name).string();
   std::ofstream(path) << text;
   return path;
 }
