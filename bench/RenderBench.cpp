@@ -89,6 +89,18 @@ void BuildOverlay(engine::World& world, int quads) {
   }
 }
 
+// Times drawing the world as it stands, one whole 540x960 frame per iteration.
+void TimeDrawing(benchmark::State& state, engine::Renderer& renderer, engine::World& world) {
+  renderer.Draw(world);
+  renderer.ReadPixels();  // the first frame uploads the meshes; keep it out of the timing
+  for (auto _ : state) {
+    renderer.Draw(world);
+    // Reading one pixel waits for the frame to be finished, so the time is the whole frame.
+    benchmark::DoNotOptimize(renderer.ReadPixels().data());
+  }
+  state.counters["drawCalls"] = renderer.LastDrawCalls();
+}
+
 void DrawFrames(benchmark::State& state, int overlayQuads) {
   auto renderer = engine::Renderer::CreateOffscreen(540, 960);
   if (!renderer) {
@@ -99,14 +111,7 @@ void DrawFrames(benchmark::State& state, int overlayQuads) {
   world.GetInput().SetScreenSize(540, 960);
   BuildRoad(world);
   if (overlayQuads) BuildOverlay(world, overlayQuads);
-  renderer->Draw(world);
-  renderer->ReadPixels();  // the first frame uploads the meshes; keep it out of the timing
-  for (auto _ : state) {
-    renderer->Draw(world);
-    // Reading one pixel waits for the frame to be finished, so the time is the whole frame.
-    benchmark::DoNotOptimize(renderer->ReadPixels().data());
-  }
-  state.counters["drawCalls"] = renderer->LastDrawCalls();
+  TimeDrawing(state, *renderer, world);
 }
 
 void BM_Draw500Objects(benchmark::State& state) {
@@ -118,10 +123,6 @@ void BM_Draw500ObjectsWithOverlay(benchmark::State& state) {
 
 BENCHMARK(BM_Draw500Objects)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw500ObjectsWithOverlay)->Unit(benchmark::kMillisecond);
-
-}  // namespace
-
-namespace {
 
 // The game's test road a little into a drive: the car at speed in a swipe, smoking and laying
 // skid marks, seen from the main camera or (after V) from the chase camera.
@@ -140,13 +141,7 @@ void DrawTestRoad(benchmark::State& state, bool chaseView) {
   world.SetInputSource(&input);
   for (int i = 0; i < 130; ++i) world.Frame(1 / 60.0f);
   world.SetInputSource(nullptr);
-  renderer->Draw(world);
-  renderer->ReadPixels();
-  for (auto _ : state) {
-    renderer->Draw(world);
-    benchmark::DoNotOptimize(renderer->ReadPixels().data());
-  }
-  state.counters["drawCalls"] = renderer->LastDrawCalls();
+  TimeDrawing(state, *renderer, world);
 }
 
 void BM_DrawTestRoad(benchmark::State& state) {
