@@ -20,6 +20,9 @@ constexpr float kRayStart = -1.0f;   // from inside the car (its own layers are 
                                      // so a car touching its nose is still seen
 constexpr float kHalfCar = 1.15f;    // rays at the car's edges (and a little more) too
 constexpr float kScanLines[] = {6, 14, 24, 36, 50};  // distances of the rays across the road
+// Rays across the road level with the car: a ray along a lane that starts inside a car
+// alongside cannot see it, so what drives beside the car is found from the side.
+constexpr float kBesideLines[] = {-5, -2.5f, 0, 2.5f};
 constexpr float kChangeCost = 6;     // metres of room a lane change must win per lane
 constexpr float kStayBonus = 8;      // keeps it from dithering between equal lanes
 constexpr float kPosGain = 1.6f;     // wanted sideways speed per unit off the lane
@@ -101,6 +104,14 @@ void Autopilot::Sense(engine::Vec3 car, long frame) {
           room_[size_t(lane)] = std::min(room_[size_t(lane)], std::max(d - kRayStart - 2, 0.0f));
     }
   }
+  beside_.fill(false);
+  for (float d : kBesideLines) {
+    const engine::Vec3 origin(left, kRayHeight, car.z + d);
+    for (const auto& hit : physics.RaycastAll(origin, engine::kRight, span, mask, false))
+      for (int lane = 0; lane < kLanes; ++lane)
+        if (std::fabs(hit.point.x - LaneX(lane)) < kLaneWidth * 0.5f + kHalfCar)
+          beside_[size_t(lane)] = true;
+  }
   // Pickups are triggers on the default layer: coins, boosts and waiting passengers. They
   // change slowly, so every few frames is enough.
   if (frame % 8 != 0) return;
@@ -125,7 +136,7 @@ int Autopilot::ChooseLane(engine::Vec3 car) {
     // A lane behind something right beside the car cannot be reached now.
     const int step = lane >= current ? 1 : -1;
     for (int l = current + step; lane != current && l != lane + step; l += step)
-      if (room_[size_t(l)] < kBesideRoom) score -= 2 * kLookAhead;
+      if (room_[size_t(l)] < kBesideRoom || beside_[size_t(l)]) score -= 2 * kLookAhead;
     const float pickup = pickup_[size_t(lane)];
     if (pickup < kPickupReach && room >= kLookAhead * 0.8f)
       score += kPickupBonus + (kPickupReach - pickup) * 0.5f;

@@ -1,6 +1,6 @@
 // The autopilot on a walled straight road with the game's own car: it keeps clear of what
-// stands in its lane, goes for a pickup when the road is free, and lifts the finger to slow
-// down when every lane is blocked.
+// stands in its lane without turning into what drives beside it, goes for a pickup when the
+// road is free, and lifts the finger to slow down when every lane is blocked.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,6 +62,19 @@ TEST(Autopilot, LeavesALaneWithSomethingInItAndPassesClear) {
   d.Until(150, -2);
   EXPECT_EQ(d.car->currentState, game::vehicleController::State::Run);
   EXPECT_GT(d.car->Owner().Position().z, 150) << "it got past";
+  EXPECT_GT(d.closest, 2.0f) << "it touched the wreck";
+  EXPECT_FLOAT_EQ(d.car->life, 3);
+}
+
+TEST(Autopilot, DoesNotTurnIntoALaneWithSomethingAlongside) {
+  // A wreck ahead in its lane and free road either side, but the left lane has a car standing
+  // right beside it, where a ray along that lane starts inside the car and sees nothing.
+  Drive d;
+  d.Load(Json::array({Block("Wreck", -2, 40, "Obstacle"), Block("Alongside", -6, 0, "NPCCar")}));
+  for (int f = 0; f <= app::Autopilot::kFirstTouchFrame + 4; ++f) d.world.Frame(vs::kFrame);
+  EXPECT_EQ(d.pilot->TargetLane(), 2) << "it went for the lane beside the other car";
+  d.Until(40, -2);
+  EXPECT_GT(d.car->Owner().Position().z, 40) << "it got past";
   EXPECT_GT(d.closest, 2.0f) << "it touched the wreck";
   EXPECT_FLOAT_EQ(d.car->life, 3);
 }
