@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kLookAhead = 75;     // how far along each lane the autopilot looks
 constexpr float kPickupReach = 45;   // pickups closer than this pull it over
-constexpr float kWalkerBerth = 2.5f;  // extra units either side of a walker
+constexpr float kWalkerBerth = 4.0f;  // extra units either side of a walker
 constexpr float kPickupBonus = 14;   // worth a lane of change on a free road
 constexpr float kRayHeight = 0.5f;   // above the road: bodies of cars, walkers and obstacles
 constexpr float kRayStart = -1.0f;   // from inside the car (its own layers are not cast at),
