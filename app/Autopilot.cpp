@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "game/Layers.h"
@@ -19,7 +21,9 @@ constexpr float kRayHeight = 0.5f;   // above the road: bodies of cars, walkers 
 constexpr float kRayStart = -1.0f;   // from inside the car (its own layers are not cast at),
                                      // so a car touching its nose is still seen
 constexpr float kHalfCar = 1.15f;    // rays at the car's edges (and a little more) too
-constexpr float kScanLines[] = {6, 14, 24, 36, 50};  // distances of the rays across the road
+// Rays across the road from kScanNear to kScanFar, close enough together that a walker (not
+// even a unit deep) is met at every look, not only when it happens to be at a ray.
+constexpr float kScanNear = 4, kScanFar = 50, kScanStep = 1.5f;
 // Rays across the road level with the car: a ray along a lane that starts inside a car
 // alongside cannot see it, so what drives beside the car is found from the side.
 constexpr float kBesideLines[] = {-5, -2.5f, 0, 2.5f};
@@ -30,6 +34,7 @@ constexpr float kMaxSideSpeed = 7;   // units per second
 constexpr float kPixelsPerSpeed = 5; // drag pixels per unit per second of speed to win
 constexpr float kMaxDrag = 28;       // pixels per frame
 constexpr float kEdgeMargin = 60;    // pixels: closer to the screen edge, the finger goes back
+constexpr float kCrossSeconds = 0.4f;  // to cross one lane at speed
 constexpr float kBesideRoom = 6;     // something this close in a lane is beside the car
 constexpr float kBrakeRoom = 9;      // boxed in this close: lift the finger and let it roll
 constexpr float kTurnedHeading = 12;  // degrees off the road: lift to straighten ...
@@ -92,7 +97,7 @@ void Autopilot::Sense(engine::Vec3 car, long frame) {
   const int walkerLayer = game::layers::Index(world_, game::layers::NPCCharacter);
   const float left = kLeftLaneX - kLaneWidth * 0.5f - 1.5f;
   const float span = kLaneWidth * kLanes + 3.0f;
-  for (float d : kScanLines) {
+  for (float d = kScanNear; d <= kScanFar; d += kScanStep) {
     const engine::Vec3 origin(left, kRayHeight, car.z + d);
     for (const auto& hit : physics.RaycastAll(origin, engine::kRight, span, mask, false)) {
       const float x = hit.point.x;
@@ -135,8 +140,13 @@ int Autopilot::ChooseLane(engine::Vec3 car) {
     float score = room - kChangeCost * float(std::abs(lane - current));
     // A lane behind something right beside the car cannot be reached now.
     const int step = lane >= current ? 1 : -1;
-    for (int l = current + step; lane != current && l != lane + step; l += step)
-      if (room_[size_t(l)] < kBesideRoom || beside_[size_t(l)]) score -= 2 * kLookAhead;
+    // Nor one behind a lane the car would reach something in before it is across.
+    for (int l = current + step; lane != current && l != lane + step; l += step) {
+      const float across = kCrossSeconds * float(std::abs(l - current)) * std::max(speedZ_, 0.0f);
+      if (room_[size_t(l)] < kBesideRoom || beside_[size_t(l)] ||
+          (l != lane && room_[size_t(l)] < kBesideRoom + across))
+        score -= 2 * kLookAhead;
+    }
     const float pickup = pickup_[size_t(lane)];
     if (pickup < kPickupReach && room >= kLookAhead * 0.8f)
       score += kPickupBonus + (kPickupReach - pickup) * 0.5f;
@@ -200,6 +210,7 @@ void Autopilot::Feed(long frame, engine::Input& input) {
   if (frame % 2 == 0 || !sensed_) {
     Sense(p, frame);
     targetLane_ = ChooseLane(p);
+    if (std::getenv("APDBG")) std::fprintf(stderr, "f%ld x%.2f v%.1f room %.0f %.0f %.0f %.0f side %d%d%d%d tgt %d\n", frame, p.x, speedZ_, room_[0], room_[1], room_[2], room_[3], beside_[0], beside_[1], beside_[2], beside_[3], targetLane_);
     sensed_ = true;
   }
   // Held up for long (a wreck or road works across its lane): drive out toward the lane with
