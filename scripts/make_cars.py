@@ -197,6 +197,13 @@ def make_model(base, name, parts, radius, half_track, front_z, back_z, seat, col
             z = front_z if n.endswith("F") else back_z
             child["position"] = [x, radius, z]
             child["scale"] = round(scale, 4)
+        elif n in ("SkidMarks", "Shadow"):
+            # On the road: the car object rides at the wheels' centre height.
+            child["position"] = [0, -radius, 0]
+            for mark in child.get("children", []):
+                m = mark["name"]
+                mark["position"] = [half_track if m.startswith("R") else -half_track, 0,
+                                    front_z if m.endswith("F") else back_z]
         children.append(child)
     obj["children"] = children
     return {

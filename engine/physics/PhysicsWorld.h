@@ -50,7 +50,10 @@ class PhysicsWorld : public WorldSystem {
   bool LayersCollide(std::string_view a, std::string_view b) const;
   uint32_t LayerMask(int layer) const { return layerRows_[layer & 31]; }
 
-  // --- queries (they see the scene as it is now, including transforms moved by scripts) ---
+  // --- queries (they see the scene as it is now: transforms, layers, parents and activation
+  // changed by scripts, bodies and colliders added or removed; a query brings over only what
+  // changed since the last sync, and nothing when nothing did. Edited fields of colliders and
+  // bodies, such as a box's size or a mass, are taken at the next step or SyncTransforms()) ---
   // Nearest hit along `dir` (need not be unit length). A ray does not hit a collider it starts
   // inside. Trigger colliders are hit when `hitTriggers`.
   std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 dir,
@@ -63,8 +66,8 @@ class PhysicsWorld : public WorldSystem {
                                      uint32_t layerMask = kDefaultRaycastLayers,
                                      bool hitTriggers = true);
 
-  // Brings the simulation up to date with the scene now (the step and the queries do it
-  // themselves; tests and tools may call it to inspect the state).
+  // Brings the simulation up to date with the whole scene now, edited fields included (the
+  // step does it itself; tests and tools may call it to inspect the state).
   void SyncTransforms();
 
   // --- counts, for tests and benchmarks ---

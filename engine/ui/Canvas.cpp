@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/World.h"
+#include "engine/ui/CanvasList.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiOverlay.h"
@@ -39,6 +40,11 @@ void Canvas::Awake() {
   // drawn without the game asking.
   GetWorld().GetSystem<EventSystem>();
   GetWorld().GetSystem<UiOverlay>();
+  GetWorld().GetSystem<CanvasList>().MarkChanged();
+}
+
+void Canvas::OnDestroy() {
+  if (CanvasList* list = GetWorld().FindSystem<CanvasList>()) list->MarkChanged();
 }
 
 }  // namespace engine

@@ -25,6 +25,7 @@ class Canvas : public Component {
   Vec2 ScreenSize() const;  // the world's screen, in pixels
 
   void Awake() override;
+  void OnDestroy() override;
 
   static void Fields(FieldList<Canvas>& f) {
     f.Add("referenceResolution", &Canvas::referenceResolution);

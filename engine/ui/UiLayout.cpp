@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasList.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -76,9 +77,7 @@ UiRect ParentScreenRect(const Object& obj) {
 }
 
 std::vector<UiNode> CollectUi(World& world, Vec2 screenSize) {
-  std::vector<Canvas*> canvases;
-  for (Canvas* c : world.FindAll<Canvas>())
-    if (c->IsActiveAndEnabled()) canvases.push_back(c);
+  std::vector<Canvas*> canvases = world.GetSystem<CanvasList>().Active();
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   std::vector<UiNode> nodes;

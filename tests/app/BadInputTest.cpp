@@ -93,6 +93,11 @@ const BadInput kCases[] = {
     {"SceneFieldOutsideItsRange",
      [] { return Scene(R"({"name": "A", "components": [{"type": "Camera", "nearClip": 0}]})"); }, 1,
      "field 'nearClip': must be greater than 0, found 0"},
+    {"SceneFieldOutsideAnOpenRange",
+     [] {
+       return Scene(R"({"name": "A", "components": [{"type": "Camera", "fieldOfView": 180}]})");
+     },
+     1, "field 'fieldOfView': must be greater than 0 and less than 180, found 180"},
     {"SceneFieldsThatContradict",
      [] {
        return Scene(R"({"name": "A", "components": [{"type": "Camera", "nearClip": 10,

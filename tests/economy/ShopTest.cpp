@@ -4,14 +4,16 @@
 
 #include <map>
 
+#include "course/StreamingManager.h"
 #include "economy/Shop.h"
 #include "engine/core/Random.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/store/StoreSystem.h"
 #include "engine/services/DeviceServices.h"
+#include "engine/store/StoreSystem.h"
 #include "riders/CharacterList.h"
 #include "riders/RagdollPlayer.h"
+#include "stage/StageManager.h"
 #include "tests/support/VehicleScenario.h"
 #include "vehicle/CarFollow.h"
 #include "vehicle/vehicleController.h"
@@ -39,9 +41,9 @@ vs::Json Colour(float r, float g, float b) {
 // A car model under Cars: `colours` materials in a VehicleMaterial (none: -1), a painted part
 // on the body, and the game's rider on the first model.
 vs::Json Model(const std::string& name, int colours, bool rider) {
-  vs::CarSpec spec;
-  spec.rider = rider;
-  vs::Json car = vs::CarObject(spec);
+  vs::CarSpec setup;
+  setup.rider = rider;
+  vs::Json car = vs::CarObject(setup);
   car["name"] = name;
   car["active"] = false;
   MoveUnder(car, "Cars/" + name);
@@ -53,10 +55,11 @@ vs::Json Model(const std::string& name, int colours, bool rider) {
   for (auto& child : car["children"])
     if (child["name"] == "Body") {
       if (!child.contains("children")) child["children"] = vs::Json::array();
-      child["children"].push_back(
-          {{"name", "Door"},
-           {"components", vs::Json::array({{{"type", "MeshRenderer"}, {"mesh", {{"shape", "box"}}}},
-                                           {{"type", "PaintPart"}}})}});
+      const vs::Json painted = vs::Json::array(
+          {{{"type", "MeshRenderer"}, {"mesh", {{"shape", "box"}}}}, {{"type", "PaintPart"}}});
+      // A part switched off is painted too.
+      child["children"].push_back({{"name", "Mirror"}, {"active", false}, {"components", painted}});
+      child["children"].push_back({{"name", "Door"}, {"components", painted}});
     }
   return car;
 }
@@ -223,6 +226,10 @@ TEST_F(ShopFixture, AReloadedSceneRebuildsTheStoredChoice) {
   shop = world.FindFirst<Shop>();
   EXPECT_EQ(CarInPlay(), std::make_pair(std::string("B"), 0.2f));
   EXPECT_NEAR(DoorRed(), 0.2f, 1e-6);
+  auto* body = shop->CurrentCar()->GetComponent<game::vehicleController>()->vehicleBody.Get();
+  Object* mirror = body->Children()[body->ChildCount() - 2].get();
+  ASSERT_EQ(mirror->Name(), "Mirror");
+  EXPECT_NEAR(mirror->GetComponent<engine::MeshRenderer>()->material->color.r, 0.2f, 1e-6);
 }
 
 TEST_F(ShopFixture, AStoredCarNoModelHoldsFallsBackToCarZeroAndTheStoreKeepsIt) {
@@ -285,7 +292,9 @@ TEST_F(ShopFixture, ThePrizeIsOwnedAndChosenAndANewOneDrawn) {
   shop->UnlockPrize(false);
   EXPECT_EQ(shop->IsCarUnlocked(2), 1);
   EXPECT_EQ(shop->selectedCar, 4) << "not chosen";
+  Store().SetInt("PrizeIndex", 99);
   EXPECT_TRUE(shop->FindNextPrize());
+  EXPECT_LT(shop->GetPrizeIndex(), 6) << "a fresh prize among the car numbers is stored";
 }
 
 TEST_F(ShopFixture, ThePrizeDrawGivesEveryCarWithTheStatedOdds) {
@@ -317,6 +326,30 @@ TEST_F(ShopFixture, TheWaitingPanelShowsWithTheSmallBusyIndicator) {
   shop->EndLoading();
   EXPECT_FALSE(panel->ActiveSelf());
   EXPECT_FALSE(engine::BusyIndicatorOn(world));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameSceneShop, TheStageTheStreamingAndTheCamerasTakeTheShopsCar) {
+  engine::World world;
+  engine::StoreOf(world).SetInt("selectedCar", 9);
+  world.LoadSceneFile(std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/GameScene.json");
+  // Handed over at creation, before any of them looks for a car itself at its first start.
+  auto* shop = world.FindFirst<Shop>();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_GE(shop->GetCarCount(), 18) << "well over the default prize, car 16";
+  EXPECT_EQ(shop->GetCharacterCount(), 20);
+  Object* car = shop->CurrentCar();
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(car->Name(), "Pickup");
+  auto* controller = car->GetComponent<game::vehicleController>();
+  EXPECT_EQ(world.FindFirst<game::StageManager>()->playerCar.Get(), controller);
+  EXPECT_EQ(world.FindFirst<game::StreamingManager>()->playerCar.Get(), controller);
+  EXPECT_EQ(world.FindFirst<game::CarFollow>()->playerCar.Get(), car);
+  EXPECT_EQ(controller->shop.Get(), shop);
+  EXPECT_EQ(controller->stageManager.Get(), world.FindFirst<game::StageManager>());
 }
 
 }  // namespace

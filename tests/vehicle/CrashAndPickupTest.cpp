@@ -17,6 +17,7 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/services/DeviceServices.h"
 #include "engine/store/StoreSystem.h"
 #include "game/Layers.h"
 #include "riders/CharacterList.h"
@@ -46,25 +47,25 @@ struct RunFixture : ::testing::Test {
   void Load(bool rider) {
     game::StageManager::score = 0;
     vs::Json objects = vs::RoadObjects({});
-    vs::CarSpec spec;
-    spec.rider = rider;
-    spec.controller = {{"crashEffect", "Car/Effects/Crash"},
-                       {"speedUpEffect", "Car/Effects/SpeedUp"},
-                       {"speedUpFire", "Car/Effects/Fire"},
-                       {"passScoreUp", "Car/Effects/ScoreUp"},
-                       {"passCoinParticle", "Car/Effects/PassCoin"},
-                       {"crashSound", "Crash"},
-                       {"ragdolCrashSound", "Thud"},
-                       {"speedUpSound", "Boost"},
-                       {"coinSound", "Coin"},
-                       {"npcDeadSound", "NpcDead"},
-                       {"bounceSound", "Bounce"},
-                       {"npcDeadClips", {"Male1", "Male2"}},
-                       {"npcGirlDeadClips", {"Female1", "Female2"}},
-                       {"ragdollVelocityY", 8},
-                       {"ragdollVelocityYAdd", 0.5},
-                       {"upRagdollDist", 1.2}};
-    vs::Json car = vs::CarObject(spec);
+    vs::CarSpec setup;
+    setup.rider = rider;
+    setup.controller = {{"crashEffect", "Car/Effects/Crash"},
+                        {"speedUpEffect", "Car/Effects/SpeedUp"},
+                        {"speedUpFire", "Car/Effects/Fire"},
+                        {"passScoreUp", "Car/Effects/ScoreUp"},
+                        {"passCoinParticle", "Car/Effects/PassCoin"},
+                        {"crashSound", "Crash"},
+                        {"ragdolCrashSound", "Thud"},
+                        {"speedUpSound", "Boost"},
+                        {"coinSound", "Coin"},
+                        {"npcDeadSound", "NpcDead"},
+                        {"bounceSound", "Bounce"},
+                        {"npcDeadClips", {"Male1", "Male2"}},
+                        {"npcGirlDeadClips", {"Female1", "Female2"}},
+                        {"ragdollVelocityY", 8},
+                        {"ragdollVelocityYAdd", 0.5},
+                        {"upRagdollDist", 1.2}};
+    vs::Json car = vs::CarObject(setup);
     vs::Json effects = vs::Json::array();
     for (const char* name : {"Crash", "SpeedUp", "Fire", "ScoreUp", "PassCoin"})
       effects.push_back({{"name", name}, {"active", false}});
@@ -216,8 +217,10 @@ TEST_F(RunFixture, TheCrashLetsGoOfEveryJointAndFlingsEveryRiderWithinTheDrawnRa
   world.GetTime().timeScale = 0;  // no physics step between the fling and the checks
   for (auto* body : car->suspensionBody->GetComponentsInChildren<engine::Rigidbody>())
     if (!body->isKinematic) body->SetVelocity(Vec3(30, 0, 20));
+  const int buzzes = engine::VibrateCount(world);
   car->SetState(State::Crash);
   world.Frame(vs::kFrame);
+  EXPECT_EQ(engine::VibrateCount(world), buzzes + 1) << "the crash buzzes the phone";
 
   int fixed = 0, hinges = 0;
   for (auto* joint : car->suspensionBody->GetComponentsInChildren<engine::FixedJoint>()) {
@@ -319,7 +322,9 @@ TEST_F(RunFixture, BouncesOffTrafficAndHardHitsPayGoldAndPoints) {
   car->Bounce(HitBy(traffic));  // rising: nothing
   EXPECT_EQ(shop->GetGold(), gold);
   hip->SetVelocity(Vec3(0, -2, 5));
+  const int buzzes = engine::VibrateCount(world);
   car->Bounce(HitBy(traffic));
+  EXPECT_EQ(engine::VibrateCount(world), buzzes + 1);
   EXPECT_EQ(shop->GetGold(), gold + 3);
   EXPECT_EQ(game::StageManager::score, 3);
   EXPECT_EQ(Sounding().back(), car->npcDeadClips[0]);

@@ -30,12 +30,12 @@ constexpr float kH = 0.02f;  // the physics step
 struct StepFixture : ::testing::Test {
   void SetUp() override {
     vs::Json objects = vs::RoadObjects({});
-    vs::CarSpec spec;
-    spec.controller = {{"accelSound", "Car/EngineSound"},
+    vs::CarSpec setup;
+    setup.controller = {{"accelSound", "Car/EngineSound"},
                        {"skidSound", "Car/SkidSound"},
                        {"minVelocityZ", 24},
                        {"maxVelocityZ", 24}};
-    vs::Json carJson = vs::CarObject(spec);
+    vs::Json carJson = vs::CarObject(setup);
     for (const char* name : {"EngineSound", "SkidSound"})
       carJson["children"].push_back(
           {{"name", name}, {"components", vs::Json::array({{{"type", "AudioSource"}}})}});

@@ -125,6 +125,22 @@ TEST(FrozenAxes, RotationFrozenAboutXAndZTurnsOnlyAboutY) {
   EXPECT_FLOAT_EQ(rb->AngularVelocity().z, 0);
 }
 
+// A body already in the simulation takes a newly frozen axis at the next step.
+TEST(FrozenAxes, AnAxisFrozenWhileTheBodyRunsHoldsFromTheNextStep) {
+  Sim sim;
+  Object* o = Sphere(sim.world, {0, 5, 0});
+  auto* rb = o->GetComponent<Rigidbody>();
+  rb->useGravity = false;
+  rb->angularDrag = 0;
+  sim.Step();
+  rb->SetAngularVelocity({0, 3, 0});
+  sim.Step();
+  ASSERT_NEAR(rb->AngularVelocity().y, 3, 1e-4);
+  rb->freezeRotationY = true;
+  sim.Step();
+  EXPECT_FLOAT_EQ(rb->AngularVelocity().y, 0);
+}
+
 TEST(FrozenAxes, FrozenPositionAxisStaysAndClearConstraintsFreesIt) {
   Sim sim;
   Object* o = Box(sim.world, {0, 5, 0});

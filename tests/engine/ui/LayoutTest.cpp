@@ -4,6 +4,7 @@
 #include "UiTestSupport.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLayout.h"
 
 namespace {
 
@@ -92,6 +93,43 @@ TEST(RectTransformOutsideCanvas, HasAnEmptyRect) {
   auto* rt = o->AddComponent<engine::RectTransform>();
   const UiRect r = rt->ScreenRect();
   EXPECT_EQ(r.Size(), Vec2(0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> CanvasNames(uitest::UiWorld& ui) {
+  std::vector<std::string> names;
+  for (const engine::UiNode& n : engine::CollectUi(ui.world, {540, 960}))
+    if (n.canvas && n.object == &n.canvas->Owner()) names.push_back(n.object->Name());
+  return names;
+}
+
+// The canvases are remembered between frames; what joins, leaves, hides or moves in the scene
+// must show in the very next layout, and canvases of one sort order keep their scene order.
+TEST(CanvasList, FollowsCanvasesThatComeGoHideAndMove) {
+  uitest::UiWorld ui(540, 960, R"({"objects": [
+      {"name": "A", "components": [{"type": "Canvas"}]},
+      {"name": "Holder", "children": [{"name": "B", "components": [{"type": "Canvas"}]}]},
+      {"name": "Template", "active": false, "components": [{"type": "Canvas"}]}]})");
+  EXPECT_EQ(CanvasNames(ui), (std::vector<std::string>{"A", "B"}));
+
+  engine::Object* copy = ui.world.Instantiate(ui.Find("Template"), nullptr);
+  copy->SetActive(true);
+  EXPECT_EQ(CanvasNames(ui), (std::vector<std::string>{"A", "B", copy->Name()}));
+
+  ui.Find("Holder/B").SetActive(false);
+  EXPECT_EQ(CanvasNames(ui), (std::vector<std::string>{"A", copy->Name()}));
+  ui.Find("Holder/B").SetActive(true);
+
+  // A moved in behind B: same sort order, so now drawn after it.
+  ui.Find("A").SetParent(&ui.Find("Holder"));
+  EXPECT_EQ(CanvasNames(ui), (std::vector<std::string>{"B", "A", copy->Name()}));
+
+  ui.world.Destroy(&ui.Find("Holder/A"));
+  ui.Frame();
+  EXPECT_EQ(CanvasNames(ui), (std::vector<std::string>{"B", copy->Name()}));
 }
 
 }  // namespace
