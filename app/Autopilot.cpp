@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "game/Layers.h"
@@ -210,7 +208,6 @@ void Autopilot::Feed(long frame, engine::Input& input) {
   if (frame % 2 == 0 || !sensed_) {
     Sense(p, frame);
     targetLane_ = ChooseLane(p);
-    if (std::getenv("APDBG")) std::fprintf(stderr, "f%ld x%.2f v%.1f room %.0f %.0f %.0f %.0f side %d%d%d%d tgt %d\n", frame, p.x, speedZ_, room_[0], room_[1], room_[2], room_[3], beside_[0], beside_[1], beside_[2], beside_[3], targetLane_);
     sensed_ = true;
   }
   // Held up for long (a wreck or road works across its lane): drive out toward the lane with
