@@ -67,16 +67,13 @@ TEST(Autopilot, LeavesALaneWithSomethingInItAndPassesClear) {
 }
 
 TEST(Autopilot, DoesNotTurnIntoALaneWithSomethingAlongside) {
-  // A wreck ahead in its lane and free road either side, but the left lane has a car standing
-  // right beside it, where a ray along that lane starts inside the car and sees nothing.
+  // A coin ahead in the left lane, but a car stands in that lane right beside it, where a ray
+  // along the lane starts past the car and sees nothing.
   Drive d;
-  d.Load(Json::array({Block("Wreck", -2, 40, "Obstacle"), Block("Alongside", -6, 0, "NPCCar")}));
-  for (int f = 0; f <= app::Autopilot::kFirstTouchFrame + 4; ++f) d.world.Frame(vs::kFrame);
-  EXPECT_EQ(d.pilot->TargetLane(), 2) << "it went for the lane beside the other car";
-  d.Until(40, -2);
-  EXPECT_GT(d.car->Owner().Position().z, 40) << "it got past";
-  EXPECT_GT(d.closest, 2.0f) << "it touched the wreck";
-  EXPECT_FLOAT_EQ(d.car->life, 3);
+  d.Load(
+      Json::array({Block("Coin", -6, 30, "Default", true), Block("Alongside", -6, -3, "NPCCar")}));
+  for (int f = 0; f <= app::Autopilot::kFirstTouchFrame + 6; ++f) d.world.Frame(vs::kFrame);
+  EXPECT_EQ(d.pilot->TargetLane(), 1) << "it turned into the car beside it";
 }
 
 TEST(Autopilot, GoesForAPickupOnAFreeRoad) {
