@@ -578,7 +578,12 @@ void vehicleController::Crash(const engine::Collision& collision, bool die) {
   if (!collision.contacts.empty())
     MakeEffect(crashEffect.Get(), collision.contacts.front().point, kCrashEffectLife, true);
   life = die ? 0 : life - 1;
-  if (life <= 0) SetState(State::Crash);
+  if (life <= 0) {
+    // Let go at once: the crash routine flings a frame later, and the physics steps between
+    // would drag the stack along with the plates as the car is thrown back.
+    if (suspensionBody) ReleaseJoints();
+    SetState(State::Crash);
+  }
   auto* top = exRagdollPlayer ? exRagdollPlayer->GetComponent<RagdollPlayer>() : nullptr;
   if (top && top->selectedCharacterList) top->selectedCharacterList->RemoveBoxes();
 }

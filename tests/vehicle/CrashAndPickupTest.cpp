@@ -272,6 +272,45 @@ TEST_F(RunFixture, TheCrashLetsGoOfEveryJointAndFlingsEveryRiderWithinTheDrawnRa
   EXPECT_EQ(Sounding().back(), car->npcDeadClips[0]) << "the player's own cry";
 }
 
+TEST_F(RunFixture, StoppedDeadBySomethingFixedTheStackStillFliesForwardAndUp) {
+  car->HandleTrigger(*PassengerItem(3));
+  for (int character : {5, 7, 9, 11}) {
+    world.Frame(vs::kFrame);
+    car->HandleTrigger(*PassengerItem(character));
+  }
+  world.Frame(vs::kFrame);
+  ASSERT_EQ(car->passengerList.size(), 5u);
+  const float z = car->rbody->Owner().Position().z;
+  Object* barrier = OnLayer(game::layers::Obstacle, "Barrier");
+  barrier->SetPosition(Vec3(0, 1, z + 50));
+  barrier->AddComponent<engine::BoxCollider>()->size = Vec3(16, 2, 1);
+  car->life = 1;
+  const float speed = 30;  // the car's top speed
+  vs::Finger finger(world);
+  finger.Down(Vec2(400, 300));  // held: the car drives straight on
+  // Two physics steps a frame, as on a slow phone: the hit comes in the first, and the stack
+  // must not be dragged back with the car in the second, before the crash routine flings it.
+  for (int i = 0; i < 120 && car->currentState != State::Crash; ++i) world.Frame(2 * vs::kFrame);
+  ASSERT_EQ(car->currentState, State::Crash) << "the car drove into the barrier";
+  for (auto* joint : car->suspensionBody->GetComponentsInChildren<engine::HingeJoint>())
+    ASSERT_EQ(joint->breakForce, 0) << "the fling has happened";
+
+  // The player's rider: its hip's forward speed times pow; the passengers' also times [2.5, 5].
+  // The car may be a little over its top speed as it hits.
+  const float pow = 2 + 5 * 0.1f;
+  const Vec3 top = car->ragdoll->GetComponent<engine::Rigidbody>()->Velocity();
+  EXPECT_GT(top.z, 0) << "the player's rider is flung forward";
+  EXPECT_LE(top.z, speed * 1.5f * pow);
+  EXPECT_GT(top.y, 0) << "the player's rider is flung up";
+  for (auto& ref : car->passengerList) {
+    const Vec3 v = Bodies(ref.Get())[0]->Velocity();
+    EXPECT_GT(v.z, 0) << ref->Name() << " is flung forward, not back";
+    EXPECT_LE(v.z, speed * 1.5f * pow * 5) << ref->Name();
+    EXPECT_GT(v.y, 0) << ref->Name() << " is flung up";
+    EXPECT_LE(v.y, 10 * pow * 5 + 1e-3) << ref->Name();
+  }
+}
+
 TEST_F(RunFixture, DeadOnceTheTopRiderAlmostStopsAndRankCountsPassengersAheadOfTheCar) {
   car->HandleTrigger(*PassengerItem(1));
   car->HandleTrigger(*PassengerItem(2));
