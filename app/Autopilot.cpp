@@ -13,13 +13,18 @@ namespace {
 
 constexpr float kLookAhead = 75;     // how far along each lane the autopilot looks
 constexpr float kPickupReach = 45;   // pickups closer than this pull it over
-constexpr float kWalkerBerth = 2.5f;  // extra units either side of a walker
+constexpr float kWalkerBerth = 4.0f;  // extra units either side of a walker
 constexpr float kPickupBonus = 14;   // worth a lane of change on a free road
 constexpr float kRayHeight = 0.5f;   // above the road: bodies of cars, walkers and obstacles
 constexpr float kRayStart = -1.0f;   // from inside the car (its own layers are not cast at),
                                      // so a car touching its nose is still seen
 constexpr float kHalfCar = 1.15f;    // rays at the car's edges (and a little more) too
-constexpr float kScanLines[] = {6, 14, 24, 36, 50};  // distances of the rays across the road
+// Rays across the road from kScanNear to kScanFar, close enough together that a walker (not
+// even a unit deep) is met at every look, not only when it happens to be at a ray.
+constexpr float kScanNear = 4, kScanFar = 50, kScanStep = 1.5f;
+// Rays across the road level with the car: a ray along a lane that starts inside a car
+// alongside cannot see it, so what drives beside the car is found from the side.
+constexpr float kBesideLines[] = {-5, -2.5f, 0, 2.5f};
 constexpr float kChangeCost = 6;     // metres of room a lane change must win per lane
 constexpr float kStayBonus = 8;      // keeps it from dithering between equal lanes
 constexpr float kPosGain = 1.6f;     // wanted sideways speed per unit off the lane
@@ -27,6 +32,7 @@ constexpr float kMaxSideSpeed = 7;   // units per second
 constexpr float kPixelsPerSpeed = 5; // drag pixels per unit per second of speed to win
 constexpr float kMaxDrag = 28;       // pixels per frame
 constexpr float kEdgeMargin = 60;    // pixels: closer to the screen edge, the finger goes back
+constexpr float kCrossSeconds = 0.4f;  // to cross one lane at speed
 constexpr float kBesideRoom = 6;     // something this close in a lane is beside the car
 constexpr float kBrakeRoom = 9;      // boxed in this close: lift the finger and let it roll
 constexpr float kTurnedHeading = 12;  // degrees off the road: lift to straighten ...
@@ -89,7 +95,7 @@ void Autopilot::Sense(engine::Vec3 car, long frame) {
   const int walkerLayer = game::layers::Index(world_, game::layers::NPCCharacter);
   const float left = kLeftLaneX - kLaneWidth * 0.5f - 1.5f;
   const float span = kLaneWidth * kLanes + 3.0f;
-  for (float d : kScanLines) {
+  for (float d = kScanNear; d <= kScanFar; d += kScanStep) {
     const engine::Vec3 origin(left, kRayHeight, car.z + d);
     for (const auto& hit : physics.RaycastAll(origin, engine::kRight, span, mask, false)) {
       const float x = hit.point.x;
@@ -100,6 +106,14 @@ void Autopilot::Sense(engine::Vec3 car, long frame) {
         if (std::fabs(x - LaneX(lane)) < berth)
           room_[size_t(lane)] = std::min(room_[size_t(lane)], std::max(d - kRayStart - 2, 0.0f));
     }
+  }
+  beside_.fill(false);
+  for (float d : kBesideLines) {
+    const engine::Vec3 origin(left, kRayHeight, car.z + d);
+    for (const auto& hit : physics.RaycastAll(origin, engine::kRight, span, mask, false))
+      for (int lane = 0; lane < kLanes; ++lane)
+        if (std::fabs(hit.point.x - LaneX(lane)) < kLaneWidth * 0.5f + kHalfCar)
+          beside_[size_t(lane)] = true;
   }
   // Pickups are triggers on the default layer: coins, boosts and waiting passengers. They
   // change slowly, so every few frames is enough.
@@ -124,8 +138,13 @@ int Autopilot::ChooseLane(engine::Vec3 car) {
     float score = room - kChangeCost * float(std::abs(lane - current));
     // A lane behind something right beside the car cannot be reached now.
     const int step = lane >= current ? 1 : -1;
-    for (int l = current + step; lane != current && l != lane + step; l += step)
-      if (room_[size_t(l)] < kBesideRoom) score -= 2 * kLookAhead;
+    // Nor one behind a lane the car would reach something in before it is across.
+    for (int l = current + step; lane != current && l != lane + step; l += step) {
+      const float across = kCrossSeconds * float(std::abs(l - current)) * std::max(speedZ_, 0.0f);
+      if (room_[size_t(l)] < kBesideRoom || beside_[size_t(l)] ||
+          (l != lane && room_[size_t(l)] < kBesideRoom + across))
+        score -= 2 * kLookAhead;
+    }
     const float pickup = pickup_[size_t(lane)];
     if (pickup < kPickupReach && room >= kLookAhead * 0.8f)
       score += kPickupBonus + (kPickupReach - pickup) * 0.5f;

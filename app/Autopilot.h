@@ -51,6 +51,7 @@ class Autopilot : public engine::InputSource {
   int targetLane_ = 1;
   std::array<float, kLanes> room_{};
   std::array<float, kLanes> pickup_{};
+  std::array<bool, kLanes> beside_{};  // something alongside the car in that lane
   float lastX_ = 0, lastZ_ = 0, speedZ_ = 0;
   bool haveLastZ_ = false;
   bool sensed_ = false;

@@ -1,6 +1,6 @@
 // The autopilot on a walled straight road with the game's own car: it keeps clear of what
-// stands in its lane, goes for a pickup when the road is free, and lifts the finger to slow
-// down when every lane is blocked.
+// stands in its lane without turning into what drives beside it, goes for a pickup when the
+// road is free, and lifts the finger to slow down when every lane is blocked.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -64,6 +64,16 @@ TEST(Autopilot, LeavesALaneWithSomethingInItAndPassesClear) {
   EXPECT_GT(d.car->Owner().Position().z, 150) << "it got past";
   EXPECT_GT(d.closest, 2.0f) << "it touched the wreck";
   EXPECT_FLOAT_EQ(d.car->life, 3);
+}
+
+TEST(Autopilot, DoesNotTurnIntoALaneWithSomethingAlongside) {
+  // A coin ahead in the left lane, but a car stands in that lane right beside it, where a ray
+  // along the lane starts past the car and sees nothing.
+  Drive d;
+  d.Load(
+      Json::array({Block("Coin", -6, 30, "Default", true), Block("Alongside", -6, -3, "NPCCar")}));
+  for (int f = 0; f <= app::Autopilot::kFirstTouchFrame + 6; ++f) d.world.Frame(vs::kFrame);
+  EXPECT_EQ(d.pilot->TargetLane(), 1) << "it turned into the car beside it";
 }
 
 TEST(Autopilot, GoesForAPickupOnAFreeRoad) {
