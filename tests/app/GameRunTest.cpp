@@ -1,40 +1,21 @@
 // The game scene under the executable: the autopilot, --level and --set as a designer uses
 // them, and the refusals of bad settings.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "tests/support/TempDir.h"
+#include "tests/app/AppRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int exitCode;
-  std::string output;
-};
-
-Result RunGame(const std::string& args) {
-  std::string cmd = std::string(DASHPILE_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = popen(cmd.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buf;
-  while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-  int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-fs::path Temp(const std::string& name) {
-  return testsupport::TempDir() / name;
-}
+using apptest::Result;
+using apptest::Temp;
 
 std::vector<nlohmann::json> Trace(const fs::path& p) {
   std::vector<nlohmann::json> lines;
@@ -47,8 +28,9 @@ std::vector<nlohmann::json> Trace(const fs::path& p) {
 std::vector<nlohmann::json> Play(const std::string& name, const std::string& args, int frames) {
   fs::remove(Temp(name + ".db"));
   const fs::path trace = Temp(name + ".trace");
-  Result r = RunGame("--headless --frames " + std::to_string(frames) + " --trace-every 30 --trace " +
-                 trace.string() + " --store " + Temp(name + ".db").string() + " " + args);
+  Result r = apptest::RunDashpile("--headless --frames " + std::to_string(frames) +
+                                  " --trace-every 30 --trace " + trace.string() + " --store " +
+                                  Temp(name + ".db").string() + " " + args);
   EXPECT_EQ(r.exitCode, 0) << r.output;
   return Trace(trace);
 }
@@ -102,12 +84,12 @@ TEST(GameRun, BadSettingsAreRefusedByNameAndNothingRuns) {
              "component 'StageManager': field 'level': expected a whole number"},
         Case{"--set 'StageManager.level=\"one\"'", "(given by --set StageManager.level=\"one\")"},
         Case{"--set StageManager.level=one", "the value is not JSON"},
-        Case{"--set StageManager", "expected TYPE.FIELD=VALUE"},
-        Case{"--level 0", "--level"}}) {
+        Case{"--set StageManager", "expected TYPE.FIELD=VALUE"}, Case{"--level 0", "--level"}}) {
     const fs::path trace = Temp("refused.trace");
     fs::remove(trace);
-    Result r = RunGame(std::string("--headless --frames 5 --store ") + Temp("refused.db").string() +
-                   " --trace " + trace.string() + " " + c.args);
+    Result r = apptest::RunDashpile(std::string("--headless --frames 5 --store ") +
+                                    Temp("refused.db").string() + " --trace " + trace.string() +
+                                    " " + c.args);
     EXPECT_NE(r.exitCode, 0) << c.args;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
     EXPECT_TRUE(Trace(trace).empty()) << c.args;
