@@ -3,6 +3,8 @@
 // without a UI overlay of a few hundred quads.
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Object.h"
@@ -89,19 +91,9 @@ void BuildOverlay(engine::World& world, int quads) {
   }
 }
 
-// Times drawing the world as it stands, one whole 540x960 frame per iteration.
-void TimeDrawing(benchmark::State& state, engine::Renderer& renderer, engine::World& world) {
-  renderer.Draw(world);
-  renderer.ReadPixels();  // the first frame uploads the meshes; keep it out of the timing
-  for (auto _ : state) {
-    renderer.Draw(world);
-    // Reading one pixel waits for the frame to be finished, so the time is the whole frame.
-    benchmark::DoNotOptimize(renderer.ReadPixels().data());
-  }
-  state.counters["drawCalls"] = renderer.LastDrawCalls();
-}
-
-void DrawFrames(benchmark::State& state, int overlayQuads) {
+// Builds a world on a 540x960 off-screen renderer, then times drawing it as it stands, one
+// whole frame per iteration.
+void TimeDrawing(benchmark::State& state, const std::function<void(engine::World&)>& build) {
   auto renderer = engine::Renderer::CreateOffscreen(540, 960);
   if (!renderer) {
     state.SkipWithError("no off-screen OpenGL context");
@@ -109,9 +101,22 @@ void DrawFrames(benchmark::State& state, int overlayQuads) {
   }
   engine::World world;
   world.GetInput().SetScreenSize(540, 960);
-  BuildRoad(world);
-  if (overlayQuads) BuildOverlay(world, overlayQuads);
-  TimeDrawing(state, *renderer, world);
+  build(world);
+  renderer->Draw(world);
+  renderer->ReadPixels();  // the first frame uploads the meshes; keep it out of the timing
+  for (auto _ : state) {
+    renderer->Draw(world);
+    // Reading one pixel waits for the frame to be finished, so the time is the whole frame.
+    benchmark::DoNotOptimize(renderer->ReadPixels().data());
+  }
+  state.counters["drawCalls"] = renderer->LastDrawCalls();
+}
+
+void DrawFrames(benchmark::State& state, int overlayQuads) {
+  TimeDrawing(state, [&](engine::World& world) {
+    BuildRoad(world);
+    if (overlayQuads) BuildOverlay(world, overlayQuads);
+  });
 }
 
 void BM_Draw500Objects(benchmark::State& state) {
@@ -127,21 +132,15 @@ BENCHMARK(BM_Draw500ObjectsWithOverlay)->Unit(benchmark::kMillisecond);
 // The game's test road a little into a drive: the car at speed in a swipe, smoking and laying
 // skid marks, seen from the main camera or (after V) from the chase camera.
 void DrawTestRoad(benchmark::State& state, bool chaseView) {
-  auto renderer = engine::Renderer::CreateOffscreen(540, 960);
-  if (!renderer) {
-    state.SkipWithError("no off-screen OpenGL context");
-    return;
-  }
-  engine::World world;
-  world.GetInput().SetScreenSize(540, 960);
-  world.LoadSceneFile(DASHPILE_ASSETS_DIR "/scenes/test_road.json");
-  std::string script = "0 down 270 300\n100 move 420 300\n";
-  if (chaseView) script += "10 keydown v\n11 keyup v\n";
-  engine::ScriptInput input = engine::ScriptInput::Parse(script, "bench");
-  world.SetInputSource(&input);
-  for (int i = 0; i < 130; ++i) world.Frame(1 / 60.0f);
-  world.SetInputSource(nullptr);
-  TimeDrawing(state, *renderer, world);
+  TimeDrawing(state, [&](engine::World& world) {
+    world.LoadSceneFile(DASHPILE_ASSETS_DIR "/scenes/test_road.json");
+    std::string script = "0 down 270 300\n100 move 420 300\n";
+    if (chaseView) script += "10 keydown v\n11 keyup v\n";
+    engine::ScriptInput input = engine::ScriptInput::Parse(script, "bench");
+    world.SetInputSource(&input);
+    for (int i = 0; i < 130; ++i) world.Frame(1 / 60.0f);
+    world.SetInputSource(nullptr);
+  });
 }
 
 void BM_DrawTestRoad(benchmark::State& state) {
