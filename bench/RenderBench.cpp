@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Object.h"
