@@ -7,6 +7,7 @@
 #include "course/Course.h"
 #include "course/ObjectSpawner.h"
 #include "course/StreamingManager.h"
+#include "economy/Shop.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentType.h"
@@ -312,6 +313,12 @@ void StageManager::BeginGame() {
   SetTimeScale(1);
   PlayOneShot(startEngineSound);
   if (playerCar) playerCar->SetState(State::Run);
+}
+
+void StageManager::Restart() {
+  SetTimeScale(1);
+  if (Shop::shopInstance) Shop::shopInstance->ApplyCurrentGold();
+  GetWorld().LoadScene(GetWorld().SceneName());
 }
 
 void StageManager::OnApplicationFocus(bool focused) {

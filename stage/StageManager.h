@@ -43,13 +43,13 @@ class StageManager : public engine::Component {
   int level = 1;
   int maxLevel = 50;
   int carMaxLevel = 50;
-  engine::Vec2 levelLength{0, 0};  // (easiest, hardest)
+  engine::Vec2 levelLength{0, 0};                         // (easiest, hardest)
   engine::Ref<engine::Object> forwardPivot, BehindPivot;  // world z: look-ahead, clean-up
   // Course generation.
   std::vector<engine::Ref<Course>> courses;
   int sameCourseCount = 5;
   std::vector<engine::Ref<Course>> crossCourses;
-  std::vector<int> crossApearLevel;  // one per crossing
+  std::vector<int> crossApearLevel;                         // one per crossing
   engine::Vec2 courseDistEasy{0, 0}, courseDistHard{0, 0};  // (min, max)
   float courseUnit = 0;
   engine::Ref<ObjectSpawner> npcSpawner, itemSpawner, passengerSpawner, endItemSpawner,
@@ -88,6 +88,9 @@ class StageManager : public engine::Component {
   void UpdateLevelRatio();
   void SpawnCourse(bool firstTime);
   void SpawnCross();
+  // --- between runs ---
+  // Banks the run's gold and reloads the scene: a fresh stage.
+  void Restart();
 
   // What the level progress bar shows: min((z + 5000) / (levelEnd + 5000), 1).
   float Progress() const { return progress_; }

@@ -1,0 +1,91 @@
+#pragma once
+// The one component that decides which screen panel is shown. It keeps exactly one of the nine
+// panels active, watches the player's car to open the continue offer on a crash and the result
+// once the car has come to rest, keeps the score, best-score, gold, rank and heart displays
+// current, starts the run on a tap on the title panel, and offers the operations the panels'
+// buttons call. The stage and the scene switcher change panels only through it.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldList.h"
+#include "engine/core/Object.h"
+#include "vehicle/vehicleController.h"
+
+namespace engine {
+class AudioClip;
+class Slider;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class CoinCasino;
+class Shop;
+class StageManager;
+
+class UIManager : public engine::Component {
+ public:
+  // --- the nine panels; exactly one is active after every switch ---
+  engine::Ref<engine::Object> mainUI, inGameUI, pauseUI, saveMeUI, resultUI, garageUI, winACarUI,
+      coinUI, prizeUI;
+
+  engine::Ref<vehicleController> playerCar;
+  std::shared_ptr<engine::AudioClip> gameOverSE, gameOverSE2;
+  engine::Ref<engine::Text> score1, score2, coinText, bestScore1, bestScore2, newBestScore;
+  engine::Ref<engine::Slider> levelSlider;
+  engine::Ref<engine::Object> selectedUI;
+  engine::Ref<engine::Object> saveMeFreeButton, saveMeCoinButton;
+  engine::Ref<engine::Object> freeCoinButton, freeCoinButton2;
+  engine::Ref<engine::Text> saveMeCoinText;
+  engine::Ref<engine::Object> levelModeUI, endlessModeUI;
+  engine::Ref<engine::Object> stageClear, nextStageButton;
+  engine::Ref<engine::Object> resultButtonUI;
+  engine::Ref<engine::Text> testStageText;
+  engine::Ref<engine::Slider> testStageSlider;
+  std::vector<engine::Ref<engine::Object>> gameViews;
+  engine::Ref<engine::Text> rank;
+  std::vector<engine::Ref<engine::Object>> heart;
+  engine::Ref<CoinCasino> coinCasino;
+
+  // Time since the scene was loaded at which the result appeared; kept for the process.
+  static float adStartTime;
+
+  // --- operations (the panels' buttons call most of them) ---
+  void SelectUI(engine::Object* selectUI);
+  void SelectGameView();
+  void NextGameView();
+  void ChangeToResultScene();
+  void PlayEndlessMode();
+  void BackToEXScene();
+  void NoThanks();
+  void OnSaveMeFree();
+  void OnSaveMeCoin(int newNeedCoin);
+  void OnFreeCoin();
+  void OnNeedCoin();
+  void OnChangeTestStage();
+  void StartTestStage();
+
+  // The panel shown before the last switch, or null.
+  engine::Object* PreviousUI() const { return exSelectedUI.Get(); }
+  bool ResultOn() const { return resultOn; }
+  bool ResultButtonsShown() const { return isGameEnd; }
+  int CurrentView() const { return currentView; }
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  static void Fields(engine::FieldList<UIManager>& f);
+
+ private:
+  engine::Ref<StageManager> stageManager;
+  engine::Ref<engine::Object> exSelectedUI;
+  engine::Ref<Shop> shop;
+  vehicleController::State state = vehicleController::State::Ready;
+  bool isGameEnd = false;
+  int currentView = 0;
+  bool resultOn = false;
+};
+
+}  // namespace game
