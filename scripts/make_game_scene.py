@@ -776,6 +776,8 @@ def scene():
                                  "FieldOfViewEffect": 0.45}, {"type": "AudioListener"}],
                 position=(0, 3, start_z - 7), active=False)]),
         hud(),
+        # The ad adapters and manager, the reminders, the social and review wrappers.
+        {"include": "../objects/services.json"},
     ]
     return {
         "name": "GameScene",

@@ -20,6 +20,8 @@
 #include "engine/store/StoreSystem.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
+#include "services/GameAnalytics.h"
+#include "services/PlayerLeaderboard.h"
 #include "vehicle/vehicleController.h"
 
 namespace game {
@@ -68,6 +70,8 @@ void StageManager::Awake() {
     audio_ = Owner().AddComponent<engine::AudioSource>();
     audio_->playOnAwake = false;
   }
+  analytics::Initialize(GetWorld());
+  analytics::LevelStart(GetWorld(), level, score);
 }
 
 void StageManager::Start() {
@@ -78,6 +82,7 @@ void StageManager::Start() {
   auto& look = engine::RenderSettingsOf(world);
   look.fogDensity = random.Range(0.0f, kFogMaxDensity);
   look.fog = random.Range(0, 10) > 3;
+  leaderboard::SignInLocalUser(*this);
   world.GetTime().targetFrameRate = kFrameRate;
   ChangeCar(world.FindFirst<vehicleController>());
   if (playerCar && BehindPivot) {
