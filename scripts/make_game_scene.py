@@ -707,7 +707,7 @@ def stage(courses, crosses, appear):
               "font": "Digits", "pauseTimerText": "Hud/Countdown",
               "endLine": "EndLine", "endLineEffect": "EndLine/Confetti",
               "polices": ["Police/PoliceA", "Police/PoliceB", "Police/PoliceC"],
-              "tutorialPassenger": "TutorialPassenger"}
+              "tutorialPassenger": "TutorialPassenger", "uiManager": "Screens"}
     kids = [obj("ForwardPivot", position=(0, 0, 170)), obj("BehindPivot", position=(0, 0, -30))]
     kids += courses + crosses + spawners
     return obj("Stage", [fields, {"type": "AudioSource", "playOnAwake": False}], kids)
@@ -743,6 +743,53 @@ def hud():
                     active=False)])
 
 
+# ------------------------------------------------------------------ screens (a bare stand-in)
+# The panels the UI manager switches, each with only the controls the run needs: a plain
+# button per operation, so that the whole loop can be played before the panels get their look.
+def flow_button(name, target, component, method, y, color):
+    return obj(name, [{"type": "RectTransform", "anchoredPosition": [0, y], "sizeDelta": [380, 110]},
+                      {"type": "Image", "color": color},
+                      {"type": "Button", "onClick": [{"target": target, "component": component,
+                                                       "method": method}]}],
+               [obj("Label", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                               "sizeDelta": [0, 0]},
+                              {"type": "Text", "text": method, "fontSize": 40, "color": [1, 1, 1],
+                               "alignment": "MiddleCenter"}])])
+
+
+def flow_panels():
+    stage, ui = "/Stage", "/Screens"
+    panel = lambda name, kids=None, comps=None: obj(name, comps, kids, active=False)
+    return [
+        panel("MainUI"),
+        panel("InGameUI", comps=[{"type": "InGameUI"}]),
+        panel("PauseUI", [flow_button("Resume", stage, "StageManager", "Play", 0, "#2e9e4f")]),
+        panel("SaveMeUI", [flow_button("SaveMeCoin", stage, "StageManager", "SaveMeCoin", 60, "#e0a020"),
+                           flow_button("NoThanks", ui, "UIManager", "NoThanks", -120, "#707070")],
+              [{"type": "SaveMeUI"}]),
+        panel("ResultUI", [obj("ResultButtons", None, [
+            flow_button("Restart", stage, "StageManager", "Restart", -120, "#3070d0"),
+            flow_button("NextGame", stage, "StageManager", "NextGame", -260, "#2e9e4f")], active=False)]),
+        panel("GarageUI", [flow_button("Back", ui, "UIManager", "BackToEXScene", -380, "#707070")]),
+        panel("WinACarUI", [flow_button("Back", ui, "UIManager", "BackToEXScene", -380, "#707070")]),
+        panel("CoinUI", [flow_button("Back", ui, "UIManager", "BackToEXScene", -380, "#707070")]),
+        panel("PrizeUI", [flow_button("Next", stage, "StageManager", "Restart", -380, "#2e9e4f")]),
+    ]
+
+
+def screens():
+    names = ["mainUI", "inGameUI", "pauseUI", "saveMeUI", "resultUI", "garageUI", "winACarUI", "coinUI",
+             "prizeUI"]
+    panels = flow_panels()
+    fields = {"type": "UIManager", "gameViews": ["Views/MainCamera", "Views/ChaseCamera"],
+              "resultButtonUI": "Screens/ResultUI/ResultButtons",
+              "saveMeCoinButton": "Screens/SaveMeUI/SaveMeCoin"}
+    for name, p in zip(names, panels):
+        fields[name] = "Screens/" + p["name"]
+    return obj("Screens", [{"type": "Canvas", "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5},
+                           fields, {"type": "AudioSource", "playOnAwake": False}], panels)
+
+
 def scene():
     with open(os.path.join(SCENES, "test_road.json")) as f:
         road = json.load(f)
@@ -760,13 +807,14 @@ def scene():
         # The player's car models; the shop builds the chosen one at the start line.
         {"include": "../objects/cars.json", "position": [0, 0, start_z]},
         obj("Shop", [{"type": "Shop", "carsRoot": "Cars", "stageManager": "Stage",
-                      "streamingManager": "Streaming", "carFollow": "CameraRig"}]),
+                      "streamingManager": "Streaming", "carFollow": "CameraRig", "uiManager": "Screens"}]),
         dict(passenger_item("TutorialPassenger"), position=[2, 0, start_z + 14], rotation=[0, 180, 0]),
         obj("Police", None, [police("PoliceA", -10.6, start_z - 6, 0), police("PoliceB", 10.6, start_z + 4, 180),
                              police("PoliceC", -10.6, start_z + 10, 0)]),
         obj("CameraRig", [{"type": "CarFollow", "distance": 4, "forwardVector": [0, 0, 1], "addPos": [0, 0, 0],
                            "smoothFollow": "Views/MainCamera", "passengerAddPos": [0, 0.6, 1.2]}]),
-        obj("Views", [{"type": "CameraViewSwitch", "gameViews": ["Views/MainCamera", "Views/ChaseCamera"]}], [
+        # The UI manager keeps one of the views on and remembers the choice.
+        obj("Views", None, [
             obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 420},
                                {"type": "SmoothFollow", "distance": 12, "height": 7, "rotationDamping": 2.5,
                                 "heightDamping": 3}, {"type": "AudioListener"}], position=(0, 7, start_z - 12)),
@@ -776,6 +824,7 @@ def scene():
                                  "FieldOfViewEffect": 0.45}, {"type": "AudioListener"}],
                 position=(0, 3, start_z - 7), active=False)]),
         hud(),
+        screens(),
     ]
     return {
         "name": "GameScene",
