@@ -11,6 +11,10 @@ python3 scripts/make_game_scene.py
 import copy
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_ui  # noqa: E402  the 2D screens
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 SCENES = os.path.join(ROOT, "assets", "scenes")
@@ -739,7 +743,8 @@ def hud():
                [obj("Countdown", [{"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
                                    "pivot": [0.5, 0.5], "sizeDelta": [300, 260], "anchoredPosition": [0, 120]},
                                   {"type": "Text", "text": "3", "fontSize": 200, "color": [1, 1, 1, 1],
-                                   "alignment": "MiddleCenter", "bold": True, "font": "Digits"}],
+                                   "alignment": "MiddleCenter", "bold": True, "font": "Digits",
+                                   "outlineWidth": 6, "outlineColor": [0.08, 0.1, 0.17, 1]}],
                     active=False)])
 
 
@@ -826,6 +831,8 @@ def scene():
         hud(),
         screens(),
     ]
+    objects.insert(len(objects) - 1, make_ui.panels())
+    objects[0]["components"][0].update(make_ui.stage_fields())
     return {
         "name": "GameScene",
         "//": "Written by scripts/make_game_scene.py: edit the script, not this file.",
@@ -841,7 +848,8 @@ def scene():
                 "StartEngine": {"synth": "engine", "seconds": 0.9, "frequency": 70, "volume": 0.9},
                 "SaveMe": {"synth": "jingle", "seconds": 0.6, "frequency": 523, "notes": [0, 4, 7, 12]},
                 "Success": {"synth": "jingle", "seconds": 0.8, "frequency": 440, "notes": [0, 4, 7, 12, 16]},
-                "TrafficHorn": {"synth": "engine", "seconds": 0.35, "frequency": 220, "volume": 0.5}},
+                "TrafficHorn": {"synth": "engine", "seconds": 0.35, "frequency": 220, "volume": 0.5},
+                **make_ui.clips()},
         },
         "objects": objects,
     }
@@ -849,6 +857,8 @@ def scene():
 
 def main():
     write(os.path.join(SCENES, "GameScene.json"), scene())
+    for line in make_ui.unwired():
+        print("not wired yet:", line)
 
 
 if __name__ == "__main__":
