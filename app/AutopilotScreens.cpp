@@ -173,12 +173,11 @@ bool AutopilotScreens::PlatformPanel(long frame, engine::Input& input) {
           engine::ReviewDialog::ButtonRect(screen, 0).Center());
     return true;
   }
-  // A rewarded video pays only when it has run to its end: wait for it.
-  bool closable = Now() - coverSince_ > engine::LocalAdNetwork::kRewardedSeconds + 1;
-  if (auto* local = dynamic_cast<engine::LocalAdNetwork*>(&hub->Ads()))
-    closable =
-        local->CanClose() && (ad != engine::AdShowing::Rewarded || local->SecondsLeft() <= 0);
-  if (!closable) return true;
+  // The desktop's ad network shows when its ad may be closed; a rewarded video pays only when
+  // it has run to its end, so it is watched whole.
+  const auto* local = dynamic_cast<const engine::LocalAdNetwork*>(&hub->Ads());
+  if (!local || !local->CanClose()) return true;
+  if (ad == engine::AdShowing::Rewarded && local->SecondsLeft() > 0) return true;
   lastCoverTap_ = Now();
   ++adsClosed_;
   Press(frame, input, engine::AdShowingName(ad), "close", "",

@@ -40,6 +40,7 @@ class ScreensStandIn : public engine::Component {
   void LoseIt() { Note("LoseIt", Ui().mainUI); }
   void RequestReward() { Note("RequestReward", nullptr); }
   void BackToEXScene() { Note("BackToEXScene", Ui().mainUI); }
+  void Play() { Note("Play", nullptr); }  // a resume that does not resume
   void Update() override {
     engine::Input& in = GetInput();
     if (Ui().mainUI->ActiveInHierarchy() && in.PointerWentDown() &&
@@ -56,6 +57,7 @@ class ScreensStandIn : public engine::Component {
     f.Method("LoseIt", &ScreensStandIn::LoseIt);
     f.Method("RequestReward", &ScreensStandIn::RequestReward);
     f.Method("BackToEXScene", &ScreensStandIn::BackToEXScene);
+    f.Method("Play", &ScreensStandIn::Play);
   }
 };
 
@@ -109,12 +111,13 @@ Json TinyScene() {
                                    Button("Unlock", "RequestReward", 270, 300, 260, 120),
                                    Button("LetItGo", "LoseIt", 270, 150)})),
        Panel("Garage", Json::array({Button("Back", "BackToEXScene", 80, 900, 120, 80)})),
-       Panel("Coin", Json::array())});
+       Panel("Coin", Json::array()),
+       Panel("Pause", Json::array({Button("Resume", "Play", 270, 480)}))});
   // The UIManager only names the panels here: it stays switched off.
-  Json ui = {{"type", "UIManager"},         {"mainUI", "Canvas/Title"},
-             {"inGameUI", "Canvas/InGame"}, {"saveMeUI", "Canvas/SaveMe"},
-             {"resultUI", "Canvas/Result"}, {"prizeUI", "Canvas/Prize"},
-             {"garageUI", "Canvas/Garage"}, {"coinUI", "Canvas/Coin"}};
+  Json ui = {
+      {"type", "UIManager"},         {"mainUI", "Canvas/Title"},    {"inGameUI", "Canvas/InGame"},
+      {"saveMeUI", "Canvas/SaveMe"}, {"resultUI", "Canvas/Result"}, {"prizeUI", "Canvas/Prize"},
+      {"garageUI", "Canvas/Garage"}, {"coinUI", "Canvas/Coin"},     {"pauseUI", "Canvas/Pause"}};
   return {{"name", "Screens"},
           {"objects",
            Json::array(
@@ -246,6 +249,25 @@ TEST(AutopilotScreens, BacksOutOfASubScreen) {
   EXPECT_EQ(s.Record().Panel(), "mainUI");
   const auto& seen = s.Record().PanelsSeen();
   EXPECT_EQ(seen, (std::vector<std::string>{"mainUI", "inGameUI", "garageUI"}));
+}
+
+TEST(AutopilotScreens, TriesATapThatChangedNothingAgainNowAndThenAndReportsIt) {
+  Screens s;
+  s.StartAndShow(s.ui->pauseUI);
+  const auto plays = [&] {
+    return std::count(s.stand->calls.begin(), s.stand->calls.end(), "Play");
+  };
+  s.Run(AutopilotScreens::kLookSeconds + 0.2);
+  EXPECT_EQ(plays(), 1);
+  s.Run(2.5);
+  EXPECT_EQ(plays(), 1) << "tapped again at once";
+  s.Run(1);
+  EXPECT_EQ(plays(), 2);
+  EXPECT_TRUE(s.Record().DeadEnds().empty());
+  s.Run(AutopilotScreens::kStuckSeconds);
+  ASSERT_EQ(s.Record().DeadEnds().size(), 1u);
+  EXPECT_EQ(s.Record().DeadEnds()[0].panel, "pauseUI");
+  EXPECT_EQ(s.Record().DeadEnds()[0].why, "a tap on Resume (Play) did nothing");
 }
 
 TEST(AutopilotScreens, ReportsAPanelWithNoWayOnOnceWithItsFrame) {
