@@ -743,6 +743,31 @@ def hud():
                     active=False)])
 
 
+# The economy's scene data. A run pays some 20 coins on the road and its score at the result,
+# 50-300 gold in all: the first step of an upgrade takes a run or two, the last one (550 gold)
+# several, and a whole upgrade (3250 gold) a few dozen runs.
+UPGRADE_BASE_PRICES = [100, 100, 100]
+UPGRADE_ADD_PRICES = [50, 50, 50]
+UPGRADE_MAX = [10, 10, 10]
+# Gold for 20 minutes or more away; the offer's headline doubles it.
+OFFLINE_GOLD = 50
+
+
+def economy(wiring=None):
+    """The upgrade manager and offline gold with its time stamp, always on. Their buttons,
+    labels and panels belong to the UI (scripts/make_ui.py); `wiring` gives those reference
+    fields by component type and field name, e.g. {"LevelUpManager": {"levelUpButtons": [...]},
+    "OfflineGold": {"offlineUI": "...", "goldText": "...", "originalGoldButton": "..."}}."""
+    wiring = wiring or {}
+    upgrades = dict({"type": "LevelUpManager", "levelUpBasePrices": UPGRADE_BASE_PRICES,
+                     "levelUpAddPrices": UPGRADE_ADD_PRICES, "levelUpMax": UPGRADE_MAX, "shop": "Shop"},
+                    **wiring.get("LevelUpManager", {}))
+    offline = dict({"type": "OfflineGold", "timeStamp": "Economy/OfflineGold", "earnGold": OFFLINE_GOLD,
+                    "shop": "Shop"}, **wiring.get("OfflineGold", {}))
+    return obj("Economy", None, [obj("Upgrades", [upgrades]),
+                                 obj("OfflineGold", [{"type": "TimeStamp", "unit": 1}, offline])])
+
+
 def scene():
     with open(os.path.join(SCENES, "test_road.json")) as f:
         road = json.load(f)
@@ -776,6 +801,7 @@ def scene():
                                  "FieldOfViewEffect": 0.45}, {"type": "AudioListener"}],
                 position=(0, 3, start_z - 7), active=False)]),
         hud(),
+        economy(),
     ]
     return {
         "name": "GameScene",
