@@ -748,51 +748,29 @@ def hud():
                     active=False)])
 
 
-# ------------------------------------------------------------------ screens (a bare stand-in)
-# The panels the UI manager switches, each with only the controls the run needs: a plain
-# button per operation, so that the whole loop can be played before the panels get their look.
-def flow_button(name, target, component, method, y, color):
-    return obj(name, [{"type": "RectTransform", "anchoredPosition": [0, y], "sizeDelta": [380, 110]},
-                      {"type": "Image", "color": color},
-                      {"type": "Button", "onClick": [{"target": target, "component": component,
-                                                       "method": method}]}],
-               [obj("Label", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-                               "sizeDelta": [0, 0]},
-                              {"type": "Text", "text": method, "fontSize": 40, "color": [1, 1, 1],
-                               "alignment": "MiddleCenter"}])])
+# The economy's scene data. A run pays some 20 coins on the road and its score at the result,
+# 50-300 gold in all: the first step of an upgrade takes a run or two, the last one (550 gold)
+# several, and a whole upgrade (3250 gold) a few dozen runs.
+UPGRADE_BASE_PRICES = [100, 100, 100]
+UPGRADE_ADD_PRICES = [50, 50, 50]
+UPGRADE_MAX = [10, 10, 10]
+# Gold for 20 minutes or more away; the offer's headline doubles it.
+OFFLINE_GOLD = 50
 
 
-def flow_panels():
-    stage, ui = "/Stage", "/Screens"
-    panel = lambda name, kids=None, comps=None: obj(name, comps, kids, active=False)
-    return [
-        panel("MainUI"),
-        panel("InGameUI", comps=[{"type": "InGameUI"}]),
-        panel("PauseUI", [flow_button("Resume", stage, "StageManager", "Play", 0, "#2e9e4f")]),
-        panel("SaveMeUI", [flow_button("SaveMeCoin", stage, "StageManager", "SaveMeCoin", 60, "#e0a020"),
-                           flow_button("NoThanks", ui, "UIManager", "NoThanks", -120, "#707070")],
-              [{"type": "SaveMeUI"}]),
-        panel("ResultUI", [obj("ResultButtons", None, [
-            flow_button("Restart", stage, "StageManager", "Restart", -120, "#3070d0"),
-            flow_button("NextGame", stage, "StageManager", "NextGame", -260, "#2e9e4f")], active=False)]),
-        panel("GarageUI", [flow_button("Back", ui, "UIManager", "BackToEXScene", -380, "#707070")]),
-        panel("WinACarUI", [flow_button("Back", ui, "UIManager", "BackToEXScene", -380, "#707070")]),
-        panel("CoinUI", [flow_button("Back", ui, "UIManager", "BackToEXScene", -380, "#707070")]),
-        panel("PrizeUI", [flow_button("Next", stage, "StageManager", "Restart", -380, "#2e9e4f")]),
-    ]
-
-
-def screens():
-    names = ["mainUI", "inGameUI", "pauseUI", "saveMeUI", "resultUI", "garageUI", "winACarUI", "coinUI",
-             "prizeUI"]
-    panels = flow_panels()
-    fields = {"type": "UIManager", "gameViews": ["Views/MainCamera", "Views/ChaseCamera"],
-              "resultButtonUI": "Screens/ResultUI/ResultButtons",
-              "saveMeCoinButton": "Screens/SaveMeUI/SaveMeCoin"}
-    for name, p in zip(names, panels):
-        fields[name] = "Screens/" + p["name"]
-    return obj("Screens", [{"type": "Canvas", "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5},
-                           fields, {"type": "AudioSource", "playOnAwake": False}], panels)
+def economy(wiring=None):
+    """The upgrade manager and offline gold with its time stamp, always on. Their buttons,
+    labels and panels belong to the UI (scripts/make_ui.py); `wiring` gives those reference
+    fields by component type and field name, e.g. {"LevelUpManager": {"levelUpButtons": [...]},
+    "OfflineGold": {"offlineUI": "...", "goldText": "...", "originalGoldButton": "..."}}."""
+    wiring = wiring or {}
+    upgrades = dict({"type": "LevelUpManager", "levelUpBasePrices": UPGRADE_BASE_PRICES,
+                     "levelUpAddPrices": UPGRADE_ADD_PRICES, "levelUpMax": UPGRADE_MAX, "shop": "Shop"},
+                    **wiring.get("LevelUpManager", {}))
+    offline = dict({"type": "OfflineGold", "timeStamp": "Economy/OfflineGold", "earnGold": OFFLINE_GOLD,
+                    "shop": "Shop"}, **wiring.get("OfflineGold", {}))
+    return obj("Economy", None, [obj("Upgrades", [upgrades]),
+                                 obj("OfflineGold", [{"type": "TimeStamp", "unit": 1}, offline])])
 
 
 def scene():
@@ -829,7 +807,7 @@ def scene():
                                  "FieldOfViewEffect": 0.45}, {"type": "AudioListener"}],
                 position=(0, 3, start_z - 7), active=False)]),
         hud(),
-        screens(),
+        economy(),
     ]
     objects.insert(len(objects) - 1, make_ui.panels())
     objects[0]["components"][0].update(make_ui.stage_fields())

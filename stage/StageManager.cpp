@@ -11,6 +11,7 @@
 #include "course/NPCCar.h"
 #include "course/ObjectSpawner.h"
 #include "course/StreamingManager.h"
+#include "economy/LevelUpManager.h"
 #include "economy/Shop.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -127,10 +128,7 @@ void StageManager::ChangeCar(vehicleController* vehicle) {
 // ---------------------------------------------------------------- difficulty and course
 
 float StageManager::UpgradeRatio(int index) const {
-  // The upgrades' stored levels feed the difficulty once the upgrade manager is in the game;
-  // until then every upgrade counts as not bought.
-  (void)index;
-  return 0;
+  return LevelUpManager::RatioIn(GetWorld(), index);
 }
 
 float StageManager::ClampedRatio() const {
