@@ -2,16 +2,14 @@
 
 #include <algorithm>
 
-#include "course/VehicleMaterial.h"
-#include "economy/PaintPart.h"
 #include "economy/Shop.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "riders/RagdollPlayer.h"
+#include "screens/DisplayCar.h"
 #include "screens/GarageCar.h"
 #include "screens/RankStars.h"
 #include "vehicle/vehicleController.h"
@@ -66,26 +64,22 @@ void GarageScene::BuildRow() {
   if (!carsRoot) return;
   for (auto& model : carsRoot->Children()) {
     const int colours = ColourCount(*model);
-    for (int c = 0; c < colours; ++c) AddDisplayCar(*model, c, colours);
+    for (int c = 0; c < colours; ++c) AddDisplayCar(*model, c);
     model->SetActive(false);
   }
 }
 
-void GarageScene::AddDisplayCar(Object& model, int colour, int colourCount) {
+void GarageScene::AddDisplayCar(Object& model, int colour) {
   auto* car = model.GetComponent<vehicleController>();
-  Object* body = car ? car->vehicleBody.Get() : nullptr;
-  if (!body) {
-    engine::LogLine("GarageScene: car model '", model.Name(), "' has no vehicleBody to show");
+  if (!car) {
+    engine::LogLine("GarageScene: car model '", model.Name(), "' has no vehicleController");
     return;
   }
   Object* holder = GetWorld().CreateObject(model.Name());
   auto* display = holder->AddComponent<GarageCar>();
   // The body stands on its holder as it stands on the car.
-  Object* copy = GetWorld().Instantiate(*body, holder, true);
-  if (const auto* paints = model.GetComponent<VehicleMaterial>(); paints && colourCount > 0)
-    for (auto* part : copy->GetComponentsInChildren<PaintPart>(true))
-      if (auto* renderer = part->Owner().GetComponent<engine::MeshRenderer>())
-        renderer->material = paints->materials[colour];
+  Object* copy = CopyDisplayCar(model, *holder, colour);
+  copy = copy ? copy : holder;
   if (auto* rider = copy->GetComponentInChildren<RagdollPlayer>(true))
     characterCount = rider->GetCharacterCount();
   const engine::Vec3 centre =

@@ -63,7 +63,7 @@ class GarageScene : public engine::Component {
  private:
   Shop* FindShop();
   void BuildRow();
-  void AddDisplayCar(engine::Object& model, int colour, int colourCount);
+  void AddDisplayCar(engine::Object& model, int colour);
   void MarkCar(int index);
   void MarkCharacter();
   float RowPosition() const;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "course/VehicleMaterial.h"
-#include "economy/PaintPart.h"
 #include "economy/Shop.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -14,11 +13,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Slider.h"
 #include "riders/CharacterList.h"
 #include "riders/RagdollPlayer.h"
+#include "screens/DisplayCar.h"
 #include "screens/Goat.h"
 #include "screens/RankStars.h"
 #include "screens/UIManager.h"
@@ -202,7 +201,7 @@ bool WinACarScene::GainNewCar() {
     return false;
   }
   const int colour = model->GetComponent<VehicleMaterial>() ? GetRandom().Range(0, colours) : -1;
-  Object* copy = CopyBody(*model, colour);
+  Object* copy = CopyDisplayCar(*model, Owner(), colour);
   if (!copy) return false;
   newItemIndex = GetCarIndexWithColor(m) + std::max(colour, 0);
   newItem = copy;
@@ -213,23 +212,6 @@ bool WinACarScene::GainNewCar() {
   return true;
 }
 
-Object* WinACarScene::CopyBody(Object& model, int colour) {
-  auto* car = model.GetComponent<vehicleController>();
-  Object* body = car ? car->vehicleBody.Get() : nullptr;
-  if (!body) {
-    engine::LogLine("WinACarScene: car model '", model.Name(), "' has no vehicleBody to show");
-    return nullptr;
-  }
-  // Made under the hidden template, so that nothing of it starts before it is shown.
-  Object* copy = GetWorld().Instantiate(*body, &model, true);
-  const auto* paints = model.GetComponent<VehicleMaterial>();
-  if (paints && colour >= 0 && colour < static_cast<int>(paints->materials.size()))
-    for (auto* part : copy->GetComponentsInChildren<PaintPart>(true))
-      if (auto* renderer = part->Owner().GetComponent<engine::MeshRenderer>())
-        renderer->material = paints->materials[colour];
-  return copy;
-}
-
 void WinACarScene::ShowCar(int itemIndex) {
   SetActive(presentBox, false);
   if (!carsRoot) return;
@@ -237,7 +219,7 @@ void WinACarScene::ShowCar(int itemIndex) {
   for (auto& child : carsRoot->Children()) {
     const int colours = ColourCount(*child);
     if (itemIndex >= first && itemIndex < first + colours) {
-      Object* copy = CopyBody(*child, itemIndex - first);
+      Object* copy = CopyDisplayCar(*child, Owner(), itemIndex - first);
       if (!copy) return;
       ClearNewItem();
       newItem = copy;

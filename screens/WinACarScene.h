@@ -73,8 +73,6 @@ class WinACarScene : public engine::Component, public GiftPayout {
   void GainNewCharacter();
   // False (and nothing drawn) when the drawn model takes no car number.
   bool GainNewCar();
-  // A copy of the template's body, painted in colour `colour` (none: -1), not yet shown.
-  engine::Object* CopyBody(engine::Object& model, int colour);
   void Present(engine::Object& item);
   void PlayOpenEffect();
   void ClearNewItem();

@@ -12,6 +12,8 @@ import copy
 import json
 import os
 
+import make_showroom
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 SCENES = os.path.join(ROOT, "assets", "scenes")
 OBJECTS = os.path.join(ROOT, "assets", "objects")
@@ -777,6 +779,7 @@ def scene():
                 position=(0, 3, start_z - 7), active=False)]),
         hud(),
     ]
+    objects += make_showroom.objects()
     return {
         "name": "GameScene",
         "//": "Written by scripts/make_game_scene.py: edit the script, not this file.",
@@ -792,7 +795,8 @@ def scene():
                 "StartEngine": {"synth": "engine", "seconds": 0.9, "frequency": 70, "volume": 0.9},
                 "SaveMe": {"synth": "jingle", "seconds": 0.6, "frequency": 523, "notes": [0, 4, 7, 12]},
                 "Success": {"synth": "jingle", "seconds": 0.8, "frequency": 440, "notes": [0, 4, 7, 12, 16]},
-                "TrafficHorn": {"synth": "engine", "seconds": 0.35, "frequency": 220, "volume": 0.5}},
+                "TrafficHorn": {"synth": "engine", "seconds": 0.35, "frequency": 220, "volume": 0.5},
+                **make_showroom.clips()},
         },
         "objects": objects,
     }

@@ -81,6 +81,15 @@ TEST_F(Garage, TheRowHoldsOneDisplayCarPerCarNumberInItsColour) {
     }
   }
   EXPECT_NE(DoorRed(Display(0)), DoorRed(Display(1)));
+  // The wheels stand by the body as pictures, where they stand on the car.
+  Object* body = Display(4)->Child(0);
+  Object* wheel = body->FindChild("WheelRB");
+  ASSERT_NE(wheel, nullptr);
+  EXPECT_NE(wheel->GetComponent<engine::MeshRenderer>(), nullptr);
+  auto* model = s.Find("Cars/C")->GetComponent<game::vehicleController>();
+  const auto onCar = model->vehicleBody->InverseTransformPoint(model->wheelRightBack->Position());
+  const auto onShow = body->InverseTransformPoint(wheel->Position());
+  EXPECT_NEAR(glm::distance(onCar, onShow), 0, 1e-4);
   // The sliders and the scroll bar span the row and the characters.
   EXPECT_FLOAT_EQ(Slider("CarSlider").maxValue, sr::kCarCount - 1);
   EXPECT_FLOAT_EQ(Slider("CharacterSlider").maxValue, sr::kCharacterCount - 1);
