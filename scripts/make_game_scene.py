@@ -16,6 +16,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_ui  # noqa: E402  the 2D screens
 
+import make_showroom
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 SCENES = os.path.join(ROOT, "assets", "scenes")
 OBJECTS = os.path.join(ROOT, "assets", "objects")
@@ -809,8 +811,12 @@ def scene():
         hud(),
         economy(),
     ]
+<<<<<<< HEAD
     objects.insert(len(objects) - 1, make_ui.panels())
     objects[0]["components"][0].update(make_ui.stage_fields())
+=======
+    objects += make_showroom.objects()
+>>>>>>> gift
     return {
         "name": "GameScene",
         "//": "Written by scripts/make_game_scene.py: edit the script, not this file.",
@@ -827,7 +833,11 @@ def scene():
                 "SaveMe": {"synth": "jingle", "seconds": 0.6, "frequency": 523, "notes": [0, 4, 7, 12]},
                 "Success": {"synth": "jingle", "seconds": 0.8, "frequency": 440, "notes": [0, 4, 7, 12, 16]},
                 "TrafficHorn": {"synth": "engine", "seconds": 0.35, "frequency": 220, "volume": 0.5},
+<<<<<<< HEAD
                 **make_ui.clips()},
+=======
+                **make_showroom.clips()},
+>>>>>>> gift
         },
         "objects": objects,
     }
