@@ -775,6 +775,16 @@ def economy(wiring=None):
                                  obj("OfflineGold", [{"type": "TimeStamp", "unit": 1}, offline])])
 
 
+def wire(objects, wiring):
+    """Merges the UI's references into the components they belong to ({object path: fields})."""
+    for path, fields in wiring.items():
+        names, node = path.split("/"), {"children": objects}
+        for name in names:
+            node = next(o for o in node["children"] if o.get("name") == name)
+        comp = next(c for c in node["components"] if c["type"] == fields["type"])
+        comp.update({k: v for k, v in fields.items() if k != "type"})
+
+
 def scene():
     with open(os.path.join(SCENES, "test_road.json")) as f:
         road = json.load(f)
@@ -811,12 +821,10 @@ def scene():
         hud(),
         economy(),
     ]
-<<<<<<< HEAD
     objects.insert(len(objects) - 1, make_ui.panels())
     objects[0]["components"][0].update(make_ui.stage_fields())
-=======
     objects += make_showroom.objects()
->>>>>>> gift
+    wire(objects, make_ui.wiring())
     return {
         "name": "GameScene",
         "//": "Written by scripts/make_game_scene.py: edit the script, not this file.",
@@ -833,11 +841,7 @@ def scene():
                 "SaveMe": {"synth": "jingle", "seconds": 0.6, "frequency": 523, "notes": [0, 4, 7, 12]},
                 "Success": {"synth": "jingle", "seconds": 0.8, "frequency": 440, "notes": [0, 4, 7, 12, 16]},
                 "TrafficHorn": {"synth": "engine", "seconds": 0.35, "frequency": 220, "volume": 0.5},
-<<<<<<< HEAD
-                **make_ui.clips()},
-=======
-                **make_showroom.clips()},
->>>>>>> gift
+                **make_ui.clips(), **make_showroom.clips()},
         },
         "objects": objects,
     }
