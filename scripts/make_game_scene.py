@@ -820,6 +820,8 @@ def scene():
                 position=(0, 3, start_z - 7), active=False)]),
         hud(),
         economy(),
+        # The ad adapters and manager, the reminders, the social and review wrappers.
+        {"include": "../objects/services.json"},
     ]
     objects.insert(len(objects) - 1, make_ui.panels())
     objects[0]["components"][0].update(make_ui.stage_fields())
