@@ -238,6 +238,21 @@ TEST_F(GameEnd, ASceneLeftAnotherWayStillBanksTheResultsGold) {
   EXPECT_EQ(world.FindFirst<game::Shop>()->GetGold(), 230);
 }
 
+TEST(GameClose, ClosingTheGameBanksTheResultsGoldInTheSaveFile) {
+  const auto dir = testsupport::TempDir() / "close";
+  std::filesystem::create_directories(dir);
+  const auto path = dir / "save.db";
+  {
+    engine::World world;
+    world.GetSystem<engine::StoreSystem>().store = engine::Store::Open(path);
+    fs::Flow f = fs::LoadFlow(world);
+    f.shop->GainCurrentGold(40);
+    f.shop->GainGold(3);
+  }  // the window closes: the world goes with everything in it
+  engine::Store again = engine::Store::Open(path);
+  EXPECT_EQ(again.GetInt("Gold"), 243);
+}
+
 TEST_F(GameEnd, NextGameRestartsAfterACrashAndOpensThePrizePanelAfterAClear) {
   f.shop->GainCurrentGold(20);
   f.car->SetState(State::Crash);
