@@ -591,13 +591,14 @@ def coin_ui():
     for i, t in enumerate(tips):
         rows.append(node("Tip%d" % i, [rect((400, 56), (0, 70 - i * 70))], [
             coin_icon("Coin", 34, (-176, 0)),
-            label("T", t, 23, (20, 0), (350, 50), align="MiddleLeft", outline=0, shadow=False)]))
+            label("T", t, 20, (24, 0), (350, 50), align="MiddleLeft", bold=False, outline=0,
+                  shadow=False)]))
     return node("CoinUI", [stretch()], [
         blocker(),
         card("Card", (460, 560), (0, 10), [
             label("Title", "GOLD", 56, (0, 220), (400, 70), color=GOLD, outline=4),
             coin_icon("BigCoin", 96, (-86, 130)),
-            node("Gold", [rect((200, 70), (40, 130)), text("0", 56, align="MiddleLeft"),
+            node("Gold", [rect((200, 70), (70, 130)), text("0", 56, align="MiddleLeft"),
                           {"type": "StoredNumberText", "key": "Gold"}]),
             *rows,
             button("Ok", "OK", "green", (260, 96), (0, -212),
