@@ -299,6 +299,7 @@ MANAGER = UI  # the UI manager sits on the canvas object
 # scripts/make_showroom.py make them); the panels call them and hand them their UI objects.
 ECON, OFFLINE = "Economy/Upgrades", "Economy/OfflineGold"
 SWITCHER, GARAGE, GIFT = "OtherScenes", "GarageStage", "WinACarStage"
+ADS = "Services/Ads"  # the ad manager, from objects/services.json
 
 
 # ------------------------------------------------------------------ title panel
@@ -575,7 +576,7 @@ def prize_ui():
         button("Next", "NEXT", "green", (300, 104), (0, 200), (0.5, 0),
                calls=[call(STAGE, "StageManager", "Restart")], text_size=40, active=False),
         button("Unlock", "UNLOCK", "purple", (320, 104), (0, 210), (0.5, 0),
-               calls=[call("Services/Ads", "ADManagerForThisGame", "RequestUnlockClearPrize")], text_size=40,
+               calls=[call(ADS, "ADManagerForThisGame", "RequestUnlockPrize")], text_size=40,
                children=[ad_badge(pos=(8, 10), active=True)], active=False),
         button("LoseIt", "Lose it", "grey", (240, 88), (0, 96), (0.5, 0),
                calls=[call(UI + "/PrizeUI", "PrizeUI", "LoseIt")], text_size=28, active=False),
@@ -590,13 +591,14 @@ def coin_ui():
     for i, t in enumerate(tips):
         rows.append(node("Tip%d" % i, [rect((400, 56), (0, 70 - i * 70))], [
             coin_icon("Coin", 34, (-176, 0)),
-            label("T", t, 23, (20, 0), (350, 50), align="MiddleLeft", outline=0, shadow=False)]))
+            label("T", t, 20, (24, 0), (350, 50), align="MiddleLeft", bold=False, outline=0,
+                  shadow=False)]))
     return node("CoinUI", [stretch()], [
         blocker(),
         card("Card", (460, 560), (0, 10), [
             label("Title", "GOLD", 56, (0, 220), (400, 70), color=GOLD, outline=4),
             coin_icon("BigCoin", 96, (-86, 130)),
-            node("Gold", [rect((200, 70), (40, 130)), text("0", 56, align="MiddleLeft"),
+            node("Gold", [rect((200, 70), (70, 130)), text("0", 56, align="MiddleLeft"),
                           {"type": "StoredNumberText", "key": "Gold"}]),
             *rows,
             button("Ok", "OK", "green", (260, 96), (0, -212),
@@ -684,7 +686,7 @@ def win_a_car_ui():
                        coin_icon("Coin", 36, (40, 0)),
                        label("Price", "200", 34, (100, 0), (100, 50))]),
             button("Video", None, "purple", (360, 96), (0, -90),
-                   calls=[call("Services/Ads", "ADManagerForThisGame", "RequestOpenGift")], children=[
+                   calls=[call(ADS, "ADManagerForThisGame", "RequestOpenGift")], children=[
                        label("Caption", "OPEN FREE", 32, (-20, 0), (260, 50)),
                        ad_badge(pos=(8, 10), active=True)]),
         ]),
