@@ -35,12 +35,27 @@ class PrizeUI : public engine::Component, public PrizePayout {
   void SuccessUnlock() override;
   // Let the prize go: the car is still owned, another prize is drawn, then restart.
   void LoseIt();
+  // The unlock button: asks the scene's ad manager for the prize's rewarded video.
+  void UnlockByVideo();
+  // The continue button: the next run.
+  void Next();
+
+  // --- the panel's state (the trace, tests) ---
+  float StartValue() const { return startValue; }
+  float EndValue() const { return endValue; }
+  bool IsComplete() const { return isComplete; }
+
+  static constexpr int kLevelsPerPrize = 5;
+  static constexpr float kStep = 1.0f / kLevelsPerPrize;
 
   void Update() override;
 
   static void Fields(engine::FieldList<PrizeUI>& f);
 
  private:
+  void FindScene();
+  int CheckedPrizeIndex();
+
   engine::Ref<StageManager> stageManager;
   engine::Ref<UIManager> uiManager;
   engine::Ref<Shop> shop;

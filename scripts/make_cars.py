@@ -144,23 +144,26 @@ def sports_parts():
     ] + lights(0.98, 0.56, 2.13, -2.13)
 
 
-# name, file, parts, wheel radius, half track, front z, back z, rider seat, colours, stars
+# name, file, parts, wheel radius, half track, front z, back z, rider seat, colours, rank stars
+# (1 to 3: the garage's stars and the gift screen's odds, 60/30/10 %), speed figure (the
+# template's `level`: the garage's speed bar shows four times it; the stage sets it in a run).
+# The hatchback in car.json is one star at 0.11.
 MODELS = [
     ("Sedan", "car_sedan.json", sedan_parts(), 0.37, 0.84, 1.45, -1.45, [0, 1.39, -0.25],
      [("Silver", [0.74, 0.76, 0.8]), ("Night", [0.12, 0.13, 0.16]),
-      ("Wine", [0.55, 0.08, 0.14]), ("Navy", [0.14, 0.2, 0.45])], 2),
+      ("Wine", [0.55, 0.08, 0.14]), ("Navy", [0.14, 0.2, 0.45])], 2, 0.17),
     ("Pickup", "car_pickup.json", pickup_parts(), 0.44, 0.9, 1.6, -1.55, [0, 1.75, 0.4],
      [("Red", [0.8, 0.12, 0.1]), ("Forest", [0.16, 0.4, 0.22]),
-      ("Sand", [0.86, 0.74, 0.52]), ("Sky", [0.4, 0.68, 0.92])], 3),
+      ("Sand", [0.86, 0.74, 0.52]), ("Sky", [0.4, 0.68, 0.92])], 2, 0.21),
     ("Van", "car_van.json", van_parts(), 0.38, 0.86, 1.55, -1.5, [0, 2.12, -0.6],
      [("White", [0.93, 0.93, 0.92]), ("Ice", [0.6, 0.8, 0.95]),
-      ("Tangerine", [0.98, 0.5, 0.12])], 2),
+      ("Tangerine", [0.98, 0.5, 0.12])], 1, 0.13),
     ("Sports", "car_sports.json", sports_parts(), 0.34, 0.88, 1.35, -1.3, [0, 1.03, -0.45],
      [("Racing", [0.9, 0.06, 0.08]), ("Lemon", [1, 0.86, 0.1]), ("Lime", [0.5, 0.9, 0.18]),
-      ("Violet", [0.5, 0.25, 0.8]), ("Carbon", [0.1, 0.1, 0.11])], 5),
+      ("Violet", [0.5, 0.25, 0.8]), ("Carbon", [0.1, 0.1, 0.11])], 3, 0.25),
     ("Taxi", "car_taxi.json", sedan_parts(taxi=True), 0.37, 0.84, 1.45, -1.45,
      [0, 1.39, -0.45],
-     [("Cab", [1, 0.78, 0.05]), ("Mint", [0.3, 0.75, 0.55]), ("Ink", [0.1, 0.1, 0.12])], 3),
+     [("Cab", [1, 0.78, 0.05]), ("Mint", [0.3, 0.75, 0.55]), ("Ink", [0.1, 0.1, 0.12])], 2, 0.19),
 ]
 
 
@@ -175,12 +178,13 @@ def rename_refs(value, old, new):
     return value
 
 
-def make_model(base, name, parts, radius, half_track, front_z, back_z, seat, colours, stars):
+def make_model(base, name, parts, radius, half_track, front_z, back_z, seat, colours, stars, speed):
     obj = copy.deepcopy(base["object"])
     obj["name"] = "Car"
     paints = [f"{name}Paint{c}" for c, _ in colours]
     controller = next(c for c in obj["components"] if c["type"] == "vehicleController")
     controller["rankStar"] = stars
+    controller["level"] = speed
     for c in obj["components"]:
         if c["type"] == "VehicleMaterial":
             c["materials"] = paints
@@ -190,7 +194,7 @@ def make_model(base, name, parts, radius, half_track, front_z, back_z, seat, col
         n = child["name"]
         if n == "Body":
             child["components"] = [{"type": "MeshRenderer", "mesh": f"{name}BodyMesh",
-                                    "material": paints[0]}]
+                                    "material": paints[0]}, {"type": "PaintPart"}]
             child["children"] = [{"include": "rider.json", "name": "Rider", "position": seat}]
         elif n.startswith("Wheel"):
             x = half_track if n.endswith("RF") or n.endswith("RB") else -half_track
@@ -221,8 +225,8 @@ def main():
     with open(os.path.join(OBJECTS, "car.json")) as f:
         base = json.load(f)
     garage = [{"include": "car.json", "name": "Hatchback", "active": False}]
-    for name, file, parts, radius, half, fz, bz, seat, colours, stars in MODELS:
-        model = make_model(base, name, parts, radius, half, fz, bz, seat, colours, stars)
+    for name, file, parts, radius, half, fz, bz, seat, colours, stars, speed in MODELS:
+        model = make_model(base, name, parts, radius, half, fz, bz, seat, colours, stars, speed)
         with open(os.path.join(OBJECTS, file), "w") as f:
             json.dump(model, f, indent=1)
             f.write("\n")

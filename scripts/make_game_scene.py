@@ -16,6 +16,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_ui  # noqa: E402  the 2D screens
 
+import make_showroom
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 SCENES = os.path.join(ROOT, "assets", "scenes")
 OBJECTS = os.path.join(ROOT, "assets", "objects")
@@ -711,7 +713,7 @@ def stage(courses, crosses, appear):
               "font": "Digits", "pauseTimerText": "Hud/Countdown",
               "endLine": "EndLine", "endLineEffect": "EndLine/Confetti",
               "polices": ["Police/PoliceA", "Police/PoliceB", "Police/PoliceC"],
-              "tutorialPassenger": "TutorialPassenger"}
+              "tutorialPassenger": "TutorialPassenger", "uiManager": "Screens"}
     kids = [obj("ForwardPivot", position=(0, 0, 170)), obj("BehindPivot", position=(0, 0, -30))]
     kids += courses + crosses + spawners
     return obj("Stage", [fields, {"type": "AudioSource", "playOnAwake": False}], kids)
@@ -748,6 +750,41 @@ def hud():
                     active=False)])
 
 
+# The economy's scene data. A run pays some 20 coins on the road and its score at the result,
+# 50-300 gold in all: the first step of an upgrade takes a run or two, the last one (550 gold)
+# several, and a whole upgrade (3250 gold) a few dozen runs.
+UPGRADE_BASE_PRICES = [100, 100, 100]
+UPGRADE_ADD_PRICES = [50, 50, 50]
+UPGRADE_MAX = [10, 10, 10]
+# Gold for 20 minutes or more away; the offer's headline doubles it.
+OFFLINE_GOLD = 50
+
+
+def economy(wiring=None):
+    """The upgrade manager and offline gold with its time stamp, always on. Their buttons,
+    labels and panels belong to the UI (scripts/make_ui.py); `wiring` gives those reference
+    fields by component type and field name, e.g. {"LevelUpManager": {"levelUpButtons": [...]},
+    "OfflineGold": {"offlineUI": "...", "goldText": "...", "originalGoldButton": "..."}}."""
+    wiring = wiring or {}
+    upgrades = dict({"type": "LevelUpManager", "levelUpBasePrices": UPGRADE_BASE_PRICES,
+                     "levelUpAddPrices": UPGRADE_ADD_PRICES, "levelUpMax": UPGRADE_MAX, "shop": "Shop"},
+                    **wiring.get("LevelUpManager", {}))
+    offline = dict({"type": "OfflineGold", "timeStamp": "Economy/OfflineGold", "earnGold": OFFLINE_GOLD,
+                    "shop": "Shop"}, **wiring.get("OfflineGold", {}))
+    return obj("Economy", None, [obj("Upgrades", [upgrades]),
+                                 obj("OfflineGold", [{"type": "TimeStamp", "unit": 1}, offline])])
+
+
+def wire(objects, wiring):
+    """Merges the UI's references into the components they belong to ({object path: fields})."""
+    for path, fields in wiring.items():
+        names, node = path.split("/"), {"children": objects}
+        for name in names:
+            node = next(o for o in node["children"] if o.get("name") == name)
+        comp = next(c for c in node["components"] if c["type"] == fields["type"])
+        comp.update({k: v for k, v in fields.items() if k != "type"})
+
+
 def scene():
     with open(os.path.join(SCENES, "test_road.json")) as f:
         road = json.load(f)
@@ -765,13 +802,14 @@ def scene():
         # The player's car models; the shop builds the chosen one at the start line.
         {"include": "../objects/cars.json", "position": [0, 0, start_z]},
         obj("Shop", [{"type": "Shop", "carsRoot": "Cars", "stageManager": "Stage",
-                      "streamingManager": "Streaming", "carFollow": "CameraRig"}]),
+                      "streamingManager": "Streaming", "carFollow": "CameraRig", "uiManager": "Screens"}]),
         dict(passenger_item("TutorialPassenger"), position=[2, 0, start_z + 14], rotation=[0, 180, 0]),
         obj("Police", None, [police("PoliceA", -10.6, start_z - 6, 0), police("PoliceB", 10.6, start_z + 4, 180),
                              police("PoliceC", -10.6, start_z + 10, 0)]),
         obj("CameraRig", [{"type": "CarFollow", "distance": 4, "forwardVector": [0, 0, 1], "addPos": [0, 0, 0],
                            "smoothFollow": "Views/MainCamera", "passengerAddPos": [0, 0.6, 1.2]}]),
-        obj("Views", [{"type": "CameraViewSwitch", "gameViews": ["Views/MainCamera", "Views/ChaseCamera"]}], [
+        # The UI manager keeps one of the views on and remembers the choice.
+        obj("Views", None, [
             obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 420},
                                {"type": "SmoothFollow", "distance": 12, "height": 7, "rotationDamping": 2.5,
                                 "heightDamping": 3}, {"type": "AudioListener"}], position=(0, 7, start_z - 12)),
@@ -781,9 +819,12 @@ def scene():
                                  "FieldOfViewEffect": 0.45}, {"type": "AudioListener"}],
                 position=(0, 3, start_z - 7), active=False)]),
         hud(),
+        economy(),
     ]
     objects.insert(len(objects) - 1, make_ui.panels())
     objects[0]["components"][0].update(make_ui.stage_fields())
+    objects += make_showroom.objects()
+    wire(objects, make_ui.wiring())
     return {
         "name": "GameScene",
         "//": "Written by scripts/make_game_scene.py: edit the script, not this file.",
@@ -800,7 +841,7 @@ def scene():
                 "SaveMe": {"synth": "jingle", "seconds": 0.6, "frequency": 523, "notes": [0, 4, 7, 12]},
                 "Success": {"synth": "jingle", "seconds": 0.8, "frequency": 440, "notes": [0, 4, 7, 12, 16]},
                 "TrafficHorn": {"synth": "engine", "seconds": 0.35, "frequency": 220, "volume": 0.5},
-                **make_ui.clips()},
+                **make_ui.clips(), **make_showroom.clips()},
         },
         "objects": objects,
     }

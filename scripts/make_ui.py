@@ -295,6 +295,10 @@ def P(*parts):
 
 STAGE = "Stage"
 MANAGER = UI  # the UI manager sits on the canvas object
+# The screens' logic lives on objects of its own (scripts/make_game_scene.py and
+# scripts/make_showroom.py make them); the panels call them and hand them their UI objects.
+ECON, OFFLINE = "Economy/Upgrades", "Economy/OfflineGold"
+SWITCHER, GARAGE, GIFT = "OtherScenes", "GarageStage", "WinACarStage"
 
 
 # ------------------------------------------------------------------ title panel
@@ -310,7 +314,7 @@ def upgrade_card(i, name):
              arrow_icon("Up", (34, 26), (0, 2), 0, GOLD),
              arrow_icon("Up", (30, 34), (0, 4), 0, GOLD)][i]]),
     ]
-    calls = [call(UI + "/Econ", "LevelUpManager", "LevelUp%d" % i)]
+    calls = [call(ECON, "LevelUpManager", "LevelUp%d" % i)]
     return button("Up%d" % i, None, "blue", (160, 176), (x, 0), calls=calls, radius=24, children=[
         label("Name", name, 22, (0, 66), (150, 30)),
         *icon,
@@ -374,9 +378,9 @@ def main_ui():
             label("Tap", "TAP TO DRIVE", 34, (0, -44), (420, 46))]),
         node("LeftColumn", [rect((120, 420), (70, 60), (0, 0.5))], [
             round_button("Garage", "GARAGE", "purple", (0, 140), garage_icon(),
-                         [call(UI + "/Switcher", "OtherScenes", "ChangeToGarageScene")]),
+                         [call(SWITCHER, "OtherScenes", "ChangeToGarageScene")]),
             round_button("Gift", "GIFT", "red", (0, 0), gift_icon(),
-                         [call(UI + "/Switcher", "OtherScenes", "ChangeToWinACarScene")]),
+                         [call(SWITCHER, "OtherScenes", "ChangeToWinACarScene")]),
             round_button("Coins", "COINS", "orange", (0, -140), coin_icon("Icon", 52),
                          [call(MANAGER, "UIManager", "OnNeedCoin")]),
         ]),
@@ -513,7 +517,7 @@ def casino():
             coin_icon("Coin", 40, (-74, 0)),
             label("Amount", "+0", 34, (18, 0), (160, 50), color=GOLD)]),
         button("Stop", "STOP!", "orange", (240, 96), (0, -120),
-               calls=[call(UI + "/ResultUI/Casino", "CoinCasino", "ButtonPressed")],
+               calls=[call(UI + "/ResultUI/Casino", "CoinCasino", "RequestBonus")],
                children=[ad_badge(pos=(-4, 16), active=True)]),
         node("CoinBurst", [rect((300, 200), (0, 40))],
              [coin_icon("C%d" % i, s, p) for i, (s, p) in enumerate(
@@ -544,9 +548,9 @@ def result_ui():
             button("Next", "NEXT LEVEL", "green", (300, 104), (0, 65),
                    calls=[call(STAGE, "StageManager", "NextGame")], text_size=38, active=False),
             round_button("Garage", "GARAGE", "purple", (-170, -50), garage_icon(),
-                         [call(UI + "/Switcher", "OtherScenes", "ChangeToGarageScene")]),
+                         [call(SWITCHER, "OtherScenes", "ChangeToGarageScene")]),
             round_button("Gift", "GIFT", "red", (0, -50), gift_icon(),
-                         [call(UI + "/Switcher", "OtherScenes", "ChangeToWinACarScene")]),
+                         [call(SWITCHER, "OtherScenes", "ChangeToWinACarScene")]),
             round_button("Coins", "COINS", "orange", (170, -50), coin_icon("Icon", 50),
                          [call(MANAGER, "UIManager", "OnNeedCoin")]),
         ], active=False),
@@ -569,9 +573,9 @@ def prize_ui():
             node("Ribbon", [rect((440, 64)), image(hexc("#ff3d7f"), radius=16)]),
             label("T", "IT'S READY TO UNLOCK!", 32, box=(440, 56))], active=False),
         button("Next", "NEXT", "green", (300, 104), (0, 200), (0.5, 0),
-               calls=[call(STAGE, "StageManager", "Restart")], text_size=40, active=False),
+               calls=[call(UI + "/PrizeUI", "PrizeUI", "Next")], text_size=40, active=False),
         button("Unlock", "UNLOCK", "purple", (320, 104), (0, 210), (0.5, 0),
-               calls=[call(UI + "/Ads", "ADManagerForThisGame", "RequestUnlockPrize")], text_size=40,
+               calls=[call(UI + "/PrizeUI", "PrizeUI", "UnlockByVideo")], text_size=40,
                children=[ad_badge(pos=(8, 10), active=True)], active=False),
         button("LoseIt", "Lose it", "grey", (240, 88), (0, 96), (0.5, 0),
                calls=[call(UI + "/PrizeUI", "PrizeUI", "LoseIt")], text_size=28, active=False),
@@ -625,12 +629,12 @@ def picker(name, title, pos, calls_left, calls_right, slider_calls, select_calls
 
 
 def garage_ui():
-    g = UI + "/Garage"
+    g = GARAGE
     stars = [star_slot("Slot%d" % i, 40, (-50 + 50 * i, 0)) for i in range(3)]
     stars += [star_icon("Star%d" % (i + 1), 40, (-50 + 50 * i, 0)) for i in range(3)]
     return node("GarageUI", [stretch()], [
         node("TopShade", [rect((0, 190), (0, 0), (0, 1), (1, 1), (0.5, 1)), image(hexc("#070b16", 0.4))]),
-        back_button(calls=[call(UI + "/Switcher", "OtherScenes", "ChangeToStageScene")]),
+        back_button(calls=[call(SWITCHER, "OtherScenes", "ChangeToStageScene")]),
         label("Title", "GARAGE", 50, (0, -64), (300, 70), (0.5, 1), color=GOLD, outline=4),
         node("Stats", [rect((460, 80), (0, -192), (0.5, 1))], [
             node("Stars", [rect((160, 44), (-130, 0))], stars),
@@ -657,12 +661,12 @@ def garage_ui():
 
 # ------------------------------------------------------------------ gift
 def win_a_car_ui():
-    w = UI + "/WinACar"
+    w = GIFT
     stars = [star_slot("Slot%d" % i, 44, (-55 + 55 * i, 0)) for i in range(3)]
     stars += [star_icon("Star%d" % (i + 1), 44, (-55 + 55 * i, 0)) for i in range(3)]
     return node("WinACarUI", [stretch()], [
         node("TopShade", [rect((0, 190), (0, 0), (0, 1), (1, 1), (0.5, 1)), image(hexc("#070b16", 0.4))]),
-        back_button(calls=[call(UI + "/Switcher", "OtherScenes", "ChangeToStageScene")]),
+        back_button(calls=[call(SWITCHER, "OtherScenes", "ChangeToStageScene")]),
         label("Title", "GIFT", 50, (0, -64), (300, 70), (0.5, 1), color=GOLD, outline=4),
         pill("GoldPill", (160, 56), (-96, -64), (1, 1), children=[
             coin_icon("Coin", 40, (-50, 0)),
@@ -681,7 +685,7 @@ def win_a_car_ui():
                        coin_icon("Coin", 36, (40, 0)),
                        label("Price", "200", 34, (100, 0), (100, 50))]),
             button("Video", None, "purple", (360, 96), (0, -90),
-                   calls=[call(UI + "/Ads", "ADManagerForThisGame", "RequestOpenGift")], children=[
+                   calls=[call(GIFT, "WinACarScene", "OpenGiftByVideo")], children=[
                        label("Caption", "OPEN FREE", 32, (-20, 0), (260, 50)),
                        ad_badge(pos=(8, 10), active=True)]),
         ]),
@@ -696,7 +700,7 @@ def win_a_car_ui():
 
 
 # ------------------------------------------------------------------ offline gold
-EARN_GOLD = 100
+EARN_GOLD = 50  # the offer's labels until the offline gold fills them in
 
 
 def offline_ui():
@@ -708,9 +712,9 @@ def offline_ui():
             coin_icon("BigCoin", 110, (0, 96)),
             label("Amount", str(2 * EARN_GOLD), 64, (0, 0), (300, 80), outline=4),
             button("Collect", "COLLECT", "green", (320, 104), (0, -106),
-                   calls=[call(UI + "/Offline", "OfflineGold", "Gain2XGold")], text_size=40),
+                   calls=[call(OFFLINE, "OfflineGold", "Gain2XGold")], text_size=40),
             button("Plain", None, "grey", (260, 88), (0, -222),
-                   calls=[call(UI + "/Offline", "OfflineGold", "GainOriginalGold")], children=[
+                   calls=[call(OFFLINE, "OfflineGold", "GainOriginalGold")], children=[
                        label("Caption", "just", 24, (-56, 0), (80, 40), color=hexc("#c9d2e6")),
                        coin_icon("Coin", 28, (-4, 0)),
                        label("Amount", str(EARN_GOLD), 28, (44, 0), (80, 40))]),
@@ -756,33 +760,31 @@ def panel_components():
         "PrizeUI": component("PrizeUI", P("PrizeUI"), clearSlider=P("PrizeUI", "Bar", "Slider"),
                              nextButton=P("PrizeUI", "Next"), unlockButton=P("PrizeUI", "Unlock"),
                              loseItButton=P("PrizeUI", "LoseIt"), animTime=1, loseItTime=2,
-                             unlockMsg=P("PrizeUI", "UnlockMsg"), winACarScene=UI + "/WinACar",
-                             otherScenes=UI + "/Switcher"),
+                             unlockMsg=P("PrizeUI", "UnlockMsg"), winACarScene=GIFT,
+                             otherScenes=SWITCHER),
     }
 
 
-def helpers():
-    """Objects that carry the screens' logic components (their 3D content is elsewhere)."""
+def wiring():
+    """The UI objects the screens' logic components expect, by the path of the object that
+    carries the component and its type: {path: {"type": ..., field: value}}. The objects
+    themselves (with their tuning and 3D content) are made elsewhere."""
     up = lambda i, *rest: P("MainUI", "Upgrades", "Up%d" % i, *rest)
-    kids = [
-        node("Econ", [component(
-            "LevelUpManager", UI + "/Econ",
+    comps = {
+        ECON: component(
+            "LevelUpManager", ECON,
             levelUpButtons=[up(i) for i in range(3)],
             levelUpADs=[up(i, "AdBadge") for i in range(3)],
             levelUpLV=[up(i, "Level") for i in range(3)],
-            levelUpPrice=[up(i, "Price", "Amount") for i in range(3)],
-            levelUpBasePrices=[100, 100, 100], levelUpAddPrices=[50, 60, 50],
-            levelUpMax=[20, 20, 20], shop="Shop")]),
-        node("Offline", [component("TimeStamp", UI + "/Offline", unit="MINUTE"),
-                         component("OfflineGold", UI + "/Offline", timeStamp=UI + "/Offline",
-                                   earnGold=EARN_GOLD, offlineUI=P("OfflineUI"),
-                                   goldText=P("OfflineUI", "Card", "Amount"), shop="Shop",
-                                   goldOriginalText=P("OfflineUI", "Card", "Plain", "Amount"),
-                                   originalGoldButton=P("OfflineUI", "Card", "Plain"))]),
-        node("Switcher", [component("OtherScenes", UI + "/Switcher", winACarUI=P("WinACarUI"),
-                                    garageUI=P("GarageUI"), coinUI=P("CoinUI"), uiManager=UI)]),
-        node("Garage", [component(
-            "GarageScene", UI + "/Garage", scrollbar=P("GarageUI", "Row", "Scroll"),
+            levelUpPrice=[up(i, "Price", "Amount") for i in range(3)]),
+        OFFLINE: component("OfflineGold", OFFLINE, offlineUI=P("OfflineUI"),
+                           goldText=P("OfflineUI", "Card", "Amount"),
+                           goldOriginalText=P("OfflineUI", "Card", "Plain", "Amount"),
+                           originalGoldButton=P("OfflineUI", "Card", "Plain")),
+        SWITCHER: component("OtherScenes", SWITCHER, winACarUI=P("WinACarUI"),
+                            garageUI=P("GarageUI"), coinUI=P("CoinUI"), uiManager=UI),
+        GARAGE: component(
+            "GarageScene", GARAGE, scrollbar=P("GarageUI", "Row", "Scroll"),
             speedBar=P("GarageUI", "Stats", "Speed"), selectCar=P("GarageUI", "Car", "Select"),
             lockImage=P("GarageUI", "Car", "Locked"), selectedCar=P("GarageUI", "Car", "Selected"),
             rankStar1Image=P("GarageUI", "Stats", "Stars", "Star1"),
@@ -790,22 +792,25 @@ def helpers():
             rankStar3Image=P("GarageUI", "Stats", "Stars", "Star3"),
             selectCharacter=P("GarageUI", "Rider", "Select"),
             lockImageCharacter=P("GarageUI", "Rider", "Locked"),
-            selectedCharacter=P("GarageUI", "Rider", "Selected"), shop="Shop",
+            selectedCharacter=P("GarageUI", "Rider", "Selected"),
             characterSlider=P("GarageUI", "Rider", "Slider"),
-            vehicleSlider=P("GarageUI", "Car", "Slider"))]),
-        node("WinACar", [component(
-            "WinACarScene", UI + "/WinACar", speedBar=P("WinACarUI", "Stats", "Speed"),
+            vehicleSlider=P("GarageUI", "Car", "Slider")),
+        GIFT: component(
+            "WinACarScene", GIFT, speedBar=P("WinACarUI", "Stats", "Speed"),
             winACarButton=P("WinACarUI", "Open"), changeToNewCarDialog=P("WinACarUI", "Dialog"),
             rankStar1Image=P("WinACarUI", "Stats", "Stars", "Star1"),
             rankStar2Image=P("WinACarUI", "Stats", "Stars", "Star2"),
-            rankStar3Image=P("WinACarUI", "Stats", "Stars", "Star3"),
-            winCarSound1="GiftOpen", winCarSound2="GiftSparkle", winCarSound3="GiftFanfare")]),
-        node("Music", [{"type": "MusicLoop", "clip": "Music", "volume": 0.35, "playOnAwake": True,
-                        "storeKey": "Music",
-                        "onSign": P("MainUI", "RightColumn", "Music", "Icon", "On"),
-                        "offSign": P("MainUI", "RightColumn", "Music", "Icon", "Off")}]),
-    ]
-    return kids
+            rankStar3Image=P("WinACarUI", "Stats", "Stars", "Star3")),
+    }
+    return {k: v for k, v in comps.items() if v}
+
+
+def helpers():
+    """Objects of the canvas that carry no panel: the music loop."""
+    return [node("Music", [{"type": "MusicLoop", "clip": "Music", "volume": 0.35, "playOnAwake": True,
+                            "storeKey": "Music",
+                            "onSign": P("MainUI", "RightColumn", "Music", "Icon", "On"),
+                            "offSign": P("MainUI", "RightColumn", "Music", "Icon", "Off")}])]
 
 
 def _attach(panel, comp):
@@ -840,14 +845,10 @@ def stage_fields():
 
 
 def clips():
-    """The UI's sounds: a tap, the two game-over clips, the gift's three and the music."""
+    """The UI's sounds: a tap, the two game-over clips and the music."""
     return {
         TAP: {"synth": "tone", "seconds": 0.06, "frequency": 1320, "volume": 0.45, "fade": 0.02},
         "GameOver": {"synth": "jingle", "seconds": 1.1, "frequency": 392, "notes": [7, 4, 0, -5]},
         "GameOver2": {"synth": "crash", "seconds": 0.6, "frequency": 60, "volume": 0.5},
-        "GiftOpen": {"synth": "noise", "seconds": 0.25, "volume": 0.25},
-        "GiftSparkle": {"synth": "coin", "seconds": 0.5, "frequency": 1318},
-        "GiftFanfare": {"synth": "jingle", "seconds": 1.2, "frequency": 523.25,
-                        "notes": [0, 4, 7, 12, 16, 19]},
         "Music": {"synth": "music", "tempo": 118, "rate": 22050, "drums": 0.45, "arpeggio": 0.5},
     }
