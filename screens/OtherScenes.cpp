@@ -10,6 +10,13 @@
 namespace game {
 
 void OtherScenes::Start() {
+  // Panels the scene leaves unset are the UI manager's own.
+  if (!uiManager) uiManager = GetWorld().FindFirst<UIManager>(true);
+  if (uiManager) {
+    if (!winACarUI) winACarUI = uiManager->winACarUI;
+    if (!garageUI) garageUI = uiManager->garageUI;
+    if (!coinUI) coinUI = uiManager->coinUI;
+  }
   ShowStages(false, false);
 }
 

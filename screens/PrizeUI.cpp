@@ -28,6 +28,8 @@ void PrizeUI::FindScene() {
   if (!stageManager) stageManager = world.FindFirst<StageManager>(true);
   if (!uiManager) uiManager = world.FindFirst<UIManager>(true);
   if (!shop) shop = world.FindFirst<Shop>(true);
+  if (!winACarScene) winACarScene = world.FindFirst<WinACarScene>(true);
+  if (!otherScenes) otherScenes = world.FindFirst<OtherScenes>(true);
 }
 
 void PrizeUI::Init() {

@@ -77,7 +77,7 @@ def light(rotation, color=(1, 0.96, 0.9), intensity=0.55):
 # ------------------------------------------------------------------ car ranks
 
 def car_models():
-    """(path under the scene, rank stars) of every car template, in the garage's order."""
+    """(path under the scene, rank stars, rider path) of every car template, in garage order."""
     with open(os.path.join(OBJECTS, "cars.json")) as f:
         garage = json.load(f)["object"]
     models = []
@@ -89,13 +89,15 @@ def car_models():
         if stars not in (1, 2, 3):
             raise SystemExit(f"car model {child['name']} has rank {stars}; give it 1 to 3 stars "
                              "in scripts/make_cars.py")
-        models.append((f"Cars/{child['name']}", stars))
+        path = f"Cars/{child['name']}"
+        rider = controller["ragdollPlayer"].replace(model["name"] + "/", path + "/", 1)
+        models.append((path, stars, rider))
     return models
 
 
 def rank_lists():
     lists = {1: [], 2: [], 3: []}
-    for path, stars in car_models():
+    for path, stars, _ in car_models():
         lists[stars].append(path)
     for stars, paths in lists.items():
         if not paths:
@@ -156,14 +158,13 @@ def gift_stage():
             "winCarSound1": "WinCar1", "winCarSound2": "WinCar2", "winCarSound3": "WinCar3",
             "newCarEffect": "WinACarStage/NewCarEffect",
             "star1Cars": lists[1], "star2Cars": lists[2], "star3Cars": lists[3],
-            "star1Characters": ["WinACarStage/Characters"]}
+            # the first car's rider template lends its figures: its numbering is the car's
+            "star1Characters": [car_models()[0][2]]}
     return obj("WinACarStage", [gift, {"type": "AudioSource", "playOnAwake": False}], [
         podium(),
         present_box(),
         obj("NewCarPoint", position=[0, 0.68, 0], rotation=DISPLAY_TURN),
         confetti(),
-        # the rider whose characters the gift draws; hidden, it only lends its figures
-        {"include": "../objects/rider.json", "name": "Characters", "active": False},
         light([38, -35, 0], (1, 0.95, 0.88), 0.7),
         camera([0, 9, -29], 12, 0, 42),
     ], position=GIFT_AT)

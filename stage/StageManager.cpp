@@ -91,6 +91,8 @@ void StageManager::Awake() {
     audio_ = Owner().AddComponent<engine::AudioSource>();
     audio_->playOnAwake = false;
   }
+  analytics::Initialize(GetWorld());
+  analytics::LevelStart(GetWorld(), level, score);
 }
 
 void StageManager::Start() {
@@ -99,11 +101,14 @@ void StageManager::Start() {
   // Objects after the stage in the scene file may not have been there at its creation.
   if (!shop) shop = world.FindFirst<Shop>();
   if (!uiManager) uiManager = world.FindFirst<UIManager>();
+  if (!adManager) adManager = world.FindFirst<ADManager>();
+  if (!googleReview) googleReview = world.FindFirst<OrvGoogleReview>();
   isFeverTime = level % 5 == 0;
   exInterstitialime = float(GetTime().realtimeSinceStartup - kInterstitialHeadStart);
   auto& look = engine::RenderSettingsOf(world);
   look.fogDensity = random.Range(0.0f, kFogMaxDensity);
   look.fog = random.Range(0, 10) > 3;
+  leaderboard::SignInLocalUser(*this);
   world.GetTime().targetFrameRate = kFrameRate;
   ChangeCar(world.FindFirst<vehicleController>());
   if (playerCar && BehindPivot) {

@@ -185,9 +185,9 @@ TEST(RankStars, ShowThatManyStarsAndIgnoreOtherRanks) {
     int rank;
     bool shown[3];
   };
-  for (const Case& c : {Case{-1, {false, false, false}}, Case{1, {true, false, false}},
-                        Case{3, {true, true, true}}, Case{4, {true, true, true}},
-                        Case{0, {true, true, true}}, Case{2, {true, true, false}}}) {
+  for (const Case& c :
+       {Case{-1, {false, false, false}}, Case{1, {true, false, false}}, Case{3, {true, true, true}},
+        Case{4, {true, true, true}}, Case{0, {true, true, true}}, Case{2, {true, true, false}}}) {
     game::ShowRankStars(stars[0], stars[1], stars[2], c.rank);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(stars[i]->ActiveSelf(), c.shown[i]) << c.rank << " " << i;
   }

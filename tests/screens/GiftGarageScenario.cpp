@@ -146,9 +146,7 @@ Json Panels(bool stage) {
                 {"nextButton", "UI/prizeUI/Next"},
                 {"unlockButton", "UI/prizeUI/Unlock"},
                 {"loseItButton", "UI/prizeUI/LoseIt"},
-                {"unlockMsg", "UI/prizeUI/Message"},
-                {"winACarScene", "Gift"},
-                {"otherScenes", "Switcher"}};
+                {"unlockMsg", "UI/prizeUI/Message"}};  // finds the gift screen and switcher
   for (auto& child : children)
     if (child["name"] == "prizeUI") {
       child["components"] = Json::array({prize});

@@ -9,6 +9,7 @@
 #include "economy/Shop.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
+#include "engine/core/Trace.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/StoreSystem.h"
@@ -325,6 +326,51 @@ TEST_F(Gift, LeavingForANewRunBanksTheGoldOfTheResultScreenOnce) {
   ASSERT_NE(again.shop, nullptr);
   EXPECT_EQ(again.shop->GetGold(), gold + 35);
   EXPECT_EQ(again.shop->GetCurrentGold(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Gift, TheTraceTellsWhatTheGiftScreenAndTheGarageShow) {
+  auto gift = [&] { return engine::TraceKeys().at("gift")(world); };
+  auto garage = [&] { return engine::TraceKeys().at("garage")(world); };
+  EXPECT_EQ(gift()["shown"], false);
+  EXPECT_EQ(gift()["boxOpen"], false);
+  s.switcher->ChangeToWinACarScene();
+  OpenAt(SecondFor(false, 3));
+  auto g = gift();
+  EXPECT_EQ(g["shown"], true);
+  EXPECT_EQ(g["isCharacterItem"], false);
+  EXPECT_EQ(g["newItemIndex"], s.gift->NewItemIndex());
+  EXPECT_EQ(g["boxOpen"], true);
+  EXPECT_EQ(g["prizeShown"], true);
+  EXPECT_EQ(g["dialogShown"], true);
+  s.gift->NoSelectCurrentCar();
+  EXPECT_EQ(gift()["dialogShown"], false);
+  EXPECT_EQ(gift()["boxOpen"], false);
+
+  s.switcher->ChangeToGarageScene();
+  s.garage->Right();
+  auto r = garage();
+  EXPECT_EQ(r["shown"], true);
+  EXPECT_EQ(r["carCount"], sr::kCarCount);
+  EXPECT_EQ(r["currentCarIndex"], 1);
+  EXPECT_EQ(r["uiCharacterIndex"], 17);
+  EXPECT_EQ(r["carLocked"], true);
+  EXPECT_EQ(r["carSelectable"], false);
+  EXPECT_EQ(r["carSelected"], false);
+  EXPECT_EQ(r["characterSelected"], true);
+  EXPECT_EQ(r["characterSelectable"], false);
+  EXPECT_EQ(r["characterLocked"], false);
+  s.garage->Left();
+  EXPECT_EQ(garage()["carSelected"], true);
+  EXPECT_EQ(gift()["shown"], false);
+
+  engine::World bare;
+  vs::LoadScene(bare, vs::Scene(vs::RoadObjects({})), "bare.json");
+  EXPECT_TRUE(engine::TraceKeys().at("gift")(bare).is_discarded());
+  EXPECT_TRUE(engine::TraceKeys().at("garage")(bare).is_discarded());
 }
 
 }  // namespace
