@@ -713,7 +713,7 @@ def stage(courses, crosses, appear):
               "font": "Digits", "pauseTimerText": "Hud/Countdown",
               "endLine": "EndLine", "endLineEffect": "EndLine/Confetti",
               "polices": ["Police/PoliceA", "Police/PoliceB", "Police/PoliceC"],
-              "tutorialPassenger": "TutorialPassenger", "uiManager": "Screens"}
+              "tutorialPassenger": "TutorialPassenger", "uiManager": "UI"}
     kids = [obj("ForwardPivot", position=(0, 0, 170)), obj("BehindPivot", position=(0, 0, -30))]
     kids += courses + crosses + spawners
     return obj("Stage", [fields, {"type": "AudioSource", "playOnAwake": False}], kids)
@@ -802,7 +802,7 @@ def scene():
         # The player's car models; the shop builds the chosen one at the start line.
         {"include": "../objects/cars.json", "position": [0, 0, start_z]},
         obj("Shop", [{"type": "Shop", "carsRoot": "Cars", "stageManager": "Stage",
-                      "streamingManager": "Streaming", "carFollow": "CameraRig", "uiManager": "Screens"}]),
+                      "streamingManager": "Streaming", "carFollow": "CameraRig", "uiManager": "UI"}]),
         dict(passenger_item("TutorialPassenger"), position=[2, 0, start_z + 14], rotation=[0, 180, 0]),
         obj("Police", None, [police("PoliceA", -10.6, start_z - 6, 0), police("PoliceB", 10.6, start_z + 4, 180),
                              police("PoliceC", -10.6, start_z + 10, 0)]),
@@ -820,6 +820,8 @@ def scene():
                 position=(0, 3, start_z - 7), active=False)]),
         hud(),
         economy(),
+        # The ad adapters and manager, the reminders, the social and review wrappers.
+        {"include": "../objects/services.json"},
     ]
     objects.insert(len(objects) - 1, make_ui.panels())
     objects[0]["components"][0].update(make_ui.stage_fields())

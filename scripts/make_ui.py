@@ -299,6 +299,7 @@ MANAGER = UI  # the UI manager sits on the canvas object
 # scripts/make_showroom.py make them); the panels call them and hand them their UI objects.
 ECON, OFFLINE = "Economy/Upgrades", "Economy/OfflineGold"
 SWITCHER, GARAGE, GIFT = "OtherScenes", "GarageStage", "WinACarStage"
+ADS = "Services/Ads"  # the ad manager, from objects/services.json
 
 
 # ------------------------------------------------------------------ title panel
@@ -575,7 +576,7 @@ def prize_ui():
         button("Next", "NEXT", "green", (300, 104), (0, 200), (0.5, 0),
                calls=[call(STAGE, "StageManager", "Restart")], text_size=40, active=False),
         button("Unlock", "UNLOCK", "purple", (320, 104), (0, 210), (0.5, 0),
-               calls=[call(UI + "/Ads", "ADManagerForThisGame", "RequestUnlockPrize")], text_size=40,
+               calls=[call(ADS, "ADManagerForThisGame", "RequestUnlockPrize")], text_size=40,
                children=[ad_badge(pos=(8, 10), active=True)], active=False),
         button("LoseIt", "Lose it", "grey", (240, 88), (0, 96), (0.5, 0),
                calls=[call(UI + "/PrizeUI", "PrizeUI", "LoseIt")], text_size=28, active=False),
@@ -684,7 +685,7 @@ def win_a_car_ui():
                        coin_icon("Coin", 36, (40, 0)),
                        label("Price", "200", 34, (100, 0), (100, 50))]),
             button("Video", None, "purple", (360, 96), (0, -90),
-                   calls=[call(UI + "/Ads", "ADManagerForThisGame", "RequestOpenGift")], children=[
+                   calls=[call(ADS, "ADManagerForThisGame", "RequestOpenGift")], children=[
                        label("Caption", "OPEN FREE", 32, (-20, 0), (260, 50)),
                        ad_badge(pos=(8, 10), active=True)]),
         ]),

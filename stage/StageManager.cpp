@@ -91,6 +91,8 @@ void StageManager::Awake() {
     audio_ = Owner().AddComponent<engine::AudioSource>();
     audio_->playOnAwake = false;
   }
+  analytics::Initialize(GetWorld());
+  analytics::LevelStart(GetWorld(), level, score);
 }
 
 void StageManager::Start() {
@@ -104,6 +106,7 @@ void StageManager::Start() {
   auto& look = engine::RenderSettingsOf(world);
   look.fogDensity = random.Range(0.0f, kFogMaxDensity);
   look.fog = random.Range(0, 10) > 3;
+  leaderboard::SignInLocalUser(*this);
   world.GetTime().targetFrameRate = kFrameRate;
   ChangeCar(world.FindFirst<vehicleController>());
   if (playerCar && BehindPivot) {

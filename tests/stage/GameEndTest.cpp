@@ -75,7 +75,7 @@ TEST_F(GameEnd, AScoreEqualToTheBestIsNoNewBestAndOnlyAHigherOneIsStoredAndRepor
   EXPECT_TRUE(log.Contains("leaderboard: report 51 to 'dashpilerank'"));
   EXPECT_EQ(Reports(log), 1);
   vs::RunSeconds(world, 1);
-  EXPECT_TRUE(log.Contains("Failed to report score")) << "not signed in: only logged";
+  EXPECT_TRUE(log.Contains("Reported score successfully")) << "the stage signed in when it started";
   EXPECT_EQ(Store().GetInt("BestScore2"), 51) << "the best is kept locally anyway";
   EXPECT_TRUE(log.Contains("analytics: progression Fail Level1 51"));
 }
