@@ -586,7 +586,7 @@ def prize_ui():
         button("Next", "NEXT", "green", (300, 104), (0, 200), (0.5, 0),
                calls=[call(UI + "/PrizeUI", "PrizeUI", "Next")], text_size=40, active=False),
         button("Unlock", "UNLOCK", "purple", (320, 104), (0, 210), (0.5, 0),
-               calls=[call(ADS, "ADManagerForThisGame", "RequestUnlockClearPrize")], text_size=40,
+               calls=[call(ADS, "ADManagerForThisGame", "RequestUnlockPrize")], text_size=40,
                children=[ad_badge(pos=(8, 10), active=True)], active=False),
         button("LoseIt", "Lose it", "grey", (240, 88), (0, 96), (0.5, 0),
                calls=[call(UI + "/PrizeUI", "PrizeUI", "LoseIt")], text_size=28, active=False),
