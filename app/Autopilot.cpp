@@ -11,37 +11,37 @@ namespace app {
 
 namespace {
 
-constexpr float kLookAhead = 75;     // how far along each lane the autopilot looks
-constexpr float kPickupReach = 45;   // pickups closer than this pull it over
+constexpr float kLookAhead = 75;      // how far along each lane the autopilot looks
+constexpr float kPickupReach = 45;    // pickups closer than this pull it over
 constexpr float kWalkerBerth = 4.0f;  // extra units either side of a walker
-constexpr float kPickupBonus = 14;   // worth a lane of change on a free road
-constexpr float kRayHeight = 0.5f;   // above the road: bodies of cars, walkers and obstacles
-constexpr float kRayStart = -1.0f;   // from inside the car (its own layers are not cast at),
-                                     // so a car touching its nose is still seen
-constexpr float kHalfCar = 1.15f;    // rays at the car's edges (and a little more) too
+constexpr float kPickupBonus = 14;    // worth a lane of change on a free road
+constexpr float kRayHeight = 0.5f;    // above the road: bodies of cars, walkers and obstacles
+constexpr float kRayStart = -1.0f;    // from inside the car (its own layers are not cast at),
+                                      // so a car touching its nose is still seen
+constexpr float kHalfCar = 1.15f;     // rays at the car's edges (and a little more) too
 // Rays across the road from kScanNear to kScanFar, close enough together that a walker (not
 // even a unit deep) is met at every look, not only when it happens to be at a ray.
 constexpr float kScanNear = 4, kScanFar = 50, kScanStep = 1.5f;
 // Rays across the road level with the car: a ray along a lane that starts inside a car
 // alongside cannot see it, so what drives beside the car is found from the side.
 constexpr float kBesideLines[] = {-5, -2.5f, 0, 2.5f};
-constexpr float kChangeCost = 6;     // metres of room a lane change must win per lane
-constexpr float kStayBonus = 8;      // keeps it from dithering between equal lanes
-constexpr float kPosGain = 1.6f;     // wanted sideways speed per unit off the lane
-constexpr float kMaxSideSpeed = 7;   // units per second
-constexpr float kPixelsPerSpeed = 5; // drag pixels per unit per second of speed to win
-constexpr float kMaxDrag = 28;       // pixels per frame
-constexpr float kEdgeMargin = 60;    // pixels: closer to the screen edge, the finger goes back
+constexpr float kChangeCost = 6;       // metres of room a lane change must win per lane
+constexpr float kStayBonus = 8;        // keeps it from dithering between equal lanes
+constexpr float kPosGain = 1.6f;       // wanted sideways speed per unit off the lane
+constexpr float kMaxSideSpeed = 7;     // units per second
+constexpr float kPixelsPerSpeed = 5;   // drag pixels per unit per second of speed to win
+constexpr float kMaxDrag = 28;         // pixels per frame
+constexpr float kEdgeMargin = 60;      // pixels: closer to the screen edge, the finger goes back
 constexpr float kCrossSeconds = 0.4f;  // to cross one lane at speed
-constexpr float kBesideRoom = 6;     // something this close in a lane is beside the car
-constexpr float kBrakeRoom = 9;      // boxed in this close: lift the finger and let it roll
-constexpr float kTurnedHeading = 12;  // degrees off the road: lift to straighten ...
+constexpr float kBesideRoom = 6;       // something this close in a lane is beside the car
+constexpr float kBrakeRoom = 9;        // boxed in this close: lift the finger and let it roll
+constexpr float kTurnedHeading = 12;   // degrees off the road: lift to straighten ...
 constexpr float kStraightHeading = 3;  // ... until this straight again
 constexpr float kStillSpeed = 1;       // units per second: the car stands
 constexpr long kStuckFrames = 150;     // standing this long, it drives out of the lane
 constexpr long kEscapeFrames = 150;
-constexpr float kGoMargin = 8;       // ... until this much more room is back
-constexpr float kBrakeSeconds = 0.8f; // of its speed ahead: time to lift the finger
+constexpr float kGoMargin = 8;         // ... until this much more room is back
+constexpr float kBrakeSeconds = 0.8f;  // of its speed ahead: time to lift the finger
 
 float LaneX(int lane) {
   return Autopilot::kLeftLaneX + Autopilot::kLaneWidth * float(lane);
@@ -50,7 +50,22 @@ float LaneX(int lane) {
 }  // namespace
 
 Autopilot::Autopilot(engine::World& world, engine::InputSource* inner)
-    : world_(world), inner_(inner) {}
+    : world_(world), inner_(inner), screens_(world.GetSystem<AutopilotScreens>()) {}
+
+void Autopilot::StartDriving(long frame) {
+  driving_ = true;
+  driveStart_ = frame;
+  car_ = nullptr;
+  pressed_ = lifted_ = coasting_ = false;
+  targetLane_ = 1;
+  room_.fill(0);
+  pickup_.fill(0);
+  beside_.fill(false);
+  lastX_ = lastZ_ = speedZ_ = 0;
+  haveLastZ_ = haveLastX_ = sensed_ = false;
+  stillFrames_ = escapeFrames_ = 0;
+  escapeLane_ = 0;
+}
 
 engine::Object* Autopilot::FindCar() {
   if (car_) return car_.Get();
@@ -167,7 +182,8 @@ void Autopilot::Steer(engine::Input& input, const engine::Object& car) {
   const float vx = haveLastX_ ? (p.x - lastX_) / dt : 0;
   lastX_ = p.x;
   haveLastX_ = true;
-  const float wanted = std::clamp(kPosGain * (LaneX(targetLane_) - p.x), -kMaxSideSpeed, kMaxSideSpeed);
+  const float wanted =
+      std::clamp(kPosGain * (LaneX(targetLane_) - p.x), -kMaxSideSpeed, kMaxSideSpeed);
   const float dx = std::clamp((wanted - vx) * kPixelsPerSpeed, -kMaxDrag, kMaxDrag);
   pointer_.x += dx;
   const float width = float(input.ScreenWidth());
@@ -196,7 +212,14 @@ bool Autopilot::Boxed(const engine::Object& car) {
 
 void Autopilot::Feed(long frame, engine::Input& input) {
   if (inner_) inner_->Feed(frame, input);
-  if (frame < kFirstTouchFrame) return;
+  if (screens_.Feed(frame, input)) {
+    driving_ = false;
+    return;
+  }
+  if (!driving_) {
+    if (!screens_.HasScreens() && frame < kFirstTouchFrame) return;
+    StartDriving(frame);
+  }
   engine::Object* car = FindCar();
   if (!car) return;
   const engine::Vec3 p = car->Position();
@@ -227,7 +250,7 @@ void Autopilot::Feed(long frame, engine::Input& input) {
     targetLane_ = escapeLane_;
     coasting_ = false;
   }
-  if (pressed_ && !lifted_ && frame > kFirstTouchFrame + 60 && escapeFrames_ == 0) {
+  if (pressed_ && !lifted_ && frame > driveStart_ + 60 && escapeFrames_ == 0) {
     coasting_ = Boxed(*car);
     if (coasting_) {
       // No brake pedal: without the finger the engine stops pushing and the car slows.

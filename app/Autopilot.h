@@ -1,13 +1,15 @@
 #pragma once
-// A player for demos, soak runs and benchmarks. It holds the finger down and drags it the way
-// a person would, through the same input calls as a touch screen, to keep the car in the lane
-// with the most room ahead, leaning toward lanes where a pickup waits. It sees the road only
-// through the engine's queries (ray casts along each lane), never through the game's own state,
-// so it keeps working as the game grows. It is deterministic: the same world gives the same
-// drags.
+// A player for demos, soak runs and benchmarks. In a run it holds the finger down and drags
+// it the way a person would, through the same input calls as a touch screen, to keep the car in
+// the lane with the most room ahead, leaning toward lanes where a pickup waits. It sees the
+// road only through the engine's queries (ray casts along each lane), never through the game's
+// own state, so it keeps working as the game grows. Between runs AutopilotScreens presses the
+// panels' buttons, so it plays run after run unattended. It is deterministic: the same world
+// gives the same taps and drags.
 #include <array>
 #include <cstdint>
 
+#include "app/AutopilotScreens.h"
 #include "engine/core/Input.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
@@ -25,13 +27,18 @@ class Autopilot : public engine::InputSource {
 
   // The lane the autopilot is heading for (0 = leftmost), for tests and traces.
   int TargetLane() const { return targetLane_; }
+  // What it did on the screens.
+  const AutopilotScreens& Screens() const { return screens_; }
 
   static constexpr int kLanes = 4;
   static constexpr float kLaneWidth = 4;
   static constexpr float kLeftLaneX = -6;
-  static constexpr long kFirstTouchFrame = 30;  // the Ready screen shows first
+  // In a scene without screens the first touch comes after the Ready view has shown.
+  static constexpr long kFirstTouchFrame = 30;
 
  private:
+  // The driver takes the pointer afresh: a run began, or the car is back after a continue.
+  void StartDriving(long frame);
   engine::Object* FindCar();
   uint32_t SolidMask() const;
   // Fills room_ (free distance ahead in each lane) and, every few frames, pickup_.
@@ -43,6 +50,9 @@ class Autopilot : public engine::InputSource {
 
   engine::World& world_;
   engine::InputSource* inner_;
+  AutopilotScreens& screens_;
+  bool driving_ = false;
+  long driveStart_ = 0;
   engine::Ref<engine::Object> car_;
   bool pressed_ = false;
   bool lifted_ = false;    // the finger is up, to go back to the middle or to slow down

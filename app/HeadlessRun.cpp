@@ -1,15 +1,14 @@
 #include "app/HeadlessRun.h"
 
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
 
 #include "app/Autopilot.h"
 #include "app/Session.h"
+#include "app/TraceFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScriptInput.h"
-#include "engine/core/Trace.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 
@@ -62,14 +61,8 @@ int RunHeadless(const Options& options) {
     std::cerr << "dashpile: bad input script: " << e.what() << "\n";
     return 2;
   }
-  std::ofstream trace;
-  if (!options.trace.empty()) {
-    trace.open(options.trace, std::ios::trunc);
-    if (!trace) {
-      std::cerr << "dashpile: cannot write the trace file '" << options.trace << "'\n";
-      return 2;
-    }
-  }
+  TraceFile trace;
+  if (!trace.Open(options, false)) return 2;
 
   std::unique_ptr<Session> session = Session::Start(options);
   if (!session) return 1;
@@ -82,18 +75,10 @@ int RunHeadless(const Options& options) {
   for (long frame = 0; frame < options.frames; ++frame) {
     world.Frame(options.frameTime);
     if (!pictures.AfterFrame(world, frame)) return 1;
-    if (trace.is_open() && frame % options.traceEvery == 0)
-      trace << engine::TraceLine(world).dump() << "\n";
+    trace.AfterFrame(world, frame);
   }
   world.SetInputSource(nullptr);
-  if (trace.is_open()) {
-    trace.flush();
-    if (!trace) {
-      std::cerr << "dashpile: writing the trace file '" << options.trace << "' failed\n";
-      return 1;
-    }
-  }
-  return 0;
+  return trace.Close() ? 0 : 1;
 }
 
 }  // namespace app

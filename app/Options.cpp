@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/core/DeviceClock.h"
 #include "engine/core/Quote.h"
 
 namespace app {
@@ -153,6 +154,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
       ->check(CLI::IsMember({"online", "offline"}));
   cli.add_option("--analytics", o.analytics,
                  "Append analytics and social events to this file (default: beside the store)");
+  cli.add_option("--clock", o.clock,
+                 "Set the device clock at start to EPOCH_SECONDS (since 1970, UTC); it then runs "
+                 "on with the frames")
+      ->check(WholeNumber(engine::DeviceClock::kMinSeconds, engine::DeviceClock::kMaxSeconds));
   cli.add_flag("--scores", o.scores, "Print the best scores of the local leaderboard and exit");
   try {
     cli.parse(argc, argv);

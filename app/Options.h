@@ -37,6 +37,7 @@ struct Options {
   std::string services = "online";  // online, or offline: every platform service unavailable
   std::string analytics;            // event log file; empty = events.jsonl beside the store
   bool scores = false;              // print the best scores and exit
+  long clock = -1;  // the device clock at start, seconds since 1970 (UTC); -1 = the system clock
 };
 
 // "StageManager.levelLength={...}" -> the setting, or nullopt after a message in `error`.

@@ -6,8 +6,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipCache.h"
 #include "engine/core/ComponentType.h"
-#include "engine/core/SceneLoader.h"
+#include "engine/core/DeviceClock.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/services/ServiceHub.h"
 #include "engine/store/StoreSystem.h"
 
@@ -46,7 +47,8 @@ std::vector<engine::FieldOverride> Overrides(const Options& o) {
     try {
       value = engine::Json::parse(s.valueText);
     } catch (const engine::Json::parse_error&) {
-      throw std::runtime_error(s.origin + ": the value is not JSON (a text needs quotes: '\"...\"')");
+      throw std::runtime_error(s.origin +
+                               ": the value is not JSON (a text needs quotes: '\"...\"')");
     }
     out.push_back({s.type, s.field, std::move(value), s.origin});
   }
@@ -77,6 +79,7 @@ Session::Session(const Options& options) {
   const std::filesystem::path store = engine::StoreOf(world_).Path();
   if (!store.empty()) engine::clipcache::SetFolder(store.parent_path() / "clips");
   world_.GetRandom().Seed(options.seed);
+  if (options.clock >= 0) engine::DeviceClockOf(world_).Set(options.clock);
   world_.GetInput().SetScreenSize(options.width, options.height);
   engine::AudioSystem::Configure(world_, SoundOutput(options));
   world_.FieldOverrides() = Overrides(options);

@@ -1,12 +1,13 @@
 #include "app/WindowedRun.h"
 
 #include <chrono>
-#include <optional>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "app/Autopilot.h"
 #include "app/Session.h"
+#include "app/TraceFile.h"
 #include "engine/platform/FramePacing.h"
 #include "engine/platform/Window.h"
 
@@ -32,6 +33,8 @@ int RunWindowed(const Options& options) {
                  "run with --headless instead\n";
     return 1;
   }
+  TraceFile trace;
+  if (!trace.Open(options, true)) return 2;
   std::unique_ptr<Session> session = Session::Start(options);
   if (!session) return 1;
   engine::World& world = session->World();
@@ -40,17 +43,18 @@ int RunWindowed(const Options& options) {
   world.SetInputSource(autopilot ? static_cast<engine::InputSource*>(&*autopilot) : window.get());
 
   auto last = Clock::now();
-  while (!window->QuitRequested()) {
+  for (long frame = 0; !window->QuitRequested(); ++frame) {
     const auto start = Clock::now();
     const float dt = std::chrono::duration<float>(start - last).count();
     last = start;
     world.Frame(dt);
     window->GetRenderer().Draw(world);
     window->Present();
+    trace.AfterFrame(world, frame);
     Pace(start, world.GetTime().targetFrameRate);
   }
   world.SetInputSource(nullptr);
-  return 0;
+  return trace.Close() ? 0 : 1;
 }
 
 }  // namespace app

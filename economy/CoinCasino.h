@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldList.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "services/RewardPayouts.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ class Text;
 
 namespace game {
 
+class ADManagerForThisGame;
 class Shop;
 
 class CoinCasino : public engine::Component, public CoinPayout {
@@ -29,6 +31,18 @@ class CoinCasino : public engine::Component, public CoinPayout {
   bool IsButtonPressed() const { return getCoin; }
   int GetEarnCoin() const { return pow * winCoin; }
   void EarnCoin() override;
+  // The bonus button: stops the arrow and asks for the rewarded video that pays the bonus.
+  void RequestBonus();
+
+  // The multiplier of the zone under the arrow for `value` (0 at x2's end, 1 at x5's).
+  static int ZoneOf(float value);
+  // Where the arrow points now, in degrees about the screen axis: -80 at x5's end, +80 at x2's.
+  float ArrowAngle() const { return ratio * kSwing - kSwing / 2; }
+  int Multiplier() const { return pow; }
+  bool BonusPaid() const { return showParticle; }
+  bool PayoutRunning() const { return isPayoutRunning; }
+
+  static constexpr float kSwing = 160;  // degrees from one end of the dial to the other
 
   void Start() override;
   void Update() override;
@@ -36,6 +50,10 @@ class CoinCasino : public engine::Component, public CoinPayout {
   static void Fields(engine::FieldList<CoinCasino>& f);
 
  private:
+  Shop* TheShop() const;
+  engine::Routine PayOut();
+
+  engine::Ref<ADManagerForThisGame> adManager;
   float value = 1;
   int pow = 1;
   float ratio = 0;

@@ -9,10 +9,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/store/StoreSystem.h"
 #include "engine/services/DeviceServices.h"
+#include "engine/store/StoreSystem.h"
 #include "riders/CharacterInfo.h"
 #include "riders/RagdollPlayer.h"
+#include "screens/UIManager.h"
 #include "stage/StageManager.h"
 #include "vehicle/CarFollow.h"
 #include "vehicle/vehicleController.h"
@@ -94,6 +95,10 @@ void Shop::GainCurrentGold(int gainGold) {
 void Shop::ApplyCurrentGold() {
   GainGold(currentGold);
   currentGold = 0;
+}
+
+void Shop::OnDestroy() {
+  if (currentGold != 0) ApplyCurrentGold();
 }
 
 // ---------------------------------------------------------------- cars and characters
@@ -211,6 +216,7 @@ void Shop::HandOver(Object& copy, Object* oldCar) {
   if (stageManager) stageManager->ChangeCar(car);
   if (streamingManager) streamingManager->playerCar = car;
   if (carFollow) carFollow->playerCar = &copy;
+  if (uiManager) uiManager->playerCar = car;
 }
 
 void Shop::DressRider(vehicleController& car) {
@@ -271,7 +277,7 @@ void Shop::Fields(engine::FieldList<Shop>& f) {
   f.Add("carsRoot", &Shop::carsRoot);
   f.Add("stageManager", &Shop::stageManager);
   f.Add("streamingManager", &Shop::streamingManager);
-  f.Add("carFollow", &Shop::carFollow);
+  f.Add("carFollow", &Shop::carFollow).Add("uiManager", &Shop::uiManager);
   f.Add("selectedCar", &Shop::selectedCar);
   f.Add("selectedCharacter", &Shop::selectedCharacter);
   f.Add("currentCar", &Shop::currentCar);

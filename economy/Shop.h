@@ -20,6 +20,7 @@ class StageManager;
 class StreamingManager;
 class CarFollow;
 class vehicleController;
+class UIManager;
 
 class Shop : public engine::Component {
  public:
@@ -27,6 +28,7 @@ class Shop : public engine::Component {
   engine::Ref<StageManager> stageManager;
   engine::Ref<StreamingManager> streamingManager;
   engine::Ref<CarFollow> carFollow;
+  engine::Ref<UIManager> uiManager;
   int selectedCar = 0;
   int selectedCharacter = 0;
   engine::Ref<engine::Object> loadingPanel;  // shown while the game waits
@@ -73,6 +75,9 @@ class Shop : public engine::Component {
   int GetCharacterCount() const;
 
   void Awake() override;
+  // The scene ends (a reload that did not go through the restart, or the game closing): the
+  // gold the result screen credited is banked rather than lost.
+  void OnDestroy() override;
 
   static void Fields(engine::FieldList<Shop>& f);
 

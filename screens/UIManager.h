@@ -5,6 +5,7 @@
 // current, starts the run on a tap on the title panel, and offers the operations the panels'
 // buttons call. The stage and the scene switcher change panels only through it.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -14,6 +15,7 @@
 
 namespace engine {
 class AudioClip;
+class Store;
 class Slider;
 class Text;
 }  // namespace engine
@@ -65,6 +67,14 @@ class UIManager : public engine::Component {
   void OnNeedCoin();
   void OnChangeTestStage();
   void StartTestStage();
+  // The phone's back key (Escape on the desktop): pauses a run, resumes from the pause panel,
+  // leaves the coin, garage and gift panels for the panel they were opened from.
+  void Back();
+
+  // The field name of the panel shown ("mainUI", "inGameUI", ...), or "" when none is.
+  std::string SelectedPanelName() const;
+  // Whether `panel` is one of the nine panels and is shown.
+  bool IsShown(const engine::Ref<engine::Object>& panel) const;
 
   // The panel shown before the last switch, or null.
   engine::Object* PreviousUI() const { return exSelectedUI.Get(); }
@@ -72,7 +82,6 @@ class UIManager : public engine::Component {
   bool ResultButtonsShown() const { return isGameEnd; }
   int CurrentView() const { return currentView; }
 
-  void Awake() override;
   void Start() override;
   void Update() override;
 
@@ -86,6 +95,17 @@ class UIManager : public engine::Component {
   bool isGameEnd = false;
   int currentView = 0;
   bool resultOn = false;
+
+  void CheckCrash();
+  void CheckResult();
+  void CheckResultButtons();
+  void ShowHearts();
+  void ShowTexts();
+  void CheckStartTap();
+  void ReadKeys();
+  void LeaveSubPanel();
+  void SetShown(engine::Ref<engine::Object>& obj, bool shown);
+  engine::Store& Store();
 };
 
 }  // namespace game

@@ -11,6 +11,10 @@ python3 scripts/make_game_scene.py
 import copy
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_ui  # noqa: E402  the 2D screens
 
 import make_showroom
 
@@ -709,7 +713,7 @@ def stage(courses, crosses, appear):
               "font": "Digits", "pauseTimerText": "Hud/Countdown",
               "endLine": "EndLine", "endLineEffect": "EndLine/Confetti",
               "polices": ["Police/PoliceA", "Police/PoliceB", "Police/PoliceC"],
-              "tutorialPassenger": "TutorialPassenger"}
+              "tutorialPassenger": "TutorialPassenger", "uiManager": "UI"}
     kids = [obj("ForwardPivot", position=(0, 0, 170)), obj("BehindPivot", position=(0, 0, -30))]
     kids += courses + crosses + spawners
     return obj("Stage", [fields, {"type": "AudioSource", "playOnAwake": False}], kids)
@@ -741,8 +745,44 @@ def hud():
                [obj("Countdown", [{"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
                                    "pivot": [0.5, 0.5], "sizeDelta": [300, 260], "anchoredPosition": [0, 120]},
                                   {"type": "Text", "text": "3", "fontSize": 200, "color": [1, 1, 1, 1],
-                                   "alignment": "MiddleCenter", "bold": True, "font": "Digits"}],
+                                   "alignment": "MiddleCenter", "bold": True, "font": "Digits",
+                                   "outlineWidth": 6, "outlineColor": [0.08, 0.1, 0.17, 1]}],
                     active=False)])
+
+
+# The economy's scene data. A run pays some 20 coins on the road and its score at the result,
+# 50-300 gold in all: the first step of an upgrade takes a run or two, the last one (550 gold)
+# several, and a whole upgrade (3250 gold) a few dozen runs.
+UPGRADE_BASE_PRICES = [100, 100, 100]
+UPGRADE_ADD_PRICES = [50, 50, 50]
+UPGRADE_MAX = [10, 10, 10]
+# Gold for 20 minutes or more away; the offer's headline doubles it.
+OFFLINE_GOLD = 50
+
+
+def economy(wiring=None):
+    """The upgrade manager and offline gold with its time stamp, always on. Their buttons,
+    labels and panels belong to the UI (scripts/make_ui.py); `wiring` gives those reference
+    fields by component type and field name, e.g. {"LevelUpManager": {"levelUpButtons": [...]},
+    "OfflineGold": {"offlineUI": "...", "goldText": "...", "originalGoldButton": "..."}}."""
+    wiring = wiring or {}
+    upgrades = dict({"type": "LevelUpManager", "levelUpBasePrices": UPGRADE_BASE_PRICES,
+                     "levelUpAddPrices": UPGRADE_ADD_PRICES, "levelUpMax": UPGRADE_MAX, "shop": "Shop"},
+                    **wiring.get("LevelUpManager", {}))
+    offline = dict({"type": "OfflineGold", "timeStamp": "Economy/OfflineGold", "earnGold": OFFLINE_GOLD,
+                    "shop": "Shop"}, **wiring.get("OfflineGold", {}))
+    return obj("Economy", None, [obj("Upgrades", [upgrades]),
+                                 obj("OfflineGold", [{"type": "TimeStamp", "unit": 1}, offline])])
+
+
+def wire(objects, wiring):
+    """Merges the UI's references into the components they belong to ({object path: fields})."""
+    for path, fields in wiring.items():
+        names, node = path.split("/"), {"children": objects}
+        for name in names:
+            node = next(o for o in node["children"] if o.get("name") == name)
+        comp = next(c for c in node["components"] if c["type"] == fields["type"])
+        comp.update({k: v for k, v in fields.items() if k != "type"})
 
 
 def scene():
@@ -762,13 +802,14 @@ def scene():
         # The player's car models; the shop builds the chosen one at the start line.
         {"include": "../objects/cars.json", "position": [0, 0, start_z]},
         obj("Shop", [{"type": "Shop", "carsRoot": "Cars", "stageManager": "Stage",
-                      "streamingManager": "Streaming", "carFollow": "CameraRig"}]),
+                      "streamingManager": "Streaming", "carFollow": "CameraRig", "uiManager": "UI"}]),
         dict(passenger_item("TutorialPassenger"), position=[2, 0, start_z + 14], rotation=[0, 180, 0]),
         obj("Police", None, [police("PoliceA", -10.6, start_z - 6, 0), police("PoliceB", 10.6, start_z + 4, 180),
                              police("PoliceC", -10.6, start_z + 10, 0)]),
         obj("CameraRig", [{"type": "CarFollow", "distance": 4, "forwardVector": [0, 0, 1], "addPos": [0, 0, 0],
                            "smoothFollow": "Views/MainCamera", "passengerAddPos": [0, 0.6, 1.2]}]),
-        obj("Views", [{"type": "CameraViewSwitch", "gameViews": ["Views/MainCamera", "Views/ChaseCamera"]}], [
+        # The UI manager keeps one of the views on and remembers the choice.
+        obj("Views", None, [
             obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 420},
                                {"type": "SmoothFollow", "distance": 12, "height": 7, "rotationDamping": 2.5,
                                 "heightDamping": 3}, {"type": "AudioListener"}], position=(0, 7, start_z - 12)),
@@ -778,8 +819,14 @@ def scene():
                                  "FieldOfViewEffect": 0.45}, {"type": "AudioListener"}],
                 position=(0, 3, start_z - 7), active=False)]),
         hud(),
+        economy(),
+        # The ad adapters and manager, the reminders, the social and review wrappers.
+        {"include": "../objects/services.json"},
     ]
+    objects.insert(len(objects) - 1, make_ui.panels())
+    objects[0]["components"][0].update(make_ui.stage_fields())
     objects += make_showroom.objects()
+    wire(objects, make_ui.wiring())
     return {
         "name": "GameScene",
         "//": "Written by scripts/make_game_scene.py: edit the script, not this file.",
@@ -796,7 +843,7 @@ def scene():
                 "SaveMe": {"synth": "jingle", "seconds": 0.6, "frequency": 523, "notes": [0, 4, 7, 12]},
                 "Success": {"synth": "jingle", "seconds": 0.8, "frequency": 440, "notes": [0, 4, 7, 12, 16]},
                 "TrafficHorn": {"synth": "engine", "seconds": 0.35, "frequency": 220, "volume": 0.5},
-                **make_showroom.clips()},
+                **make_ui.clips(), **make_showroom.clips()},
         },
         "objects": objects,
     }
@@ -804,6 +851,8 @@ def scene():
 
 def main():
     write(os.path.join(SCENES, "GameScene.json"), scene())
+    for line in make_ui.unwired():
+        print("not wired yet:", line)
 
 
 if __name__ == "__main__":

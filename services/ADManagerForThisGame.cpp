@@ -10,6 +10,9 @@ namespace game {
 void ADManagerForThisGame::Fields(engine::FieldList<ADManagerForThisGame>& f) {
   AddFields(f);
   f.Add("freeWinGiftButton", &ADManagerForThisGame::freeWinGiftButton);
+  f.Method("RequestOpenGift", &ADManagerForThisGame::RequestOpenGift)
+      .Method("RequestUnlockClearPrize", &ADManagerForThisGame::RequestUnlockClearPrize)
+      .Method("RequestBonusCoin", &ADManagerForThisGame::RequestBonusCoin);
 }
 
 const char* ADManagerForThisGame::RewardTypeName(int index) {

@@ -22,6 +22,13 @@ class ADManagerForThisGame : public ADManager {
 
   engine::Ref<engine::Object> freeWinGiftButton;  // the gift screen's open-by-video button
 
+  // The requests of the screens' buttons, for scene wiring (a wired call takes no argument).
+  void RequestOpenGift() { RequestReward(static_cast<int>(RewardType::OPEN_GIFT)); }
+  void RequestUnlockClearPrize() {
+    RequestReward(static_cast<int>(RewardType::UNLOCK_CLEAR_PRIZE));
+  }
+  void RequestBonusCoin() { RequestReward(static_cast<int>(RewardType::BONUS_COIN)); }
+
   void Update() override;
   void ProcessThisGamesReward() override;
   RewardType CurrentRewardType() const { return rewardType; }

@@ -2,16 +2,23 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "course/Course.h"
+#include "course/CourseObject.h"
+#include "course/NPCCar.h"
 #include "course/ObjectSpawner.h"
 #include "course/StreamingManager.h"
+#include "economy/LevelUpManager.h"
 #include "economy/Shop.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -19,7 +26,15 @@
 #include "engine/render/Screenshot.h"
 #include "engine/store/StoreSystem.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/Layers.h"
+#include "screens/PrizeUI.h"
+#include "screens/UIManager.h"
+#include "services/ADManager.h"
+#include "services/GameAnalytics.h"
+#include "services/OrvGoogleReview.h"
+#include "services/PlayerLeaderboard.h"
 #include "vehicle/vehicleController.h"
 
 namespace game {
@@ -38,6 +53,10 @@ constexpr float kFogMaxDensity = 0.005f;
 constexpr double kInterstitialHeadStart = 45;
 constexpr int kFrameRate = 60;
 constexpr float kPauseCountdown = 0.99999f;
+constexpr double kInterstitialGap = 40;
+constexpr int kFirstRating = 4;     // game ends before the first rating step
+constexpr int kRatingGapStep = 10;  // each later gap is this many game ends longer
+constexpr float kSoCloseLife = 2;   // seconds the near-pass text stays
 
 using State = vehicleController::State;
 
@@ -59,25 +78,35 @@ void StageManager::Awake() {
   if (testStage) store.SetInt("Level", level);
   level = static_cast<int>(store.GetInt("Level", 1));
   LevelRatio = RatioOf(level, maxLevel);
+  if (!shop) shop = GetWorld().FindFirst<Shop>();
   auto* streaming = GetWorld().FindFirst<StreamingManager>();
   streamingRoot = streaming ? &streaming->Owner() : nullptr;
   if (font) font->SetPointSampling(true);
-  if (!store.HasKey("BestScore2")) store.SetInt("BestScore2", 0);
+  if (!store.HasKey(kBestScore)) store.SetInt(kBestScore, 0);
+  if (!uiManager) uiManager = GetWorld().FindFirst<UIManager>();
+  if (uiManager && uiManager->saveMeCoinText)
+    uiManager->saveMeCoinText->text = std::to_string(saveMeNeedCoin);
   audio_ = Owner().GetComponent<engine::AudioSource>();
   if (!audio_) {
     audio_ = Owner().AddComponent<engine::AudioSource>();
     audio_->playOnAwake = false;
   }
+  analytics::Initialize(GetWorld());
+  analytics::LevelStart(GetWorld(), level, score);
 }
 
 void StageManager::Start() {
   engine::World& world = GetWorld();
   engine::Random& random = GetRandom();
+  // Objects after the stage in the scene file may not have been there at its creation.
+  if (!shop) shop = world.FindFirst<Shop>();
+  if (!uiManager) uiManager = world.FindFirst<UIManager>();
   isFeverTime = level % 5 == 0;
   exInterstitialime = float(GetTime().realtimeSinceStartup - kInterstitialHeadStart);
   auto& look = engine::RenderSettingsOf(world);
   look.fogDensity = random.Range(0.0f, kFogMaxDensity);
   look.fog = random.Range(0, 10) > 3;
+  leaderboard::SignInLocalUser(*this);
   world.GetTime().targetFrameRate = kFrameRate;
   ChangeCar(world.FindFirst<vehicleController>());
   if (playerCar && BehindPivot) {
@@ -102,10 +131,7 @@ void StageManager::ChangeCar(vehicleController* vehicle) {
 // ---------------------------------------------------------------- difficulty and course
 
 float StageManager::UpgradeRatio(int index) const {
-  // The upgrades' stored levels feed the difficulty once the upgrade manager is in the game;
-  // until then every upgrade counts as not bought.
-  (void)index;
-  return 0;
+  return LevelUpManager::RatioIn(GetWorld(), index);
 }
 
 float StageManager::ClampedRatio() const {
@@ -226,11 +252,11 @@ void StageManager::Update() {
       SpawnCross();
   }
   progress_ = std::min((z + kLevelOrigin) / (levelEnd + kLevelOrigin), 1.0f);
+  if (uiManager && uiManager->levelSlider) uiManager->levelSlider->value = progress_;
   CheckEndLine(z);
   KeepDistanceScore(z);
   RunCountdown();
   ReadKeys();
-  TakeFirstTouch();
 }
 
 void StageManager::CheckEndLine(float z) {
@@ -238,8 +264,11 @@ void StageManager::CheckEndLine(float z) {
   if (isEndless || z <= levelEnd || car.isFinish) return;
   car.isFinish = true;
   if (car.currentState != State::Crash) car.SetState(State::Crash);
-  engine::Store& store = engine::StoreOf(GetWorld());
-  store.SetInt("Level", store.GetInt("Level", 1) + 1);
+  LevelUp();
+  if (!uiManager) return;
+  uiManager->ChangeToResultScene();
+  if (uiManager->stageClear) uiManager->stageClear->SetActive(true);
+  if (uiManager->nextStageButton) uiManager->nextStageButton->SetActive(true);
 }
 
 void StageManager::KeepDistanceScore(float z) {
@@ -269,19 +298,9 @@ void StageManager::ReadKeys() {
   }
 }
 
-// Until the screens are in the game, the first touch starts the run (the main panel's job),
-// and while paused the next touch resumes it (the pause panel's resume control).
-void StageManager::TakeFirstTouch() {
-  if (!GetInput().PointerWentDown()) return;
-  if (pause) {
-    Play();
-    return;
-  }
-  if (playerCar->currentState == State::Ready) BeginGame();
-}
-
-// Without the screens the in-game panel counts as shown while the car runs.
+// A stage without screens (a test set-up) counts as in the game while the car runs.
 bool StageManager::InGame() const {
+  if (uiManager) return uiManager->inGameUI && uiManager->selectedUI == uiManager->inGameUI;
   return playerCar && playerCar->currentState == State::Run;
 }
 
@@ -302,11 +321,16 @@ void StageManager::Pause() {
   pauseTime = kPauseCountdown;
   pause = true;
   pauseEnd = false;
+  if (uiManager) uiManager->SelectUI(uiManager->pauseUI.Get());
 }
 
+// The resume control may be wired to Play alone: the pause panel gives way to the in-game
+// panel here too, so that the run never goes on under the pause panel.
 void StageManager::Play() {
   pause = false;
   if (pauseTimerText) pauseTimerText->Owner().SetActive(true);
+  if (uiManager && uiManager->pauseUI && uiManager->selectedUI == uiManager->pauseUI)
+    uiManager->SelectUI(uiManager->inGameUI.Get());
 }
 
 void StageManager::BeginGame() {
@@ -315,10 +339,148 @@ void StageManager::BeginGame() {
   if (playerCar) playerCar->SetState(State::Run);
 }
 
+// ---------------------------------------------------------------- the end of a run
+
+bool StageManager::GameEnd() {
+  score += distanceScore;
+  distanceScore = 0;
+  engine::World& world = GetWorld();
+  analytics::LevelEnd(world, playerCar && playerCar->isFinish, level, score);
+  RateSchedule();
+  if (googleReview) googleReview->ShowInAppReview();
+  engine::Store& store = engine::StoreOf(world);
+  if (store.GetInt(kBestScore) >= score) return false;
+  store.SetInt(kBestScore, score);
+  leaderboard::ReportScore(*this, std::int64_t(score));
+  return true;
+}
+
+// Game ends 4, 14, 34, 64, ... of the installation are steps of the rating schedule.
+void StageManager::RateSchedule() {
+  engine::Store& store = engine::StoreOf(GetWorld());
+  if (!store.HasKey(kRateDone)) store.SetInt(kRateDone, kFirstRating);
+  const std::int64_t left = store.GetInt(kRateDone) - 1;
+  store.SetInt(kRateDone, left);
+  store.Flush();
+  if (left != 0) return;
+  if (!store.HasKey(kRateShowCount)) store.SetInt(kRateShowCount, 0);
+  const std::int64_t shown = store.GetInt(kRateShowCount) + 1;
+  store.SetInt(kRateShowCount, shown);
+  store.SetInt(kRateDone, shown * kRatingGapStep);
+}
+
+bool StageManager::CanSaveMe() const {
+  if (!playerCar || playerCar->isFinish || saveMeNeedCoin < 0) return false;
+  const State s = playerCar->currentState;
+  if (s != State::Crash && s != State::Explosion && s != State::Dead) return false;
+  return !uiManager || !uiManager->ResultOn();
+}
+
+// A price of -1 means the continue is used up: paying it would hand out gold. A continue after
+// the end line or once the result is up would charge for a run that is over.
+void StageManager::SaveMeCoin() {
+  if (!CanSaveMe()) return;
+  if (!shop || !shop->UseGold(saveMeNeedCoin)) return;
+  SaveMe();
+  ++saveMeCount;
+  saveMeNeedCoin = saveMeCount > 0 ? -1 : saveMeNeedCoin * 2;
+  if (uiManager) uiManager->OnSaveMeCoin(saveMeNeedCoin);
+}
+
+void StageManager::SaveMe() {
+  if (streamingRoot) {
+    engine::World& world = GetWorld();
+    for (NPCCar* car : streamingRoot->GetComponentsInChildren<NPCCar>())
+      world.Destroy(&car->Owner());
+    for (CourseObject* o : streamingRoot->GetComponentsInChildren<CourseObject>()) {
+      bool clear = layers::IsOn(&o->Owner(), layers::NPCCharacter);
+      for (auto& child : o->Owner().Children())
+        clear = clear || layers::IsOn(child.get(), layers::Obstacle);
+      if (clear) world.Destroy(&o->Owner());
+    }
+  }
+  if (playerCar) playerCar->SaveMe();
+  SetTimeScale(1);
+  PlayOneShot(saveMeSuccessSound);
+}
+
+void StageManager::ShowInterstitial() {
+  const double now = GetTime().realtimeSinceStartup;
+  if (now <= double(exInterstitialime) + kInterstitialGap) return;
+  if (!adManager || !adManager->IsInterstitialReady()) return;
+  adManager->ShowInterstitial();
+  exInterstitialime = float(now);
+}
+
+// ---------------------------------------------------------------- between runs
+
 void StageManager::Restart() {
   SetTimeScale(1);
-  if (Shop::shopInstance) Shop::shopInstance->ApplyCurrentGold();
+  if (shop) shop->ApplyCurrentGold();
   GetWorld().LoadScene(GetWorld().SceneName());
+}
+
+void StageManager::NextGame() {
+  if (!playerCar || !playerCar->isFinish) {
+    Restart();
+    return;
+  }
+  PrizeUI* prize =
+      uiManager && uiManager->prizeUI ? uiManager->prizeUI->GetComponent<PrizeUI>() : nullptr;
+  // Without a prize panel there is nothing to show between levels: on to the next one.
+  if (!prize) {
+    Restart();
+    return;
+  }
+  prize->Init();
+  uiManager->SelectUI(uiManager->prizeUI.Get());
+}
+
+void StageManager::LevelUp() {
+  engine::Store& store = engine::StoreOf(GetWorld());
+  store.SetInt("Level", store.GetInt("Level", 1) + 1);
+}
+
+void StageManager::PlaySoClose() {
+  if (!soCloseText) return;
+  engine::Object& original = *soCloseText;
+  engine::Object* copy = GetWorld().Instantiate(original, original.Parent(), true);
+  copy->SetActive(true);
+  if (auto* animator = copy->GetComponent<engine::Animator>()) animator->Play("NearPassAni");
+  GetWorld().Destroy(copy, kSoCloseLife);
+}
+
+void StageManager::MusicOnOff(const std::shared_ptr<engine::AudioClip>& se) {
+  PlayOneShot(se);
+}
+
+std::string StageManager::SharePicturePath() const {
+  const std::filesystem::path store = engine::StoreOf(GetWorld()).Path();
+  const std::filesystem::path dir =
+      store.empty() ? std::filesystem::path(".") : store.parent_path();
+  return (dir / "share.png").string();
+}
+
+void StageManager::ShareGame() {
+  engine::Ref<StageManager> self = this;
+  engine::RequestPicture(GetWorld(), [self](const engine::Picture& picture) {
+    if (self) self->KeepSharePicture(picture);
+  });
+}
+
+void StageManager::KeepSharePicture(const engine::Picture& picture) {
+  shareIMG = picture;
+  imgBytes = engine::EncodePng(picture);
+  imgLength = std::uint32_t(imgBytes.size());
+  if (imgBytes.empty()) return;
+  const std::string path = SharePicturePath();
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(imgBytes.data()), std::streamsize(imgBytes.size()));
+  out.close();
+  if (out)
+    engine::LogLine("Share picture saved to ", path);
+  else
+    engine::LogLine("Could not save the share picture to ", path);
 }
 
 void StageManager::OnApplicationFocus(bool focused) {
@@ -370,6 +532,8 @@ void StageManager::Fields(engine::FieldList<StageManager>& f) {
   f.Add("endLine", &C::endLine).Add("endLineEffect", &C::endLineEffect);
   f.Add("saveMeCount", &C::saveMeCount).Add("polices", &C::polices);
   f.Add("tutorialPassenger", &C::tutorialPassenger).Add("soCloseText", &C::soCloseText);
+  f.Add("uiManager", &C::uiManager).Add("adManager", &C::adManager);
+  f.Add("googleReview", &C::googleReview).Add("shop", &C::shop);
   f.Add("playerCar", &C::playerCar).Add("streamingRoot", &C::streamingRoot);
   f.Add("levelEnd", &C::levelEnd).Add("currentCourseZ", &C::currentCourseZ);
   f.Add("nowCross", &C::nowCross).Add("currentCourse", &C::currentCourse);
@@ -378,6 +542,12 @@ void StageManager::Fields(engine::FieldList<StageManager>& f) {
   f.Add("saveMeNeedCoin", &C::saveMeNeedCoin);
   f.Add("exInterstitialime", &C::exInterstitialime).Add("isFeverTime", &C::isFeverTime);
   f.Method("Pause", &C::Pause).Method("Play", &C::Play).Method("BeginGame", &C::BeginGame);
+  f.Method("SaveMeCoin", &C::SaveMeCoin).Method("Restart", &C::Restart);
+  f.Method("NextGame", &C::NextGame).Method("LevelUp", &C::LevelUp);
+  f.Method("ShowInterstitial", &C::ShowInterstitial).Method("PlaySoClose", &C::PlaySoClose);
+  f.Method("ShareGame", &C::ShareGame).Method("SaveMeFree", &C::SaveMeFree);
+  f.Method("GetFreeCoin", &C::GetFreeCoin).Method("RateGame", &C::RateGame);
+  f.Method("Scoreboard", &C::Scoreboard).Method("ShareGameScreenShot", &C::ShareGameScreenShot);
 }
 
 DASHPILE_COMPONENT(StageManager)

@@ -4,7 +4,10 @@
 // every frame, recomputes the difficulty, lays the road ahead of the car one stretch at a
 // time, keeps the level progress, catches the end line, keeps the distance score and runs the
 // resume countdown after a pause. It owns the stage-wide counters the car, the HUD and the
-// result share; they survive a scene reload.
+// result share; they survive a scene reload. Between runs it closes the score (best score,
+// leaderboard, rating schedule), sells the one continue, asks for interstitials and starts
+// the next run.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +18,7 @@
 #include "engine/core/FieldList.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/Screenshot.h"
 
 namespace engine {
 class AudioClip;
@@ -28,6 +32,10 @@ namespace game {
 class vehicleController;
 class Course;
 class ObjectSpawner;
+class Shop;
+class ADManager;
+class OrvGoogleReview;
+class UIManager;
 
 class StageManager : public engine::Component {
  public:
@@ -63,6 +71,9 @@ class StageManager : public engine::Component {
   std::vector<engine::Ref<engine::Object>> polices;
   engine::Ref<engine::Object> tutorialPassenger;
   engine::Ref<engine::Object> soCloseText;
+  engine::Ref<UIManager> uiManager;  // found in the scene when left empty
+  engine::Ref<ADManager> adManager;
+  engine::Ref<OrvGoogleReview> googleReview;
 
   // --- run time ---
   engine::Ref<vehicleController> playerCar;
@@ -79,6 +90,11 @@ class StageManager : public engine::Component {
   int saveMeNeedCoin = 200;
   float exInterstitialime = -10000;
   bool isFeverTime = false;
+  engine::Ref<Shop> shop;
+  // The share picture: the screen as it was when ShareGame was called, and its PNG bytes.
+  engine::Picture shareIMG;
+  std::vector<std::uint8_t> imgBytes;
+  std::uint32_t imgLength = 0;
 
   // --- operations ---
   void ChangeCar(vehicleController* vehicle);
@@ -88,9 +104,41 @@ class StageManager : public engine::Component {
   void UpdateLevelRatio();
   void SpawnCourse(bool firstTime);
   void SpawnCross();
-  // --- between runs ---
+  // --- the end of a run and between runs ---
+  // Closes the run's score; true when it is a new best (then reported to the leaderboard).
+  bool GameEnd();
+  // The continue for gold: pays, clears the road and revives the car. Once a run.
+  void SaveMeCoin();
+  // Clears the road around the revived car (traffic, obstacles, walkers) and revives it.
+  void SaveMe();
+  // An interstitial at most every 40 s of real time, when one is ready.
+  void ShowInterstitial();
   // Banks the run's gold and reloads the scene: a fresh stage.
   void Restart();
+  // After a crash the same level again; after a clear the prize panel.
+  void NextGame();
+  void LevelUp();
+  void PlaySoClose();
+  void MusicOnOff(const std::shared_ptr<engine::AudioClip>& se);
+  // Takes the picture of the screen after the next drawn frame, keeps it as PNG bytes and
+  // writes it to SharePicturePath().
+  void ShareGame();
+  // The share picture's file: "share.png" beside the save store (the working folder for a
+  // store that lives in memory).
+  std::string SharePicturePath() const;
+  // Keeps `picture` as the share picture and writes it out; what ShareGame does with the frame.
+  void KeepSharePicture(const engine::Picture& picture);
+  // Screen controls that have no effect in this game.
+  void SaveMeFree() {}
+  void GetFreeCoin() {}
+  void RateGame() {}
+  void Scoreboard() {}
+  void ShareGameScreenShot() {}
+
+  // Store keys of the game end.
+  static constexpr const char* kBestScore = "BestScore2";
+  static constexpr const char* kRateDone = "RateDone";
+  static constexpr const char* kRateShowCount = "RateShowCount";
 
   // What the level progress bar shows: min((z + 5000) / (levelEnd + 5000), 1).
   float Progress() const { return progress_; }
@@ -103,6 +151,10 @@ class StageManager : public engine::Component {
   void Start() override;
   void Update() override;
   void OnApplicationFocus(bool focused) override;
+
+  // Whether a paid continue can be taken now: the car crashed short of the end line, this run
+  // has not had its continue, and the result is not up.
+  bool CanSaveMe() const;
 
   static void Fields(engine::FieldList<StageManager>& f);
   // Course data that could leave a level without a road is refused when the scene loads.
@@ -120,7 +172,7 @@ class StageManager : public engine::Component {
   void RunCountdown();
   void ReadKeys();
   bool InGame() const;
-  void TakeFirstTouch();
+  void RateSchedule();
   void SetTimeScale(float scale);
   void PlayOneShot(const std::shared_ptr<engine::AudioClip>& clip);
 

@@ -3,6 +3,7 @@
 #include "course/Course.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/store/StoreSystem.h"
 #include "stage/StageManager.h"
 
 namespace game {
@@ -31,6 +32,9 @@ nlohmann::json DescribeStage(engine::World& world) {
       {"course", s->currentCourse ? nlohmann::json(s->currentCourse->Owner().Name())
                                   : nlohmann::json(nullptr)},
       {"stretches", s->StretchesLaid()},
+      {"saveMeCount", s->saveMeCount},
+      {"saveMeNeedCoin", s->saveMeNeedCoin},
+      {"bestScore", engine::StoreOf(world).GetInt(StageManager::kBestScore)},
   };
 }
 

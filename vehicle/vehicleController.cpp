@@ -7,6 +7,7 @@
 #include "course/CourseNPC.h"
 #include "course/ItemObject.h"
 #include "course/NPCCar.h"
+#include "economy/LevelUpManager.h"
 #include "economy/Shop.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentType.h"
@@ -454,9 +455,7 @@ void vehicleController::ReleaseJoints() {
 }
 
 float vehicleController::RiderUpgradeRatio() const {
-  // Upgrade 2 strengthens the fling; the upgrades come with the upgrade manager, and until it
-  // is in the game no upgrade is bought.
-  return 0;
+  return LevelUpManager::RatioIn(GetWorld(), LevelUpManager::ENERGY);
 }
 
 void vehicleController::FlingRiders() {

@@ -216,7 +216,7 @@ class vehicleController : public engine::Component {
   void ReleaseJoints();
   void FlingRiders();
   void UpdateRank();
-  // What a crash pays of upgrade 2 (0 until the upgrades are in the game).
+  // How far upgrade 2 strengthens the fling of a crash, 0 to 1.
   float RiderUpgradeRatio() const;
   void PlaceTopRider();
   void PayForRider();

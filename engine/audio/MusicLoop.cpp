@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/store/StoreSystem.h"
 
 namespace engine {
 
@@ -19,7 +20,11 @@ void MusicLoop::Awake() {
 
 void MusicLoop::OnEnable() {
   // The source may wake after this component; the music starts in its first frame.
-  if (playOnAwake && clip) on_ = true;
+  bool want = playOnAwake;
+  if (!storeKey.empty() && StoreOf(GetWorld()).HasKey(storeKey))
+    want = StoreOf(GetWorld()).GetInt(storeKey) != 0;
+  on_ = want && clip;
+  ShowSigns();
 }
 
 void MusicLoop::OnDisable() {
@@ -35,7 +40,18 @@ void MusicLoop::Play() {
     return;
   }
   on_ = true;
+  Remember();
   StartSource();
+}
+
+void MusicLoop::Remember() const {
+  if (!storeKey.empty()) StoreOf(GetWorld()).SetInt(storeKey, on_ ? 1 : 0);
+  ShowSigns();
+}
+
+void MusicLoop::ShowSigns() const {
+  if (Object* on = onSign.Get(); on && on->ActiveSelf() != on_) on->SetActive(on_);
+  if (Object* off = offSign.Get(); off && off->ActiveSelf() == on_) off->SetActive(!on_);
 }
 
 void MusicLoop::StartSource() {
@@ -48,6 +64,7 @@ void MusicLoop::StartSource() {
 
 void MusicLoop::Stop() {
   on_ = false;
+  Remember();
 }
 
 void MusicLoop::SetOn(bool on) {
@@ -73,7 +90,8 @@ void MusicLoop::Fields(FieldList<MusicLoop>& f) {
   f.Add("clip", &MusicLoop::clip);
   f.Add("volume", &MusicLoop::volume, Between(0, 1));
   f.Add("fadeSeconds", &MusicLoop::fadeSeconds, AtLeast(0));
-  f.Add("playOnAwake", &MusicLoop::playOnAwake);
+  f.Add("playOnAwake", &MusicLoop::playOnAwake).Add("storeKey", &MusicLoop::storeKey);
+  f.Add("onSign", &MusicLoop::onSign).Add("offSign", &MusicLoop::offSign);
   f.Method("Play", &MusicLoop::Play);
   f.Method("Stop", &MusicLoop::Stop);
   f.Method("Toggle", &MusicLoop::Toggle);

@@ -60,6 +60,11 @@ class Input {
   void SetCovered(bool covered) { covered_ = covered; }
   // Focus changes since the last call, in order; the world hands them to the components.
   std::vector<bool> TakeFocusChanges();
+  // Moves the device's clock (engine/core/DeviceClock) by `seconds`, as if the game had spent
+  // that long in the background (negative: a clock set back).
+  void AdvanceClock(double seconds) { clockAdvance_ += seconds; }
+  // Seconds the sources have moved the clock since the world began.
+  double ClockAdvance() const { return clockAdvance_; }
 
  private:
   struct KeyState {
@@ -72,6 +77,7 @@ class Input {
   int width_ = 540, height_ = 960;
   std::array<KeyState, static_cast<size_t>(Key::Count)> keys_{};
   std::vector<bool> focusChanges_;
+  double clockAdvance_ = 0;
 };
 
 // Something that feeds the input at the start of a frame.

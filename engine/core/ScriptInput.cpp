@@ -23,6 +23,20 @@ bool ReadNumber(std::istringstream& in, float& out, std::string& word) {
   }
 }
 
+// "+SECONDS" or "-SECONDS": a sign, then a finite number of at most kMaxClockStep.
+bool ReadClockStep(std::istringstream& in, double& out, std::string& word) {
+  word.clear();
+  if (!(in >> word) || (word[0] != '+' && word[0] != '-')) return false;
+  try {
+    size_t used = 0;
+    out = std::stod(word, &used);
+    return used == word.size() && std::isfinite(out) &&
+           std::fabs(out) <= ScriptInput::kMaxClockStep;
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace
 
 ScriptInput ScriptInput::Parse(const std::string& text, const std::string& sourceName) {
@@ -74,8 +88,14 @@ ScriptInput ScriptInput::Parse(const std::string& text, const std::string& sourc
         e.kind = Event::Kind::FocusGained;
       else
         fail("'focus' must be followed by 'lost' or 'gained'");
+    } else if (verb == "clock") {
+      e.kind = Event::Kind::Clock;
+      std::string word;
+      if (!ReadClockStep(in, e.seconds, word))
+        fail("'clock' needs seconds with a sign, like +1200 or -60 (at most a hundred years)" +
+             (word.empty() ? std::string() : ", found " + Quote(word)));
     } else {
-      fail("unknown event " + Quote(verb) + " (down, move, up, keydown, keyup, focus)");
+      fail("unknown event " + Quote(verb) + " (down, move, up, keydown, keyup, focus, clock)");
     }
     std::string extra;
     if (in >> extra) fail("unexpected " + Quote(extra) + " at the end of the line");
@@ -117,6 +137,9 @@ void ScriptInput::Feed(long frame, Input& input) {
         break;
       case Event::Kind::FocusGained:
         input.ChangeFocus(true);
+        break;
+      case Event::Kind::Clock:
+        input.AdvanceClock(e.seconds);
         break;
     }
   }

@@ -6,6 +6,8 @@
 //   FRAME up
 //   FRAME keydown NAME / FRAME keyup NAME     (space, return, escape, v)
 //   FRAME focus lost / FRAME focus gained
+//   FRAME clock +SECONDS   the device clock moves forward (as if the game had been in the
+//                          background that long); -SECONDS sets it back
 // Frames count from 0; events apply at the start of their frame, in file order.
 #include <map>
 #include <stdexcept>
@@ -24,10 +26,14 @@ class ScriptError : public std::runtime_error {
 class ScriptInput : public InputSource {
  public:
   struct Event {
-    enum class Kind { Down, Move, Up, KeyDown, KeyUp, FocusLost, FocusGained } kind;
+    enum class Kind { Down, Move, Up, KeyDown, KeyUp, FocusLost, FocusGained, Clock } kind;
     Vec2 position{0, 0};
     Key key = Key::Space;
+    double seconds = 0;  // Clock
   };
+
+  // How far one clock line may move the clock: a hundred years.
+  static constexpr double kMaxClockStep = 100 * 365.25 * 86400;
 
   // Throws ScriptError naming the source and the line number of the first bad line.
   static ScriptInput Parse(const std::string& text, const std::string& sourceName = "input");

@@ -1,19 +1,28 @@
 #include "engine/render/OverlayPass.h"
 
+#include <cmath>
+
 #include "engine/render/Shaders.h"
 
 namespace engine {
 
 namespace {
 
-// position 2, uv 2, local 2, colour 4, style 2 (textured, radial fill)
-constexpr int kFloatsPerVertex = 12;
+// position 2, uv 2, local 2, colour 4, style 4 (textured, radial fill, shape, line width),
+// rect 3 (width, height, corner radius)
+constexpr int kFloatsPerVertex = 17;
 
-void PushVertex(std::vector<float>& v, const OverlayQuad& q, float fx, float fy) {
+void PushVertex(std::vector<float>& v, const OverlayQuad& q, float fx, float fy, float c, float s) {
   float x = Lerp(q.min.x, q.max.x, fx), y = Lerp(q.min.y, q.max.y, fy);
+  if (q.angle != 0) {
+    const float dx = x - q.pivot.x, dy = y - q.pivot.y;
+    x = q.pivot.x + c * dx - s * dy;
+    y = q.pivot.y + s * dx + c * dy;
+  }
   float u = Lerp(q.uvMin.x, q.uvMax.x, fx), w = Lerp(q.uvMin.y, q.uvMax.y, fy);
   v.insert(v.end(), {x, y, u, w, fx, fy, q.color.r, q.color.g, q.color.b, q.color.a,
-                     q.textured ? 1.0f : 0.0f, q.radialFill});
+                     q.textured ? 1.0f : 0.0f, q.radialFill, float(q.shape), q.lineWidth,
+                     q.max.x - q.min.x, q.max.y - q.min.y, q.cornerRadius});
 }
 
 }  // namespace
@@ -31,9 +40,9 @@ bool OverlayPass::Init(std::string& error) {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   const GLsizei stride = kFloatsPerVertex * sizeof(float);
-  const int sizes[] = {2, 2, 2, 4, 2};
+  const int sizes[] = {2, 2, 2, 4, 4, 3};
   size_t offset = 0;
-  for (GLuint i = 0; i < 5; ++i) {
+  for (GLuint i = 0; i < 6; ++i) {
     glEnableVertexAttribArray(i);
     glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offset * sizeof(float)));
@@ -82,12 +91,9 @@ int OverlayPass::Draw(const Overlay2D& overlay, Vec2 screen) {
   vertices_.reserve(overlay.quads.size() * 6 * kFloatsPerVertex);
   for (const OverlayQuad& q : overlay.quads) {
     if (q.color.a <= 0 || q.radialFill <= 0) continue;
-    PushVertex(vertices_, q, 0, 0);
-    PushVertex(vertices_, q, 1, 0);
-    PushVertex(vertices_, q, 1, 1);
-    PushVertex(vertices_, q, 0, 0);
-    PushVertex(vertices_, q, 1, 1);
-    PushVertex(vertices_, q, 0, 1);
+    const float c = q.angle != 0 ? std::cos(q.angle) : 1, s = q.angle != 0 ? std::sin(q.angle) : 0;
+    static constexpr float kCorners[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+    for (const auto& corner : kCorners) PushVertex(vertices_, q, corner[0], corner[1], c, s);
   }
   if (vertices_.empty()) return 0;
   glActiveTexture(GL_TEXTURE0);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/DeviceClock.h"
 #include "engine/core/World.h"
 #include "engine/services/ServiceSettings.h"
 
@@ -111,7 +112,9 @@ class ServiceHub : public WorldSystem {
   long posted_ = 0;
   long frameStarts_ = 0;
   bool drawing_ = false;
-  std::function<WallClockTime()> wallClock_ = [] { return std::chrono::system_clock::now(); };
+  // The engine's clock, so that a set or advanced clock (--clock, the input script) holds here
+  // too.
+  std::function<WallClockTime()> wallClock_ = [this] { return DeviceClockOf(world_).Now(); };
 };
 
 ServiceHub& ServicesOf(World& world);

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentType.h"
 
 namespace engine {
@@ -13,7 +14,14 @@ Color Button::Tint() const {
 
 void Button::Click() {
   // A greyed-out button stays silent whoever asks.
-  if (IsInteractive()) onClick.Invoke();
+  if (!IsInteractive()) return;
+  if (clickSound)
+    for (Object* o = &Owner(); o; o = o->Parent())
+      if (AudioSource* source = o->GetComponent<AudioSource>()) {
+        source->PlayOneShot(clickSound);
+        break;
+      }
+  onClick.Invoke();
 }
 
 void Button::OnPointerUp(Vec2, bool over) {

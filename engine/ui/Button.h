@@ -1,6 +1,12 @@
 #pragma once
 // A control that calls `onClick` when a press that began on it is released over it. Images
-// on the button's own object are tinted by its state.
+// on the button's own object and on its direct children (a face over a shadow, an icon) are
+// tinted by its state. A click plays `clickSound` (when set)
+// once on the nearest audio source on the button's object or above it, such as one on the
+// canvas that every button of a screen shares.
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Event.h"
 #include "engine/core/FieldList.h"
 #include "engine/ui/UiControl.h"
@@ -13,6 +19,7 @@ class Button : public UiControl {
   Color normalColor{1, 1, 1, 1};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  std::shared_ptr<AudioClip> clickSound;
 
   // The multiplier for its images' colours now.
   Color Tint() const;
@@ -22,7 +29,7 @@ class Button : public UiControl {
   static void Fields(FieldList<Button>& f) {
     f.Add("interactable", &Button::interactable).Add("onClick", &Button::onClick);
     f.Add("normalColor", &Button::normalColor).Add("pressedColor", &Button::pressedColor);
-    f.Add("disabledColor", &Button::disabledColor);
+    f.Add("disabledColor", &Button::disabledColor).Add("clickSound", &Button::clickSound);
     f.Method("Click", &Button::Click);
   }
 

@@ -19,7 +19,10 @@ class CanvasList : public WorldSystem {
 
   // A canvas woke or is going: gather the list again before its next use.
   void MarkChanged() { changed_ = true; }
-  void SceneUnloading() override { all_.clear(); changed_ = true; }
+  void SceneUnloading() override {
+    all_.clear();
+    changed_ = true;
+  }
   // The canvases that are active and enabled, in scene order.
   std::vector<Canvas*> Active();
 

@@ -8,7 +8,7 @@ UiControl* HitTestUi(World& world, Vec2 point) {
   const std::vector<UiNode> nodes = CollectUi(world, ScreenSizeOf(world));
   // Drawn last is on top.
   for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
-    if (!node->frame.Screen().Contains(point)) continue;
+    if (!node->frame.Contains(point)) continue;
     const auto controls = node->object->GetComponents<UiControl>();
     for (auto c = controls.rbegin(); c != controls.rend(); ++c)
       if ((*c)->IsInteractive()) return *c;
@@ -40,7 +40,9 @@ void EventSystem::FrameStart() {
   }
   if (in.RawPointerWentUp() || !in.RawPointerHeld()) {
     if (UiControl* c = pressed_.Get()) {
-      const bool over = c->IsActiveAndEnabled() && ScreenRectOf(c->Owner()).Contains(point);
+      bool onCanvas = false;
+      const UiFrame frame = FrameOf(c->Owner(), ScreenSizeOf(world_), &onCanvas);
+      const bool over = c->IsActiveAndEnabled() && onCanvas && frame.Contains(point);
       c->EndPress(point, over);
     }
     pressed_ = nullptr;

@@ -1,10 +1,14 @@
 #pragma once
-// A flat coloured rectangle filling its object's rect. A filled image shows only part of
-// it: a sweep clockwise from 12 o'clock through `fillAmount` of a turn (radial), or a share
-// of its width from the left (horizontal) or of its height from the bottom (vertical).
+// A flat coloured shape filling its object's rect: a rectangle (with rounded corners of
+// `cornerRadius`), a disc or ellipse, or an icon shape (heart, star, a triangle pointing up
+// that turns into an arrow). With `lineWidth` above 0 only an outline that wide is drawn. A
+// filled image shows only part of it: a sweep clockwise from 12 o'clock through `fillAmount`
+// of a turn (radial), or a share of its width from the left (horizontal) or of its height from
+// the bottom (vertical). Lengths are in reference units.
 #include "engine/core/FieldList.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/Overlay2D.h"
 #include "engine/ui/UiEnumField.h"
 
 namespace engine {
@@ -24,6 +28,13 @@ struct EnumNames<FillMethod> {
 };
 template <>
 struct FieldTraits<FillMethod> : NamedEnumTraits<FillMethod> {};
+template <>
+struct EnumNames<QuadShape> {
+  static constexpr std::array<std::string_view, 5> kNames{"Rect", "Ellipse", "Heart", "Star",
+                                                          "Triangle"};
+};
+template <>
+struct FieldTraits<QuadShape> : NamedEnumTraits<QuadShape> {};
 
 class Image : public Component {
  public:
@@ -31,12 +42,18 @@ class Image : public Component {
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Radial360;
   float fillAmount = 1;  // 0..1, used when filled
+  QuadShape shape = QuadShape::Rect;
+  float cornerRadius = 0;
+  float lineWidth = 0;
 
   // "type" names the component in scene files, so the image type is "imageType" there.
   static void Fields(FieldList<Image>& f) {
     f.Add("color", &Image::color).Add("imageType", &Image::type);
     f.Add("fillMethod", &Image::fillMethod);
     f.Add("fillAmount", &Image::fillAmount);
+    f.Add("shape", &Image::shape);
+    f.Add("cornerRadius", &Image::cornerRadius, AtLeast(0));
+    f.Add("lineWidth", &Image::lineWidth, AtLeast(0));
   }
 };
 

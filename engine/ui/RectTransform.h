@@ -3,8 +3,9 @@
 // anchors are fractions of the parent rect; where they coincide the object has the fixed size
 // `sizeDelta`, where they differ it stretches with the parent and `sizeDelta` is added to the
 // stretched size. `anchoredPosition` moves the pivot away from the anchor point it would sit
-// on. The object's local scale (x, y) scales it and its subtree about the pivot; its position
-// and rotation play no part (UI objects are not turned).
+// on. The object's local scale (x, y) scales it and its subtree about the pivot, and its turn
+// about the screen axis (z) turns them about the pivot (a dial's needle); its position plays
+// no part. Sliders and scroll bars are meant to lie unturned.
 #include "engine/core/FieldList.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"

@@ -1,7 +1,9 @@
 #pragma once
 // A UI text: drawn in its object's rect, wrapped at word boundaries when `wrap` is on (a
 // word longer than the rect is broken where it must), overflowing the rect at the bottom or
-// top when it has more lines than fit. "\n" starts a new line. UTF-8.
+// top when it has more lines than fit. "\n" starts a new line. UTF-8. For text over a busy
+// picture an outline (`outlineWidth` reference units round every glyph) and a drop shadow
+// (`shadowColor` at `shadowOffset`) are drawn under the glyphs; both fade with the text's alpha.
 #include <memory>
 #include <string>
 
@@ -25,6 +27,10 @@ class Text : public Component {
   // None: Font::Default(). Point sampling follows the fonts drawn in a frame (all glyphs share
   // one atlas), so a switch made on a scene font reaches only the texts that name it.
   std::shared_ptr<Font> font;
+  float outlineWidth = 0;  // 0: no outline
+  Color outlineColor{0, 0, 0, 1};
+  Color shadowColor{0, 0, 0, 0};  // alpha 0: no shadow
+  Vec2 shadowOffset{0, -3};
 
   // The font it draws with (null when not even the default font could be read).
   Font* DrawFont() const;
@@ -33,6 +39,8 @@ class Text : public Component {
     f.Add("text", &Text::text).Add("fontSize", &Text::fontSize).Add("color", &Text::color);
     f.Add("alignment", &Text::alignment).Add("bold", &Text::bold).Add("wrap", &Text::wrap);
     f.Add("lineSpacing", &Text::lineSpacing).Add("font", &Text::font);
+    f.Add("outlineWidth", &Text::outlineWidth, AtLeast(0)).Add("outlineColor", &Text::outlineColor);
+    f.Add("shadowColor", &Text::shadowColor).Add("shadowOffset", &Text::shadowOffset);
   }
 };
 

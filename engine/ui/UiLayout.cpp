@@ -1,6 +1,7 @@
 #include "engine/ui/UiLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
@@ -9,12 +10,40 @@
 
 namespace engine {
 
+namespace {
+
+Vec2 Turn(Vec2 v, float angle) {
+  if (angle == 0) return v;
+  const float c = std::cos(angle), s = std::sin(angle);
+  return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+
+}  // namespace
+
+Vec2 UiFrame::ToScreen(Vec2 p) const {
+  return origin + Turn(scale * p, angle);
+}
+
+UiRect UiFrame::Screen() const {
+  if (angle == 0) return {ToScreen(local.min), ToScreen(local.max)};
+  const Vec2 a = ToScreen(local.min), b = ToScreen(local.max);
+  const Vec2 c = ToScreen({local.min.x, local.max.y}), d = ToScreen({local.max.x, local.min.y});
+  return {glm::min(glm::min(a, b), glm::min(c, d)), glm::max(glm::max(a, b), glm::max(c, d))};
+}
+
+bool UiFrame::Contains(Vec2 p) const {
+  const UiRect r = Unturned();
+  const Vec2 q = origin + Turn(p - origin, -angle);
+  return UiRect{glm::min(r.min, r.max), glm::max(r.min, r.max)}.Contains(q);
+}
+
 UiFrame CanvasFrame(const Canvas& canvas, Vec2 screenSize) {
   const float scale = canvas.ScaleFactor(screenSize);
   return {{0, 0}, {scale, scale}, canvas.ReferenceRect(screenSize)};
 }
 
-UiFrame ChildFrame(const UiFrame& parent, const RectTransform& child, Vec2 localScale) {
+UiFrame ChildFrame(const UiFrame& parent, const RectTransform& child, Vec2 localScale,
+                   float localAngle) {
   const Vec2 parentSize = parent.local.Size();
   const Vec2 anchorLo = parent.local.min + parentSize * child.anchorMin;
   const Vec2 anchorHi = parent.local.min + parentSize * child.anchorMax;
@@ -23,6 +52,7 @@ UiFrame ChildFrame(const UiFrame& parent, const RectTransform& child, Vec2 local
   UiFrame f;
   f.origin = parent.ToScreen(pivotAt);
   f.scale = parent.scale * localScale;
+  f.angle = parent.angle + localAngle;
   f.local = {-size * child.pivot, size * (Vec2(1, 1) - child.pivot)};
   return f;
 }
@@ -33,9 +63,17 @@ Vec2 Scale2(const Object& obj) {
   return {obj.LocalScale().x, obj.LocalScale().y};
 }
 
+// The turn about the screen axis: where the object's own x axis points.
+float AngleZ(const Object& obj) {
+  const Quat q = obj.LocalRotation();
+  if (q.x == 0 && q.y == 0 && q.z == 0) return 0;
+  const Vec3 x = q * Vec3(1, 0, 0);
+  return std::atan2(x.y, x.x);
+}
+
 UiFrame FrameInside(const UiFrame& parent, const Object& obj) {
   const RectTransform* rt = obj.GetComponent<RectTransform>();
-  return rt ? ChildFrame(parent, *rt, Scale2(obj)) : parent;
+  return rt ? ChildFrame(parent, *rt, Scale2(obj), AngleZ(obj)) : parent;
 }
 
 void CollectTree(Object& obj, const Canvas& canvas, const UiFrame& parentFrame,

@@ -15,19 +15,27 @@ class Canvas;
 class RectTransform;
 
 // An object's own coordinate frame: local units (reference units, before scaling) with the
-// pivot at 0, and where they land on the screen.
+// pivot at 0, and where they land on the screen, turned by `angle` about the pivot.
 struct UiFrame {
   Vec2 origin{0, 0};  // screen pixel of the local origin
   Vec2 scale{1, 1};   // screen pixels per local unit
   UiRect local;       // the object's rect in its own units
+  float angle = 0;    // radians, counter-clockwise on the screen
 
-  Vec2 ToScreen(Vec2 p) const { return origin + scale * p; }
-  UiRect Screen() const { return {ToScreen(local.min), ToScreen(local.max)}; }
+  Vec2 ToScreen(Vec2 p) const;
+  // The rect on the screen as it would lie unturned (what a turned quad is drawn from).
+  UiRect Unturned() const { return {origin + scale * local.min, origin + scale * local.max}; }
+  // The screen-aligned bounds of the (possibly turned) rect.
+  UiRect Screen() const;
+  // Whether a screen point lies on the rect as turned.
+  bool Contains(Vec2 p) const;
 };
 
 UiFrame CanvasFrame(const Canvas& canvas, Vec2 screenSize);
-// The frame of `child` (with its object's local scale) inside its parent's frame.
-UiFrame ChildFrame(const UiFrame& parent, const RectTransform& child, Vec2 localScale);
+// The frame of `child` (with its object's local scale and turn) inside its parent's frame. A
+// turn under a parent scaled unevenly is taken as if the parent's scale were even.
+UiFrame ChildFrame(const UiFrame& parent, const RectTransform& child, Vec2 localScale,
+                   float localAngle = 0);
 // The frame of any object: walks up to its canvas. Objects without a RectTransform share their
 // parent's frame. Nullopt-like: `found` is false when no canvas is above it.
 UiFrame FrameOf(const Object& obj, Vec2 screenSize, bool* found = nullptr);

@@ -1,5 +1,8 @@
 #include "engine/ui/UiOverlay.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -41,13 +44,47 @@ void UiOverlay::Rebuild() {
   FinishTexture(0);
 }
 
+namespace {
+
+// A frame's scale for lengths that must stay round (radii, widths).
+float EvenScale(const UiFrame& frame) {
+  return std::min(std::abs(frame.scale.x), std::abs(frame.scale.y));
+}
+
+void Turn(std::vector<OverlayQuad>& quads, size_t first, const UiFrame& frame) {
+  if (frame.angle == 0) return;
+  for (size_t i = first; i < quads.size(); ++i) {
+    quads[i].angle = frame.angle;
+    quads[i].pivot = frame.origin;
+  }
+}
+
+// The eight directions of a glyph outline.
+constexpr float kOutline[8][2] = {{1, 0},
+                                  {-1, 0},
+                                  {0, 1},
+                                  {0, -1},
+                                  {0.7071f, 0.7071f},
+                                  {-0.7071f, 0.7071f},
+                                  {0.7071f, -0.7071f},
+                                  {-0.7071f, -0.7071f}};
+
+}  // namespace
+
 void UiOverlay::DrawImage(const Image& image, const UiFrame& frame) {
   OverlayQuad q;
-  const UiRect r = Ordered(frame.Screen());
+  const UiRect r = Ordered(frame.Unturned());
   q.min = r.min;
   q.max = r.max;
+  q.angle = frame.angle;
+  q.pivot = frame.origin;
+  q.shape = image.shape;
+  q.cornerRadius = image.cornerRadius * EvenScale(frame);
+  q.lineWidth = image.lineWidth * EvenScale(frame);
   q.color = image.color;
-  if (const Button* button = image.Owner().GetComponent<Button>()) q.color *= button->Tint();
+  const Button* button = image.Owner().GetComponent<Button>();
+  if (!button && image.Owner().Parent()) button = image.Owner().Parent()->GetComponent<Button>();
+  if (button) q.color *= button->Tint();
   if (image.type == ImageType::Filled) {
     const float fill = Clamp01(image.fillAmount);
     if (fill <= 0) return;
@@ -77,7 +114,31 @@ void UiOverlay::DrawText(const Text& text, const UiNode& node) {
   style.lineSpacing = text.lineSpacing;
   style.color = text.color;
   pointSampling_ = pointSampling_ || font->PointSampling();
-  LayOutText(text.text, style, Ordered(node.frame.Screen()), glyphs_, overlay_.quads);
+  std::vector<OverlayQuad>& quads = overlay_.quads;
+  const size_t first = quads.size();
+  LayOutText(text.text, style, Ordered(node.frame.Unturned()), glyphs_, quads);
+  const bool shadow = text.shadowColor.a > 0, outline = text.outlineWidth > 0;
+  if (shadow || outline) {
+    // The effects go under the glyphs: copies of the laid-out glyphs, moved and recoloured.
+    glyphCopy_.assign(quads.begin() + long(first), quads.end());
+    quads.resize(first);
+    const float scale = EvenScale(node.frame);
+    auto copyAt = [&](Vec2 offset, Color color) {
+      color.a *= text.color.a;
+      for (OverlayQuad g : glyphCopy_) {
+        g.min += offset;
+        g.max += offset;
+        g.color = color;
+        quads.push_back(g);
+      }
+    };
+    if (shadow) copyAt(text.shadowOffset * node.frame.scale, text.shadowColor);
+    if (outline)
+      for (const auto& d : kOutline)
+        copyAt(Vec2(d[0], d[1]) * (text.outlineWidth * scale), text.outlineColor);
+    quads.insert(quads.end(), glyphCopy_.begin(), glyphCopy_.end());
+  }
+  Turn(quads, first, node.frame);
 }
 
 void UiOverlay::AddText(std::string_view text, TextStyle style, const UiRect& rect) {

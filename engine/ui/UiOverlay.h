@@ -45,6 +45,7 @@ class UiOverlay : public WorldSystem {
   GlyphAtlas glyphs_;
   bool pointSampling_ = false;
   std::vector<TopLayer> topLayers_;
+  std::vector<OverlayQuad> glyphCopy_;  // scratch for text outlines and shadows
 };
 
 }  // namespace engine

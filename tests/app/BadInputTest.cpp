@@ -144,6 +144,10 @@ const BadInput kCases[] = {
      [] { EXPECT_FALSE(fs::exists(Temp("never.png"))); }},
     {"EmptyStorePath", [] { return Run("--store ''"); }, 2,
      "--store: expected a file path, got an empty one"},
+    {"ClockBefore1970", [] { return Run("--clock -5"); }, 2,
+     "--clock: expected a whole number from 0 to 2147483647, got '-5'"},
+    {"ClockPastTheStampsRange", [] { return Run("--clock 2147483648"); }, 2,
+     "--clock: expected a whole number from 0 to 2147483647, got '2147483648'"},
     // --- store files (the game runs on; the save is kept) ---
     {"StoreOfAnotherProgram",
      [] {

@@ -125,6 +125,29 @@ TEST(RewardRouting, EachTypePaysItsOwnScreenOnceAndAnIndexOutsidePaysNothing) {
   }
 }
 
+TEST(RewardRouting, TheButtonsWiredRequestsAskForTheGiftThePrizeAndTheBonusCoins) {
+  struct Case {
+    const char* method;
+    int type;
+    AdScene::Paid paid;
+  };
+  const Case cases[] = {{"RequestOpenGift", 0, {1, 0, 0, {}, false}},
+                        {"RequestUnlockClearPrize", 1, {0, 1, 0, {}, true}},
+                        {"RequestBonusCoin", 2, {0, 0, 1, {}, true}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    AdScene s;
+    s.manager->isADEnable = false;
+    const engine::MethodInfo* wired =
+        engine::TypeOf<ADManagerForThisGame>().fields.FindMethod(c.method);
+    ASSERT_NE(wired, nullptr) << "a scene button cannot call it";
+    wired->call(*s.manager);
+    EXPECT_EQ(s.manager->rewardIndex, c.type);
+    s.Frame();
+    EXPECT_EQ(s.WhatWasPaid(), c.paid);
+  }
+}
+
 TEST(RewardRouting, RewardTypesAreNamedAndAnIndexOutsideIsNone) {
   const char* names[] = {"OPEN_GIFT", "UNLOCK_CLEAR_PRIZE", "BONUS_COIN",
                          "UPGRADE1",  "UPGRADE2",           "UPGRADE3"};

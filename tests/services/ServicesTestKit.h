@@ -1,14 +1,22 @@
 #pragma once
 // A world with desktop services made for a test (in memory, a known SDK key), a finger that
-// presses and releases between frames, and ways to run frames for a span of real time.
+// presses and releases between frames, and ways to run frames for a span of real time; one
+// whose events go to a file of its own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/ServiceHub.h"
+#include "tests/support/TempDir.h"
 
 namespace servicestest {
 
@@ -69,6 +77,32 @@ struct ServicesWorld {
             static_cast<float>(world.GetInput().ScreenHeight())};
   }
   void TapClose() { Tap(engine::LocalAdNetwork::CloseButtonRect(Screen()).Center()); }
+};
+
+// A world whose analytics and social events go to a fresh file.
+struct EventWorld : ServicesWorld {
+  std::filesystem::path file;
+  explicit EventWorld(const std::string& name, bool offline = false) {
+    file = testsupport::TempDir() / name;
+    std::filesystem::remove(file);
+    engine::ServiceSettings settings;
+    settings.ads.sdkKey = kSdkKey;
+    settings.eventLog = file;
+    settings.offline = offline;
+    engine::ConfigureServices(world, settings);
+  }
+  // The events written so far, each without its time.
+  std::vector<nlohmann::json> Events() const {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+      nlohmann::json e = nlohmann::json::parse(line);
+      EXPECT_TRUE(e.contains("time"));
+      e.erase("time");
+      out.push_back(e);
+    }
+    return out;
+  }
 };
 
 }  // namespace servicestest

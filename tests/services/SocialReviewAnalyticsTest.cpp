@@ -24,32 +24,8 @@
 namespace {
 
 using game::OrvGoogleReview;
+using servicestest::EventWorld;
 using servicestest::ServicesWorld;
-
-// A world whose events go to a fresh file.
-struct EventWorld : ServicesWorld {
-  std::filesystem::path file;
-  explicit EventWorld(const std::string& name, bool offline = false) {
-    file = testsupport::TempDir() / name;
-    std::filesystem::remove(file);
-    engine::ServiceSettings settings;
-    settings.ads.sdkKey = servicestest::kSdkKey;
-    settings.eventLog = file;
-    settings.offline = offline;
-    engine::ConfigureServices(world, settings);
-  }
-  std::vector<nlohmann::json> Events() const {
-    std::vector<nlohmann::json> out;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-      nlohmann::json e = nlohmann::json::parse(line);
-      EXPECT_TRUE(e.contains("time"));
-      e.erase("time");
-      out.push_back(e);
-    }
-    return out;
-  }
-};
 
 TEST(ReviewSchedule, PromptsAtGameEnds4_14_34_64_104OnAFreshStore) {
   ServicesWorld s;

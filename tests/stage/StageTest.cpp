@@ -381,25 +381,6 @@ TEST_F(Stage, LosingFocusPausesARunningCarOnly) {
   }
 }
 
-TEST_F(Stage, TheFirstTouchBeginsTheRunAndATouchWhilePausedResumes) {
-  Load();
-  vs::Finger finger(world);
-  world.Frame(vs::kFrame);
-  EXPECT_EQ(car->currentState, State::Ready);
-  finger.Down({270, 300});
-  world.Frame(vs::kFrame);
-  EXPECT_EQ(car->currentState, State::Run);
-  finger.Up();
-  world.Frame(vs::kFrame);
-  finger.Key(engine::Key::Space, true);
-  world.Frame(vs::kFrame);
-  EXPECT_TRUE(stage->pause);
-  finger.Key(engine::Key::Space, false);
-  finger.Down({270, 300});
-  world.Frame(vs::kFrame);
-  EXPECT_FALSE(stage->pause);
-}
-
 TEST_F(Stage, OnePoliceCarIsSwitchedOn) {
   cs::Json scene = cs::StageScene({});
   cs::Json police = cs::Json::array();

@@ -6,6 +6,7 @@
 #include "AudioTestKit.h"
 #include "engine/audio/MusicLoop.h"
 #include "engine/core/Object.h"
+#include "engine/store/StoreSystem.h"
 
 using audiotest::Frames;
 
@@ -108,6 +109,47 @@ TEST(MusicLoop, PlaysOnAwakeWhenSetAndNotWithoutAClip) {
   Frames(s.world, 1);
   EXPECT_FALSE(s.music->IsOn());
   EXPECT_FALSE(s.music->IsPlaying());
+}
+
+// The player's choice outlives the scene: kept under the store key, it decides at the next
+// load whether the music starts, and the button's two faces show it.
+TEST(MusicLoop, RemembersTheChoiceInTheStoreAndShowsItsSigns) {
+  engine::World world;
+  engine::AudioSystem::Configure(world, {engine::AudioOutput::None, ""});
+  auto build = [&world]() {
+    engine::Object* on = world.CreateObject("On");
+    engine::Object* off = world.CreateObject("Off");
+    engine::Object* o = world.CreateObject("Music");
+    o->SetActive(false);
+    auto* music = o->AddComponent<engine::MusicLoop>();
+    music->clip = audiotest::Tone(0.5f);
+    music->playOnAwake = true;
+    music->storeKey = "Music";
+    music->onSign = on;
+    music->offSign = off;
+    o->SetActive(true);
+    return music;
+  };
+  engine::MusicLoop* music = build();
+  Frames(world, 2);
+  EXPECT_TRUE(music->IsOn()) << "nothing stored yet: it plays on awake";
+  EXPECT_TRUE(world.Find("On")->ActiveSelf());
+  EXPECT_FALSE(world.Find("Off")->ActiveSelf());
+  EXPECT_FALSE(engine::StoreOf(world).HasKey("Music")) << "starting is no choice of the player's";
+  music->Toggle();
+  EXPECT_EQ(engine::StoreOf(world).GetInt("Music", -1), 0);
+  EXPECT_FALSE(world.Find("On")->ActiveSelf());
+  EXPECT_TRUE(world.Find("Off")->ActiveSelf());
+  for (const char* name : {"On", "Off", "Music"}) world.Destroy(world.Find(name));
+  Frames(world, 1);
+  music = build();
+  Frames(world, 2);
+  EXPECT_FALSE(music->IsOn()) << "switched off before: stays off";
+  EXPECT_TRUE(world.Find("Off")->ActiveSelf());
+  music->Toggle();
+  EXPECT_TRUE(music->IsOn());
+  EXPECT_EQ(engine::StoreOf(world).GetInt("Music", -1), 1);
+  EXPECT_TRUE(world.Find("On")->ActiveSelf());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "CoreTestComponents.h"
+#include "engine/core/ComponentType.h"
+#include "engine/core/DeviceClock.h"
 #include "engine/core/ScriptInput.h"
 #include "engine/core/World.h"
 
@@ -65,7 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"1 keydown shift\n", "line 1: unknown key 'shift'"},
                       BadLine{"1 focus maybe\n", "line 1: 'focus' must be followed by"},
                       BadLine{"1 up now\n", "line 1: unexpected 'now'"},
-                      BadLine{"-4 up\n", "line 1: expected a frame number"}));
+                      BadLine{"-4 up\n", "line 1: expected a frame number"},
+                      BadLine{"2 clock 1200\n", "line 1: 'clock' needs seconds with a sign"},
+                      BadLine{"2 clock\n", "line 1: 'clock' needs seconds with a sign"},
+                      BadLine{"2 clock +nan\n", "found '+nan'"},
+                      BadLine{"2 clock +1e10\n", "at most a hundred years"},
+                      BadLine{"2 clock +60s\n", "found '+60s'"}));
 
 TEST(InputScript, FocusChangesReachComponents) {
   auto script = engine::ScriptInput::Parse("1 focus lost\n2 focus gained\n");
@@ -80,6 +87,34 @@ TEST(InputScript, FocusChangesReachComponents) {
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "R.FocusLost"), 1);
   world.Frame(0.01f);
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "R.FocusGained"), 1);
+}
+
+// What the device clock read whenever the focus came back.
+struct ClockAtFocus : engine::Component {
+  std::vector<std::int64_t>* seen = nullptr;
+  void OnApplicationFocus(bool focused) override {
+    if (focused) seen->push_back(engine::DeviceClockOf(GetWorld()).NowSeconds());
+  }
+};
+DASHPILE_COMPONENT(ClockAtFocus)
+
+TEST(InputScript, AClockLineMovesTheDeviceClockBeforeTheFocusChangesOfItsFrame) {
+  auto script = engine::ScriptInput::Parse(
+      "1 focus lost\n2 clock +1500.5\n2 focus gained\n"
+      "3 clock -0.5\n");
+  engine::World world;
+  world.SetInputSource(&script);
+  engine::DeviceClock& clock = engine::DeviceClockOf(world);
+  clock.Set(1000);
+  std::vector<std::int64_t> atFocus;
+  world.CreateObject("W")->AddComponent<ClockAtFocus>()->seen = &atFocus;
+  world.Frame(0);
+  world.Frame(0);
+  EXPECT_EQ(clock.NowSeconds(), 1000);
+  world.Frame(0);
+  EXPECT_EQ(atFocus, std::vector<std::int64_t>{2500});
+  world.Frame(0);
+  EXPECT_EQ(clock.NowSeconds(), 2500) << "a negative step sets the clock back";
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 #include "engine/platform/Window.h"
 #include "engine/services/LocalAdNetwork.h"
 #include "engine/services/ServiceHub.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <thread>
 
-#include "XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"

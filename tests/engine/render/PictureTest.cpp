@@ -192,4 +192,47 @@ TEST_F(OverlayDraw, RadialFillFollowsTheSharedRule) {
   }
 }
 
+// Every shape, hollow or not, turned or not: where the shared rule says a pixel is well inside
+// the drawn colour shows, where it says well outside the 3D view shows through.
+TEST_F(OverlayDraw, ShapesFollowTheSharedRule) {
+  using engine::QuadShape;
+  struct Case {
+    QuadShape shape;
+    float radius, line, angle;
+  };
+  const Case cases[] = {{QuadShape::Rect, 30, 0, 0},   {QuadShape::Rect, 20, 8, 0.6f},
+                        {QuadShape::Ellipse, 0, 0, 0}, {QuadShape::Ellipse, 0, 10, 0},
+                        {QuadShape::Heart, 0, 0, 0},   {QuadShape::Star, 0, 0, 0},
+                        {QuadShape::Star, 0, 4, 0.3f}, {QuadShape::Triangle, 0, 0, 1.5708f}};
+  for (const Case& c : cases) {
+    engine::OverlayQuad q;
+    q.min = {10, 20};
+    q.max = {90, 80};
+    q.color = {0, 1, 0, 1};
+    q.shape = c.shape;
+    q.cornerRadius = c.radius;
+    q.lineWidth = c.line;
+    q.angle = c.angle;
+    q.pivot = {50, 50};
+    Overlay().quads = {q};
+    auto px = Draw();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 100; y += 3)
+      for (int x = 0; x < 100; x += 3) {
+        const float cover = engine::QuadShapeCoverage(q, {x + 0.5f, 100 - y - 0.5f});
+        if (cover > 0.99f) {
+          ++inside;
+          EXPECT_TRUE(Near(PixelAt(px, 100, x, y), 0, 255, 0))
+              << int(c.shape) << " at " << x << "," << y << Show(PixelAt(px, 100, x, y));
+        } else if (cover < 0.01f) {
+          ++outside;
+          EXPECT_FALSE(Near(PixelAt(px, 100, x, y), 0, 255, 0))
+              << int(c.shape) << " at " << x << "," << y;
+        }
+      }
+    EXPECT_GT(inside, 20) << int(c.shape);
+    EXPECT_GT(outside, 200) << int(c.shape);
+  }
+}
+
 }  // namespace

@@ -228,4 +228,36 @@ TEST(TextFields, AlignmentLoadsByNameOrNumber) {
             engine::TextAnchor::LowerRight);
 }
 
+// The shadow, then the eight outline copies, then the glyphs themselves: the effects lie under
+// the text, moved by their offsets in screen pixels (here at scale 0.5) and faded with it.
+TEST(TextEffects, ShadowAndOutlineAreCopiesOfTheGlyphsUnderThem) {
+  uitest::UiWorld ui(540, 960, TextScene(R"("text": "Hi", "fontSize": 80,
+      "color": [1, 1, 1, 0.5], "outlineWidth": 4, "outlineColor": [0, 0, 1, 1],
+      "shadowColor": [0, 0, 0, 0.8], "shadowOffset": [6, -10])"));
+  uitest::UiWorld plain(540, 960, TextScene(R"("text": "Hi", "fontSize": 80)"));
+  ui.Frame();
+  plain.Frame();
+  const auto& glyphs = plain.Quads();
+  const size_t n = glyphs.size();
+  ASSERT_EQ(n, 2u);
+  ASSERT_EQ(ui.Quads().size(), n * 10);
+  auto copy = [&](size_t set, size_t i) { return ui.Quads()[set * n + i]; };
+  for (size_t i = 0; i < n; ++i) {
+    EXPECT_EQ(copy(0, i).min, glyphs[i].min + Vec2(3, -5));
+    EXPECT_EQ(copy(0, i).color, engine::Color(0, 0, 0, 0.4f));
+    for (size_t k = 1; k <= 8; ++k) {
+      const Vec2 d = copy(k, i).min - glyphs[i].min;
+      EXPECT_NEAR(glm::length(d), 2, 1e-4) << k;
+      EXPECT_EQ(copy(k, i).color, engine::Color(0, 0, 1, 0.5f));
+      EXPECT_EQ(copy(k, i).uvMin, glyphs[i].uvMin);
+    }
+    EXPECT_EQ(copy(9, i).min, glyphs[i].min);
+    EXPECT_EQ(copy(9, i).color, engine::Color(1, 1, 1, 0.5f));
+  }
+  // The eight outline copies go all round.
+  Vec2 sum{0, 0};
+  for (size_t k = 1; k <= 8; ++k) sum += copy(k, 0).min - glyphs[0].min;
+  EXPECT_NEAR(glm::length(sum), 0, 1e-4);
+}
+
 }  // namespace

@@ -1,0 +1,101 @@
+// The platform services in the game scene itself: the stage's calls when it is created and
+// started, and the ads, reminders and review running beside the run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/services/Leaderboard.h"
+#include "engine/services/Notifications.h"
+#include "engine/store/StoreSystem.h"
+#include "services/ADManagerForThisGame.h"
+#include "services/LocalNotification.h"
+#include "services/OrvFacebook.h"
+#include "services/OrvGoogleReview.h"
+#include "stage/StageManager.h"
+#include "tests/services/ServicesTestKit.h"
+
+namespace {
+
+using game::StageManager;
+using servicestest::EventWorld;
+
+const std::string kGameScene = std::string(DASHPILE_ASSETS_DIR) + "/scenes/GameScene.json";
+
+struct GameWorld : EventWorld {
+  explicit GameWorld(const std::string& events) : EventWorld(events) {}
+  void Load(int level, int score) {
+    StageManager::isResetScore = false;
+    StageManager::score = score;
+    engine::StoreOf(world).SetInt("Level", level);
+    world.LoadSceneFile(kGameScene);
+  }
+  int Count(const engine::LogCapture& log, const std::string& line) const {
+    return static_cast<int>(std::count(log.Lines().begin(), log.Lines().end(), line));
+  }
+};
+
+TEST(GameSceneServices, TheStageStartsTheLevelForTheAnalyticsWhenCreatedAndSignsInOnce) {
+  GameWorld s("stage.jsonl");
+  engine::LogCapture log;
+  s.Load(3, 37);
+  const auto& lines = log.Lines();
+  const auto init = std::find(lines.begin(), lines.end(), "analytics: initialised");
+  const auto start =
+      std::find(lines.begin(), lines.end(), "analytics: progression Start Level3 37");
+  ASSERT_NE(init, lines.end());
+  ASSERT_NE(start, lines.end()) << "the level's start, with the score as it stood";
+  EXPECT_LT(init, start) << "an event before the service was initialised";
+  s.Run(1);
+  EXPECT_TRUE(s.Hub().Scores().IsSignedIn());
+  EXPECT_EQ(s.Count(log, "leaderboard: signing in the local user"), 1);
+  const auto events = s.Events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events[0], (nlohmann::json{{"service", "analytics"},
+                                       {"event", "progression"},
+                                       {"status", "Start"},
+                                       {"name", "Level3"},
+                                       {"value", 37}}));
+
+  // The next run is a fresh stage: its own start event, and no second sign-in.
+  engine::LogCapture again;
+  s.Load(4, 0);
+  s.Run(1);
+  EXPECT_TRUE(again.Contains("analytics: progression Start Level4 0"));
+  EXPECT_EQ(s.Count(again, "leaderboard: signing in the local user"), 0);
+  EXPECT_EQ(engine::TraceKeys().at("services")(s.world)["signedIn"], true);
+}
+
+TEST(GameSceneServices, TheAdsTheRemindersAndTheReviewRunInTheGame) {
+  GameWorld s("game.jsonl");
+  s.Load(1, 0);
+  auto* manager = s.world.FindFirst<game::ADManagerForThisGame>();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_TRUE(manager->maxSDK && manager->admob && manager->audienceNetwork)
+      << "the manager asks all three adapters";
+  EXPECT_TRUE(manager->isADEnable);
+  ASSERT_TRUE(s.RunUntil([&] { return manager->IsRewardAdEnable(); }, 5));
+  const nlohmann::json ads = engine::TraceKeys().at("ads")(s.world);
+  EXPECT_EQ(ads["rewardReady"], true);
+  EXPECT_EQ(ads["interstitialReady"], true);
+  EXPECT_EQ(ads["showing"], "none");
+
+  EXPECT_NE(s.world.FindFirst<game::OrvFacebook>(), nullptr);
+  ASSERT_NE(s.world.FindFirst<game::OrvGoogleReview>(), nullptr);
+  EXPECT_EQ(engine::StoreOf(s.world).GetInt("GoogleRateDone"), 4);
+
+  auto* reminders = s.world.FindFirst<game::LocalNotification>();
+  ASSERT_NE(reminders, nullptr);
+  ASSERT_GE(reminders->notifications.size(), 1u);
+  s.finger.next = [](engine::Input& in) { in.ChangeFocus(false); };
+  s.Frame();
+  EXPECT_EQ(s.Hub().Notices().Scheduled().size(), reminders->notifications.size());
+  EXPECT_EQ(engine::TraceKeys().at("services")(s.world)["noticesScheduled"],
+            reminders->notifications.size());
+  s.finger.next = [](engine::Input& in) { in.ChangeFocus(true); };
+  s.Frame();
+  EXPECT_TRUE(s.Hub().Notices().Scheduled().empty());
+}
+
+}  // namespace
