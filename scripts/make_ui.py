@@ -60,11 +60,11 @@ def has_type(name):
 
 
 def component(type_name, where, **fields):
-    """A component of a game type, with only the fields its field list has; None (and a note)
-    when the type has not landed."""
+    """A component of a game type with the given fields; a type or field the sources do not
+    list is noted (the scene is then not written) and left out."""
     types = _scan()
     if type_name not in types:
-        _UNWIRED.append("%s on %s (type not built yet)" % (type_name, where))
+        _UNWIRED.append("%s on %s (no such component type)" % (type_name, where))
         return None
     known = types[type_name]["fields"]
     c = {"type": type_name}
