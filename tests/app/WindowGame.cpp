@@ -174,14 +174,10 @@ std::string WindowGame::Output() const {
 
 bool ButtonCentre(const nlohmann::json& line, const std::string& operation, engine::Vec2& at) {
   const auto ui = line.find("ui");
-  if (ui == line.end() || !ui->contains("buttons")) return false;
+  if (ui == line.end() || !ui->is_object() || !ui->contains("buttons")) return false;
   for (const auto& b : (*ui)["buttons"]) {
-    const std::string op = b.value("operation", "");
-    const bool match = op == operation || (op.size() > operation.size() &&
-                                           op.compare(op.size() - operation.size() - 1,
-                                                      std::string::npos, "." + operation) == 0);
-    if (!match) continue;
-    at = {b["centre"][0].get<float>(), b["centre"][1].get<float>()};
+    if (b.value("operation", "") != operation) continue;
+    at = {b["x"].get<float>(), b["y"].get<float>()};
     return true;
   }
   return false;
@@ -190,7 +186,8 @@ bool ButtonCentre(const nlohmann::json& line, const std::string& operation, engi
 std::string PanelOf(const nlohmann::json& line) {
   const auto ui = line.find("ui");
   if (ui == line.end() || !ui->is_object()) return "";
-  return ui->value("panel", "");
+  const auto panel = ui->find("panel");
+  return panel != ui->end() && panel->is_string() ? panel->get<std::string>() : "";
 }
 
 }  // namespace apptest

@@ -62,8 +62,8 @@ class WindowGame {
   Json none_;
 };
 
-// The centre of the visible button that calls `operation` in a trace line's `ui.buttons`, or
-// nullopt-like false.
+// The centre (`x`, `y`) of the first button in a trace line's `ui.buttons` whose `operation` is
+// `operation`; false when no such button is visible.
 bool ButtonCentre(const nlohmann::json& line, const std::string& operation, engine::Vec2& at);
 // The active panel's name in a trace line ("" when it has none).
 std::string PanelOf(const nlohmann::json& line);
