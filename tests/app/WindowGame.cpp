@@ -64,7 +64,7 @@ WindowGame::~WindowGame() {
 }
 
 bool WindowGame::Launch(const std::string& name, const std::vector<std::string>& args,
-                        std::string& error) {
+                        std::string& error, const std::vector<std::string>& env) {
   folder_ = testsupport::TempDir() / name;
   std::filesystem::remove_all(folder_);
   std::filesystem::create_directories(folder_);
@@ -86,6 +86,10 @@ bool WindowGame::Launch(const std::string& name, const std::vector<std::string>&
     const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(fd, 1);
     dup2(fd, 2);
+    for (const std::string& setting : env) {
+      const size_t eq = setting.find('=');
+      setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
+    }
     std::vector<char*> cargs;
     for (auto& a : argv) cargs.push_back(a.data());
     cargs.push_back(nullptr);

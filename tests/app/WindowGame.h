@@ -26,7 +26,9 @@ class WindowGame {
 
   // Starts dashpile in a window (540×960) with its own store, event log and trace under a
   // fresh folder named `name`, plus `args`. False with `error` when the window does not come up.
-  bool Launch(const std::string& name, const std::vector<std::string>& args, std::string& error);
+  // `env` adds NAME=VALUE settings to the game's environment (its installation settings).
+  bool Launch(const std::string& name, const std::vector<std::string>& args, std::string& error,
+              const std::vector<std::string>& env = {});
   const std::filesystem::path& Folder() const { return folder_; }
   std::filesystem::path StorePath() const { return folder_ / "save.db"; }
 

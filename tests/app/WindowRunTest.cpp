@@ -67,12 +67,13 @@ TEST_F(WindowRun, TheTraceComesAsItPlaysAndAHeldPressDrivesTheCar) {
 
 TEST_F(WindowRun, TitleRunContinueResultAndRestartWithRealClicks) {
   std::string error;
-  ASSERT_TRUE(game.Launch("screens", {"--trace-every", "3"}, error)) << error;
+  ASSERT_TRUE(game.Launch("screens", {"--trace-every", "1"}, error)) << error;
   const Json title = game.WaitFor(OnPanel("mainUI"), 20);
   ASSERT_FALSE(title.is_null()) << game.Output();
   const int gold = title["shop"]["gold"];
   ASSERT_GE(gold, 200) << "a fresh save pays for one continue";
 
+  // Every frame is traced: the continue offer can be gone within a second.
   // A tap off the title's buttons starts the run; then the finger stays down and drives
   // straight on until the car crashes.
   const engine::Vec2 spot = EmptySpot(title);
@@ -90,10 +91,16 @@ TEST_F(WindowRun, TitleRunContinueResultAndRestartWithRealClicks) {
   ASSERT_TRUE(game.Click(at));
   const Json revived = game.WaitFor(OnPanel("inGameUI"), 10);
   ASSERT_FALSE(revived.is_null()) << "the continue did not bring the run back";
-  EXPECT_EQ(
-      game.WaitFor([&](const Json& l) { return l["shop"]["gold"] == gold - 200; }, 5).is_null(),
-      false)
-      << "the continue was not paid";
+  // Paid from the bank in the frame it was taken: 200 less than the frame before.
+  const auto& lines = game.Lines();
+  bool taken = false;
+  for (size_t i = 1; i < lines.size(); ++i)
+    if (lines[i]["stage"]["saveMeCount"] == 1 && lines[i - 1]["stage"]["saveMeCount"] == 0) {
+      taken = true;
+      EXPECT_EQ(lines[i]["shop"]["gold"].get<int>(), lines[i - 1]["shop"]["gold"].get<int>() - 200);
+      EXPECT_EQ(lines[i]["stage"]["saveMeNeedCoin"], -1);
+    }
+  EXPECT_TRUE(taken) << "the continue was not taken";
 
   // The next crash ends the run: no second offer, the result and, a second later, its buttons.
   ASSERT_TRUE(game.PressAndHold(spot));
