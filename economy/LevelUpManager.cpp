@@ -26,12 +26,14 @@ T* At(const std::vector<engine::Ref<T>>& list, int index) {
   return index < static_cast<int>(list.size()) ? list[size_t(index)].Get() : nullptr;
 }
 
-int Entry(const std::vector<int>& list, int index, int fallback) {
-  return index >= 0 && index < static_cast<int>(list.size()) ? list[size_t(index)] : fallback;
+// The entry `index` of scene data, 0 where there is none.
+int Entry(const std::vector<int>& list, int index) {
+  return index >= 0 && index < static_cast<int>(list.size()) ? list[size_t(index)] : 0;
 }
 
 void SetText(engine::Text* text, std::string value) {
-  if (text) text->text = std::move(value);
+  // Labels are refreshed every frame; most frames they say what they said.
+  if (text && text->text != value) text->text = std::move(value);
 }
 
 void SetPressable(engine::Button* button, bool pressable) {
@@ -59,10 +61,10 @@ void LevelUpManager::SetLevel(int index, int level) {
 
 int LevelUpManager::GetLevelUpPrice(int index) const {
   const int level = GetLevelUpLV(index);
-  const int base = Entry(levelUpBasePrices, index, 0);
+  const int base = Entry(levelUpBasePrices, index);
   if (level < 2) return base;
   // Wide arithmetic: a level written by hand into the store must not wrap the price round.
-  const std::int64_t price = base + std::int64_t(level - 1) * Entry(levelUpAddPrices, index, 0);
+  const std::int64_t price = base + std::int64_t(level - 1) * Entry(levelUpAddPrices, index);
   return static_cast<int>(std::min<std::int64_t>(price, std::numeric_limits<int>::max()));
 }
 
@@ -71,11 +73,11 @@ bool LevelUpManager::HasLevelUpPrice(int index) const {
 }
 
 bool LevelUpManager::IsLeveUpMax(int index) const {
-  return GetLevelUpLV(index) > Entry(levelUpMax, index, 0);
+  return GetLevelUpLV(index) > Entry(levelUpMax, index);
 }
 
 float LevelUpManager::GetLevelUpLVRatio(int index) const {
-  const int max = Entry(levelUpMax, index, 0);
+  const int max = Entry(levelUpMax, index);
   if (max <= 0) return 0;  // refused in scene files; a manager made in code may lack it
   return std::min(static_cast<float>(GetLevelUpLV(index)) / static_cast<float>(max), 1.0f);
 }
@@ -173,7 +175,7 @@ void LevelUpManager::Refresh(int i) {
     }
   }
   if (engine::Slider* slider = At(testSlider, i))
-    slider->maxValue = static_cast<float>(Entry(levelUpMax, i, 1));
+    slider->maxValue = static_cast<float>(Entry(levelUpMax, i));
 }
 
 void LevelUpManager::Fields(engine::FieldList<LevelUpManager>& f) {

@@ -23,9 +23,13 @@ void SaveMeUI::Start() {
 
 // The count stays on the panel after it runs out; it stops at 0 rather than counting on into
 // negative numbers.
+int SaveMeUI::Shown() const {
+  return std::max(int(std::trunc(time)) + 1, 0);
+}
+
 void SaveMeUI::Update() {
   time -= GetTime().deltaTime;
-  const int n = std::max(int(std::trunc(time)) + 1, 0);
+  const int n = Shown();
   if (timerText) timerText->text = std::to_string(n);
   if (timerImage) timerImage->fillAmount = std::clamp(float(n) - time, 0.0f, 1.0f);
   if (n == curTimeInt) return;

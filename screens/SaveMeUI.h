@@ -28,7 +28,7 @@ class SaveMeUI : public engine::Component {
   // Seconds left; below 0 once the count has run out.
   float TimeLeft() const { return time; }
   // The number on the panel: the whole seconds left, never below 0.
-  int Shown() const { return curTimeInt; }
+  int Shown() const;
 
   void Start() override;
   void Update() override;

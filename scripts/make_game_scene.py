@@ -785,6 +785,23 @@ def wire(objects, wiring):
         comp.update({k: v for k, v in fields.items() if k != "type"})
 
 
+def services():
+    """The ad adapters and manager, the reminders, the social and review wrappers: the object of
+    objects/services.json (the services sandbox includes the same file), placed here whole so
+    that the game can wire it to its screens."""
+    with open(os.path.join(OBJECTS, "services.json")) as f:
+        return json.load(f)["object"]
+
+
+def services_wiring():
+    """The gift screen's video button, hidden once a video has paid the gift; the stage's ad
+    manager and review prompt."""
+    return {"Services/Ads": {"type": "ADManagerForThisGame",
+                             "freeWinGiftButton": make_ui.P("WinACarUI", "Open", "Video")},
+            "Stage": {"type": "StageManager", "adManager": "Services/Ads",
+                      "googleReview": "Services/Review"}}
+
+
 def scene():
     with open(os.path.join(SCENES, "test_road.json")) as f:
         road = json.load(f)
@@ -819,14 +836,14 @@ def scene():
                                  "FieldOfViewEffect": 0.45}, {"type": "AudioListener"}],
                 position=(0, 3, start_z - 7), active=False)]),
         hud(),
+        services(),
         economy(),
-        # The ad adapters and manager, the reminders, the social and review wrappers.
-        {"include": "../objects/services.json"},
     ]
     objects.insert(len(objects) - 1, make_ui.panels())
     objects[0]["components"][0].update(make_ui.stage_fields())
     objects += make_showroom.objects()
     wire(objects, make_ui.wiring())
+    wire(objects, services_wiring())
     return {
         "name": "GameScene",
         "//": "Written by scripts/make_game_scene.py: edit the script, not this file.",

@@ -299,6 +299,7 @@ MANAGER = UI  # the UI manager sits on the canvas object
 # scripts/make_showroom.py make them); the panels call them and hand them their UI objects.
 ECON, OFFLINE = "Economy/Upgrades", "Economy/OfflineGold"
 SWITCHER, GARAGE, GIFT = "OtherScenes", "GarageStage", "WinACarStage"
+ADS = "Services/Ads"  # the ad manager, from objects/services.json
 
 
 # ------------------------------------------------------------------ title panel
@@ -517,7 +518,7 @@ def casino():
             coin_icon("Coin", 40, (-74, 0)),
             label("Amount", "+0", 34, (18, 0), (160, 50), color=GOLD)]),
         button("Stop", "STOP!", "orange", (240, 96), (0, -120),
-               calls=[call(UI + "/ResultUI/Casino", "CoinCasino", "ButtonPressed")],
+               calls=[call(UI + "/ResultUI/Casino", "CoinCasino", "RequestBonus")],
                children=[ad_badge(pos=(-4, 16), active=True)]),
         node("CoinBurst", [rect((300, 200), (0, 40))],
              [coin_icon("C%d" % i, s, p) for i, (s, p) in enumerate(
@@ -573,9 +574,9 @@ def prize_ui():
             node("Ribbon", [rect((440, 64)), image(hexc("#ff3d7f"), radius=16)]),
             label("T", "IT'S READY TO UNLOCK!", 32, box=(440, 56))], active=False),
         button("Next", "NEXT", "green", (300, 104), (0, 200), (0.5, 0),
-               calls=[call(STAGE, "StageManager", "Restart")], text_size=40, active=False),
+               calls=[call(UI + "/PrizeUI", "PrizeUI", "Next")], text_size=40, active=False),
         button("Unlock", "UNLOCK", "purple", (320, 104), (0, 210), (0.5, 0),
-               calls=[call(UI + "/Ads", "ADManagerForThisGame", "RequestUnlockPrize")], text_size=40,
+               calls=[call(ADS, "ADManagerForThisGame", "RequestUnlockPrize")], text_size=40,
                children=[ad_badge(pos=(8, 10), active=True)], active=False),
         button("LoseIt", "Lose it", "grey", (240, 88), (0, 96), (0.5, 0),
                calls=[call(UI + "/PrizeUI", "PrizeUI", "LoseIt")], text_size=28, active=False),
@@ -590,13 +591,14 @@ def coin_ui():
     for i, t in enumerate(tips):
         rows.append(node("Tip%d" % i, [rect((400, 56), (0, 70 - i * 70))], [
             coin_icon("Coin", 34, (-176, 0)),
-            label("T", t, 23, (20, 0), (350, 50), align="MiddleLeft", outline=0, shadow=False)]))
+            label("T", t, 20, (24, 0), (350, 50), align="MiddleLeft", bold=False, outline=0,
+                  shadow=False)]))
     return node("CoinUI", [stretch()], [
         blocker(),
         card("Card", (460, 560), (0, 10), [
             label("Title", "GOLD", 56, (0, 220), (400, 70), color=GOLD, outline=4),
             coin_icon("BigCoin", 96, (-86, 130)),
-            node("Gold", [rect((200, 70), (40, 130)), text("0", 56, align="MiddleLeft"),
+            node("Gold", [rect((200, 70), (70, 130)), text("0", 56, align="MiddleLeft"),
                           {"type": "StoredNumberText", "key": "Gold"}]),
             *rows,
             button("Ok", "OK", "green", (260, 96), (0, -212),
@@ -684,7 +686,7 @@ def win_a_car_ui():
                        coin_icon("Coin", 36, (40, 0)),
                        label("Price", "200", 34, (100, 0), (100, 50))]),
             button("Video", None, "purple", (360, 96), (0, -90),
-                   calls=[call(UI + "/Ads", "ADManagerForThisGame", "RequestOpenGift")], children=[
+                   calls=[call(ADS, "ADManagerForThisGame", "RequestOpenGift")], children=[
                        label("Caption", "OPEN FREE", 32, (-20, 0), (260, 50)),
                        ad_badge(pos=(8, 10), active=True)]),
         ]),

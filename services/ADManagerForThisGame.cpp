@@ -11,7 +11,7 @@ void ADManagerForThisGame::Fields(engine::FieldList<ADManagerForThisGame>& f) {
   AddFields(f);
   f.Add("freeWinGiftButton", &ADManagerForThisGame::freeWinGiftButton);
   f.Method("RequestOpenGift", &ADManagerForThisGame::RequestOpenGift)
-      .Method("RequestUnlockClearPrize", &ADManagerForThisGame::RequestUnlockClearPrize)
+      .Method("RequestUnlockPrize", &ADManagerForThisGame::RequestUnlockPrize)
       .Method("RequestBonusCoin", &ADManagerForThisGame::RequestBonusCoin);
 }
 

@@ -24,9 +24,7 @@ class ADManagerForThisGame : public ADManager {
 
   // The requests of the screens' buttons, for scene wiring (a wired call takes no argument).
   void RequestOpenGift() { RequestReward(static_cast<int>(RewardType::OPEN_GIFT)); }
-  void RequestUnlockClearPrize() {
-    RequestReward(static_cast<int>(RewardType::UNLOCK_CLEAR_PRIZE));
-  }
+  void RequestUnlockPrize() { RequestReward(static_cast<int>(RewardType::UNLOCK_CLEAR_PRIZE)); }
   void RequestBonusCoin() { RequestReward(static_cast<int>(RewardType::BONUS_COIN)); }
 
   void Update() override;

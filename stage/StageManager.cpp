@@ -101,6 +101,8 @@ void StageManager::Start() {
   // Objects after the stage in the scene file may not have been there at its creation.
   if (!shop) shop = world.FindFirst<Shop>();
   if (!uiManager) uiManager = world.FindFirst<UIManager>();
+  if (!adManager) adManager = world.FindFirst<ADManager>();
+  if (!googleReview) googleReview = world.FindFirst<OrvGoogleReview>();
   isFeverTime = level % 5 == 0;
   exInterstitialime = float(GetTime().realtimeSinceStartup - kInterstitialHeadStart);
   auto& look = engine::RenderSettingsOf(world);

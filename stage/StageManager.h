@@ -71,7 +71,8 @@ class StageManager : public engine::Component {
   std::vector<engine::Ref<engine::Object>> polices;
   engine::Ref<engine::Object> tutorialPassenger;
   engine::Ref<engine::Object> soCloseText;
-  engine::Ref<UIManager> uiManager;  // found in the scene when left empty
+  // Found in the scene when left empty.
+  engine::Ref<UIManager> uiManager;
   engine::Ref<ADManager> adManager;
   engine::Ref<OrvGoogleReview> googleReview;
 

@@ -60,6 +60,10 @@ class LoadContext {
   virtual std::shared_ptr<Asset> GetAsset(const std::string& kind, const Json& value) = 0;
   // Index of a layer as the file being loaded names it (its "layers" applied), -1 if none.
   virtual int LayerIndex(std::string_view name) const = 0;
+  // The parsed file that the values being loaded belong to, or null (values given from
+  // outside a file). A document never changes, and while it is held the address of a value
+  // in it names that value: what was made from the value can be kept by its address.
+  virtual std::shared_ptr<const Json> Document() const { return nullptr; }
 
  protected:
   virtual void Raise(const std::string& message) = 0;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unordered_set>
 
 #include "engine/core/ComponentType.h"
@@ -124,30 +122,33 @@ void SceneLoader::Raise(const std::string& message) {
   throw SceneError(text + ": " + message);
 }
 
-Json SceneLoader::ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail("cannot open the file");
-  std::stringstream buf;
-  buf << in.rdbuf();
-  std::string text = buf.str();
-  try {
-    return ParseChecked(text);
-  } catch (const JsonShapeError& e) {
-    Fail(e.what);
-  } catch (const Json::out_of_range& e) {
-    // The parser refuses a number past a double's range ("1e400") with the text it read.
-    std::string what = e.what();
-    size_t open = what.find('\''), close = what.rfind('\'');
-    Fail("holds a number too large to read: " +
-         Quote(open < close ? what.substr(open + 1, close - open - 1) : what));
-  } catch (const Json::parse_error& e) {
-    Fail("not valid JSON at " + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0));
-  }
+const Json& SceneLoader::ReadFile(const std::string& path) {
+  std::shared_ptr<const Json> document =
+      world_.SceneFiles().Read(path, [this](const std::string& text) {
+        try {
+          return ParseChecked(text);
+        } catch (const JsonShapeError& e) {
+          Fail(e.what);
+        } catch (const Json::out_of_range& e) {
+          // The parser refuses a number past a double's range ("1e400") with the text it read.
+          std::string what = e.what();
+          size_t open = what.find('\''), close = what.rfind('\'');
+          Fail("holds a number too large to read: " +
+               Quote(open < close ? what.substr(open + 1, close - open - 1) : what));
+        } catch (const Json::parse_error& e) {
+          Fail("not valid JSON at " + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0));
+        }
+      });
+  if (!document) Fail("cannot open the file");
+  documents_.push_back(document);
+  document_ = document;
+  return *document;
 }
 
 PreparedScene SceneLoader::Prepare() {
   where_ = {path_, "", "", ""};
-  Json root = ReadFile(path_);
+  world_.SceneFiles().BeginLoad();
+  const Json& root = ReadFile(path_);
   if (!root.is_object()) Fail("expected an object at the top of the file");
   includeStack_.push_back(fs::weakly_canonical(path_).string());
   scene_.name = fs::path(path_).stem().string();
@@ -178,6 +179,7 @@ PreparedScene SceneLoader::Prepare() {
     for (const Json& o : objects) scene_.roots.push_back(BuildObject(o, "", scope_, 1));
   }
   ResolveAll();
+  world_.SceneFiles().EndLoad();
   return std::move(scene_);
 }
 
@@ -362,6 +364,7 @@ std::unique_ptr<Object> SceneLoader::BuildInclude(const Json& j, const std::stri
     if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
       Fail("unknown key " + Quote(key) + " beside an include");
   }
+  const std::shared_ptr<const Json> includer = document_;
   fs::path base = fs::path(where_.file).parent_path();
   std::string file = (base / j["include"].get<std::string>()).lexically_normal().string();
   if (!fs::is_regular_file(file)) Fail("cannot open the included file " + Quote(file, 200));
@@ -371,7 +374,7 @@ std::unique_ptr<Object> SceneLoader::BuildInclude(const Json& j, const std::stri
   includeStack_.push_back(canonical);
 
   where_ = {file, "", "", ""};
-  Json inc = ReadFile(file);
+  const Json& inc = ReadFile(file);
   if (!inc.is_object() || !inc.contains("object"))
     Fail("an included file must be {\"assets\": ..., \"object\": {...}}");
   for (auto& [key, v] : inc.items())
@@ -382,6 +385,7 @@ std::unique_ptr<Object> SceneLoader::BuildInclude(const Json& j, const std::stri
   scope->file = file;
   auto obj = BuildObject(inc["object"], "", scope, depth);
   includeStack_.pop_back();
+  document_ = includer;
 
   where_ = saved;
   if (j.contains("name")) {
@@ -438,9 +442,11 @@ void SceneLoader::LoadComponent(const Json& j, Object& obj) {
 }
 
 void SceneLoader::ApplyOverrides(const std::string& typeName, Component& c) {
+  const std::shared_ptr<const Json> file = document_;
   for (const FieldOverride& o : world_.FieldOverrides()) {
     if (o.type != typeName) continue;
     where_.field = o.field;
+    document_ = nullptr;  // the value comes from no file
     try {
       const FieldInfo* f = c.Type().fields.FindField(o.field);
       if (!f) Fail("unknown field");
@@ -449,6 +455,7 @@ void SceneLoader::ApplyOverrides(const std::string& typeName, Component& c) {
       throw SceneError(std::string(e.what()) + " (given by " + o.origin + ")");
     }
   }
+  document_ = file;
 }
 
 void SceneLoader::RunChecks() {

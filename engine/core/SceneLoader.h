@@ -64,6 +64,7 @@ class SceneLoader : public LoadContext {
   void AfterResolve(std::function<void()> fn) override { after_.push_back(std::move(fn)); }
   std::shared_ptr<Asset> GetAsset(const std::string& kind, const Json& value) override;
   int LayerIndex(std::string_view name) const override;
+  std::shared_ptr<const Json> Document() const override { return document_; }
 
  protected:
   void Raise(const std::string& message) override;
@@ -86,7 +87,8 @@ class SceneLoader : public LoadContext {
     std::function<void(Object*)> set;
   };
 
-  Json ReadFile(const std::string& path);
+  // The file's document, parsed or kept from an earlier load (World::SceneFiles).
+  const Json& ReadFile(const std::string& path);
   void LoadLayers(const Json& j);
   void LoadAssets(const Json& j);
   std::unique_ptr<Object> BuildObject(const Json& j, const std::string& path,
@@ -105,6 +107,8 @@ class SceneLoader : public LoadContext {
   std::shared_ptr<Scope> scope_;
   Object* holder_ = nullptr;
   std::vector<std::string> includeStack_;
+  std::vector<std::shared_ptr<const Json>> documents_;  // held while loading
+  std::shared_ptr<const Json> document_;                // of the file being read
   std::vector<Pending> pending_;
   std::vector<std::function<void()>> after_;
   struct Loaded {

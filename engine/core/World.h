@@ -18,6 +18,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneFiles.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -123,6 +124,8 @@ class World {
   static std::string ScenePathFor(const std::string& name);
   // Field values applied over every scene this world loads (see SceneLoader's FieldOverride).
   std::vector<FieldOverride>& FieldOverrides() { return *fieldOverrides_; }
+  // The parsed scene files, kept so that loading the same files again need not parse them.
+  engine::SceneFiles& SceneFiles() { return sceneFiles_; }
   // Assets declared by the loaded scene, by kind and name.
   std::map<std::string, std::map<std::string, std::shared_ptr<Asset>>>& Assets() { return assets_; }
 
@@ -226,6 +229,7 @@ class World {
   std::array<std::string, kLayerCount> layers_;
 
   std::string sceneName_, scenePath_, pendingScene_;
+  engine::SceneFiles sceneFiles_;
   std::map<std::string, std::map<std::string, std::shared_ptr<Asset>>> assets_;
   std::map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
   std::unique_ptr<std::vector<FieldOverride>> fieldOverrides_;

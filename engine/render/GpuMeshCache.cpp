@@ -19,25 +19,26 @@ GpuMeshCache::~GpuMeshCache() {
 }
 
 const GpuMeshCache::Entry& GpuMeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
-  Entry& e = entries_[mesh.get()];
-  // A freed mesh's address may be reused by a new one: the weak pointer tells them apart.
-  if (e.vao && e.mesh.lock() != mesh) {
+  std::shared_ptr<const MeshGeometry> geometry = mesh->Geometry();
+  Entry& e = entries_[geometry.get()];
+  // A freed geometry's address may be reused by a new one: the weak pointer tells them apart.
+  if (e.vao && e.geometry.lock() != geometry) {
     Release(e);
     e.version = ~0ull;
   }
-  e.mesh = mesh;
+  e.geometry = geometry;
   if (!e.vao) {
     glGenVertexArrays(1, &e.vao);
     glGenBuffers(1, &e.vbo);
   }
-  if (e.version != mesh->Version()) Upload(e, *mesh);
+  if (e.version != geometry->version) Upload(e, *geometry);
   return e;
 }
 
-void GpuMeshCache::Upload(Entry& e, const Mesh& mesh) {
+void GpuMeshCache::Upload(Entry& e, const MeshGeometry& geometry) {
   glBindVertexArray(e.vao);
   glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
-  const auto& v = mesh.Vertices();
+  const auto& v = geometry.vertices;
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(MeshVertex)), v.data(),
                GL_STATIC_DRAW);
   const GLsizei stride = sizeof(MeshVertex);
@@ -55,12 +56,13 @@ void GpuMeshCache::Upload(Entry& e, const Mesh& mesh) {
                         reinterpret_cast<void*>(offsetof(MeshVertex, tint)));
   glBindVertexArray(0);
   e.vertexCount = GLsizei(v.size());
-  e.version = mesh.Version();
+  e.version = geometry.version;
+  ++uploads_;
 }
 
 void GpuMeshCache::Sweep() {
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.mesh.expired()) {
+    if (it->second.geometry.expired()) {
       Release(it->second);
       it = entries_.erase(it);
     } else {

@@ -14,19 +14,31 @@ Vec3 FaceNormal(Vec3 a, Vec3 b, Vec3 c) {
 
 }  // namespace
 
+Mesh::Mesh(std::shared_ptr<const MeshGeometry> geometry)
+    // Held as changeable, but Edit() copies it before any change while anyone else holds it.
+    : geometry_(std::const_pointer_cast<MeshGeometry>(std::move(geometry))) {
+  if (!geometry_) geometry_ = std::make_shared<MeshGeometry>();
+}
+
+MeshGeometry& Mesh::Edit() {
+  if (geometry_.use_count() > 1) geometry_ = std::make_shared<MeshGeometry>(*geometry_);
+  return *geometry_;
+}
+
 void Mesh::AddTriangle(Vec3 a, Vec3 b, Vec3 c, Color color, float tint) {
+  MeshGeometry& g = Edit();
   Vec3 n = FaceNormal(a, b, c);
-  bool first = vertices_.empty();
+  bool first = g.vertices.empty();
   for (Vec3 p : {a, b, c}) {
-    vertices_.push_back({p, n, color, tint});
+    g.vertices.push_back({p, n, color, tint});
     if (first) {
-      bounds_ = engine::Bounds{p, Vec3(0)};
+      g.bounds = engine::Bounds{p, Vec3(0)};
       first = false;
     } else {
-      bounds_.Encapsulate(p);
+      g.bounds.Encapsulate(p);
     }
   }
-  ++version_;
+  ++g.version;
 }
 
 void Mesh::AddQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color, float tint) {
@@ -37,7 +49,10 @@ void Mesh::AddQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color, float tint) {
 void Mesh::Append(const Mesh& other, const Mat4& placement, const Color* color) {
   // A mirroring placement would turn the faces inside out; keep them facing outwards.
   bool mirrored = glm::determinant(glm::mat3(placement)) < 0;
-  const auto& v = other.vertices_;
+  // Held apart: `other` may be this very mesh, whose vertices the loop adds to.
+  const std::shared_ptr<const MeshGeometry> source = other.geometry_;
+  const auto& v = source->vertices;
+  Edit().vertices.reserve(Vertices().size() + v.size());
   for (size_t i = 0; i + 2 < v.size(); i += 3) {
     Vec3 p[3];
     for (int k = 0; k < 3; ++k) p[k] = Vec3(placement * Vec4(v[i + k].position, 1));
@@ -49,9 +64,10 @@ void Mesh::Append(const Mesh& other, const Mat4& placement, const Color* color) 
 }
 
 void Mesh::Clear() {
-  vertices_.clear();
-  bounds_ = {};
-  ++version_;
+  MeshGeometry& g = Edit();
+  g.vertices.clear();
+  g.bounds = {};
+  ++g.version;
 }
 
 std::shared_ptr<Mesh> Mesh::Box(Vec3 size) {

@@ -33,10 +33,25 @@ struct MeshVertex {
 
 enum class MeshAxis { X, Y, Z };
 
+// The vertex data of a mesh. Meshes may share one (those a scene builds from the same
+// description do, from one load to the next); a mesh that changes makes its own copy first,
+// so a shared geometry never changes. The renderer keeps one vertex buffer per geometry.
+struct MeshGeometry {
+  std::vector<MeshVertex> vertices;
+  engine::Bounds bounds;
+  uint64_t version = 0;  // goes up with every change
+};
+
 class Mesh : public Asset {
  public:
   static constexpr const char* kAssetKind = "meshes";
+  // Builds the described shape, or takes the geometry built from an equal description
+  // before (see MeshLibrary).
   static std::shared_ptr<Mesh> FromJson(const Json& desc, LoadContext& ctx);
+
+  Mesh() : geometry_(std::make_shared<MeshGeometry>()) {}
+  // A mesh drawing `geometry` (which it copies before any change of its own).
+  explicit Mesh(std::shared_ptr<const MeshGeometry> geometry);
 
   // Ready-made shapes centred on the origin (the wedge and plane sit on y = 0's centre too).
   static std::shared_ptr<Mesh> Box(Vec3 size);
@@ -49,12 +64,14 @@ class Mesh : public Asset {
   static std::shared_ptr<Mesh> Plane(Vec2 size);
 
   // Triangle list, three vertices per face, face normals.
-  const std::vector<MeshVertex>& Vertices() const { return vertices_; }
-  size_t TriangleCount() const { return vertices_.size() / 3; }
+  const std::vector<MeshVertex>& Vertices() const { return geometry_->vertices; }
+  size_t TriangleCount() const { return geometry_->vertices.size() / 3; }
   // Local-space box around every vertex (all zero for an empty mesh).
-  engine::Bounds Bounds() const { return bounds_; }
+  engine::Bounds Bounds() const { return geometry_->bounds; }
   // Changes whenever the vertex data does (the renderer re-uploads on change).
-  uint64_t Version() const { return version_; }
+  uint64_t Version() const { return geometry_->version; }
+  // The vertex data, perhaps shared with other meshes; never changed while shared.
+  std::shared_ptr<const MeshGeometry> Geometry() const { return geometry_; }
 
   // Appends another mesh's triangles, placed by `placement`. A `color` given overrides the
   // appended vertices' colours and stops the material from tinting them.
@@ -64,9 +81,10 @@ class Mesh : public Asset {
   void Clear();
 
  private:
-  std::vector<MeshVertex> vertices_;
-  engine::Bounds bounds_;
-  uint64_t version_ = 0;
+  // The geometry, made this mesh's own first when another mesh (or the library) shares it.
+  MeshGeometry& Edit();
+
+  std::shared_ptr<MeshGeometry> geometry_;  // never null
 };
 
 }  // namespace engine

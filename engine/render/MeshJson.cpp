@@ -9,6 +9,7 @@
 
 #include "engine/core/Quote.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshShapes.h"
 
 namespace engine {
@@ -174,6 +175,9 @@ void BuildShape(Mesh& out, ShapeReader& r) {
 
 std::shared_ptr<Mesh> Mesh::FromJson(const Json& desc, LoadContext& ctx) {
   if (!desc.is_object()) ctx.Fail("a mesh is described by an object with a \"shape\"");
+  MeshLibrary& library = ctx.GetWorld().GetSystem<MeshLibrary>();
+  const std::shared_ptr<const Json> document = ctx.Document();
+  if (auto built = library.Find(desc, document)) return std::make_shared<Mesh>(std::move(built));
   ShapeReader r(desc, ctx, "mesh");
   Mesh raw;
   BuildShape(raw, r);
@@ -181,6 +185,7 @@ std::shared_ptr<Mesh> Mesh::FromJson(const Json& desc, LoadContext& ctx) {
   std::optional<Color> c = r.OwnColor();
   // A top-level placement lets a file shift or scale a whole mesh about its pivot.
   mesh->Append(raw, r.Placement(), c ? &*c : nullptr);
+  library.Keep(desc, document, mesh->Geometry());
   return mesh;
 }
 

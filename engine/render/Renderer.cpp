@@ -28,6 +28,7 @@ class Renderer::Impl {
   void Resize(int w, int h);
   void Draw(World& world);
   Picture Read();
+  uint64_t MeshUploads() const { return scene_.MeshUploads(); }
   ~Impl();
 
  private:
@@ -265,6 +266,9 @@ void Renderer::Draw(World& world) {
 }
 int Renderer::LastDrawCalls() const {
   return impl_->drawCalls;
+}
+uint64_t Renderer::MeshUploads() const {
+  return impl_->MeshUploads();
 }
 
 std::vector<uint8_t> Renderer::ReadPixels() {

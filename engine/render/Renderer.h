@@ -33,6 +33,8 @@ class Renderer {
   std::vector<uint8_t> ReadPixels();
   // Draw calls issued by the last Draw (for the benchmark and batching checks).
   int LastDrawCalls() const;
+  // Meshes' vertex data uploaded so far (a mesh is uploaded when first drawn or changed).
+  uint64_t MeshUploads() const;
 
   class Impl;
 

@@ -29,6 +29,7 @@ class ScenePass {
   // current viewport. Returns the draw calls made.
   int Draw(const DrawList& list, const Camera& camera, const RenderLook& look, float aspect);
   void Sweep() { meshes_.Sweep(); }
+  uint64_t MeshUploads() const { return meshes_.Uploads(); }
 
  private:
   void Upload(const DrawList& list);

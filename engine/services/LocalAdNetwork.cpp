@@ -121,8 +121,8 @@ AdError LocalAdNetwork::LoadError() const {
 }
 
 void LocalAdNetwork::Load(AdShowing kind, const std::string& unit) {
-  LogLine("ads: loading ", KindName(kind), " ", unit);
   if (!initialized_) {
+    LogLine("ads: cannot load ", KindName(kind), " ", unit, ": SDK not initialised");
     hub_.Post(0, [this, kind, unit] {
       EventsOf(kind).loadFailed.Emit(unit, {kNotInitialized, "SDK not initialised"});
     });
@@ -130,9 +130,11 @@ void LocalAdNetwork::Load(AdShowing kind, const std::string& unit) {
   }
   Unit& u = UnitsOf(kind)[unit];
   if (u.loading || u.ready) {
-    LogLine("ads: ", KindName(kind), " ", unit, u.ready ? " is loaded already" : " is loading");
+    LogLine("ads: ", KindName(kind), " ", unit,
+            u.ready ? " is loaded already" : " is loading already");
     return;
   }
+  LogLine("ads: loading ", KindName(kind), " ", unit);
   u.loading = true;
   hub_.Post(LoadSeconds(), [this, kind, unit] { FinishLoad(kind, unit); });
 }
@@ -152,7 +154,6 @@ void LocalAdNetwork::FinishLoad(AdShowing kind, const std::string& unit) {
 }
 
 void LocalAdNetwork::Show(AdShowing kind, const std::string& unit) {
-  LogLine("ads: show ", KindName(kind), " ", unit);
   Unit& u = UnitsOf(kind)[unit];
   if (panel_ || !u.ready) {
     const AdError error = panel_ ? AdError{kAlreadyShowing, "another ad is on screen"}
@@ -163,6 +164,7 @@ void LocalAdNetwork::Show(AdShowing kind, const std::string& unit) {
     });
     return;
   }
+  LogLine("ads: show ", KindName(kind), " ", unit);
   u.ready = false;
   panel_ = Panel{kind, unit, hub_.Now()};
   hub_.GetWorld().GetTime().timeScale = 0;

@@ -23,15 +23,15 @@ std::shared_ptr<const ReviewOperation> ReviewDialog::RequestReviewFlow() {
 }
 
 std::shared_ptr<const ReviewOperation> ReviewDialog::LaunchReviewFlow(const ReviewInfo& info) {
-  LogLine("review: launching review flow ", info.flowId);
   auto op = std::make_shared<ReviewOperation>();
   op->info = info;
   if (launch_ || info.flowId <= 0 || info.flowId >= nextFlow_) {
     // One dialog at a time, and only for a flow this service handed out.
-    Log("review: nothing to launch");
+    LogLine("review: nothing to launch for review flow ", info.flowId);
     hub_.Post(0, [op] { op->done = true; });
     return op;
   }
+  LogLine("review: launching review flow ", info.flowId);
   hub_.Post(0, [this, op] {
     launch_ = op;
     ++shown_;

@@ -154,11 +154,26 @@ TEST(Upgrades, TheLastPurchaseReachesMaxAndNothingRaisesItFurther) {
   EXPECT_EQ(s.levels[0]->text, "Lv.MAX");
   EXPECT_EQ(s.prices[0]->text, "");
   EXPECT_FALSE(s.buttons[0]->interactable);
+  s.shop->SetGold(100000);  // enough for any price
   s.manager->LevelUp(0);
   s.manager->LevelUpWithAD(0);
   EXPECT_EQ(s.Level(0), 11);
-  EXPECT_EQ(s.Gold(), 450);
+  EXPECT_EQ(s.Gold(), 100000);
   EXPECT_EQ(s.Requested(), -1) << "no video asked for at the maximum";
+}
+
+TEST(Upgrades, AnIndexOutsideTheThreeUpgradesHasNoPriceAndBuysNothing) {
+  UpgradeScene s(100000);
+  for (int index : {-1, 3}) {
+    EXPECT_EQ(s.manager->GetLevelUpPrice(index), 0) << index;
+    EXPECT_EQ(s.manager->GetLevelUpLVRatio(index), 0) << index;
+    s.manager->LevelUp(index);
+    s.manager->LevelUpWithAD(index);
+    s.manager->TestSliderChanged(index);
+  }
+  EXPECT_EQ(s.Gold(), 100000);
+  EXPECT_FALSE(s.Store().HasKey("LevelUp3"));
+  EXPECT_FALSE(s.Store().HasKey("LevelUp-1"));
 }
 
 TEST(Upgrades, AtStartEachLevelIsCreatedAtOneAndStoredLevelsStay) {
@@ -288,9 +303,10 @@ TEST(Upgrades, SceneDataWithoutThreePositiveMaximaIsRefused) {
     const char* message;
   };
   const Case cases[] = {
-      {{{"levelUpMax", {10, 0, 10}}}, "levelUpMax"},
-      {{{"levelUpBasePrices", {100, 100}}}, "levelUpBasePrices"},
-      {{{"levelUpAddPrices", {50, -5, 50}}}, "levelUpAddPrices"},
+      {{{"levelUpMax", {10, 0, 10}}}, "'levelUpMax': must be at least 1, found 0"},
+      {{{"levelUpBasePrices", {100, 100}}}, "'levelUpBasePrices' needs one entry per upgrade"},
+      {{{"levelUpAddPrices", {50, -5, 50}}}, "'levelUpAddPrices': must be at least 0, found -5"},
+      {{{"levelUpBasePrices", {100, -1, 100}}}, "'levelUpBasePrices': must be at least 0"},
   };
   for (const Case& c : cases) {
     engine::World world;
@@ -304,6 +320,81 @@ TEST(Upgrades, SceneDataWithoutThreePositiveMaximaIsRefused) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
+}
+
+// The panel as a scene file wires it: each button's click and each test slider's change
+// calls the manager's operation for its upgrade by name.
+TEST(Upgrades, TheSceneWiresEachButtonAndTestSliderToItsUpgradeByName) {
+  engine::World world;
+  vs::Json children = vs::Json::array();
+  vs::Json buttons = vs::Json::array(), badges = vs::Json::array(), levels = vs::Json::array(),
+           prices = vs::Json::array(), sliders = vs::Json::array();
+  for (int i = 0; i < kUpgrades; ++i) {
+    const std::string n = std::to_string(i);
+    const auto call = [](const std::string& method) {
+      return vs::Json::array(
+          {{{"target", "Upgrades"}, {"component", "LevelUpManager"}, {"method", method}}});
+    };
+    children.push_back({{"name", "Button" + n},
+                        {"components", {{{"type", "Button"}, {"onClick", call("LevelUp" + n)}}}}});
+    children.push_back({{"name", "Slider" + n},
+                        {"components",
+                         {{{"type", "Slider"},
+                           {"maxValue", 10},
+                           {"wholeNumbers", true},
+                           {"onValueChanged", call("TestSliderChanged" + n)}}}}});
+    children.push_back({{"name", "Badge" + n}});
+    for (const char* label : {"Level", "Price"})
+      children.push_back({{"name", label + n}, {"components", {{{"type", "Text"}}}}});
+    buttons.push_back("Upgrades/Button" + n);
+    sliders.push_back("Upgrades/Slider" + n);
+    badges.push_back("Upgrades/Badge" + n);
+    levels.push_back("Upgrades/Level" + n);
+    prices.push_back("Upgrades/Price" + n);
+  }
+  const vs::Json upgrades = {{"type", "LevelUpManager"},
+                             {"levelUpButtons", buttons},
+                             {"levelUpADs", badges},
+                             {"levelUpLV", levels},
+                             {"levelUpPrice", prices},
+                             {"testSlider", sliders},
+                             {"levelUpBasePrices", {0, 10, 20}},
+                             {"levelUpAddPrices", {5, 5, 5}},
+                             {"levelUpMax", {10, 8, 5}},
+                             {"shop", "Shop"}};
+  const vs::Json objects = {
+      {{"name", "Shop"}, {"components", {{{"type", "Shop"}}}}},
+      {{"name", "Upgrades"}, {"components", {upgrades}}, {"children", children}}};
+  vs::LoadScene(world, vs::Scene(objects), "upgrades.json");
+  world.Frame(vs::kFrame);
+  auto& store = engine::StoreOf(world);
+  const int goldAfter[] = {200, 190, 170};  // the first steps cost 0, 10 and 20
+  const int sliderLevel[] = {9, 8, 5};      // 9 asked for; the sliders reach the maxima
+  for (int i = 0; i < kUpgrades; ++i) {
+    const std::string n = std::to_string(i);
+    world.Find("Upgrades/Button" + n)->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(store.GetInt("LevelUp" + n), 2) << "button " << i;
+    EXPECT_EQ(store.GetInt("Gold"), goldAfter[i]) << "button " << i;
+    world.Find("Upgrades/Slider" + n)->GetComponent<engine::Slider>()->SetValue(9);
+    EXPECT_EQ(store.GetInt("LevelUp" + n), sliderLevel[i]) << "slider " << i;
+    world.Frame(vs::kFrame);
+    EXPECT_EQ(world.Find("Upgrades/Level" + n)->GetComponent<engine::Text>()->text,
+              "Lv." + std::to_string(sliderLevel[i]));
+  }
+}
+
+TEST(Upgrades, AManagerOnAHiddenPanelStillGivesItsRatios) {
+  engine::World world;
+  engine::Object* panel = world.CreateObject("Panel");
+  panel->SetActive(false);
+  auto* m = world.CreateObject("Upgrades", panel)->AddComponent<LevelUpManager>();
+  m->levelUpMax = {4, 4, 4};
+  engine::StoreOf(world).SetInt("LevelUp1", 3);
+  EXPECT_FLOAT_EQ(LevelUpManager::RatioIn(world, LevelUpManager::WEIGHT), 0.75f);
+  EXPECT_FLOAT_EQ(LevelUpManager::RatioIn(world, LevelUpManager::FISHES), 0.25f);
+  engine::World other;
+  EXPECT_EQ(LevelUpManager::RatioIn(other, LevelUpManager::WEIGHT), 0)
+      << "another scene without upgrades";
 }
 
 }  // namespace

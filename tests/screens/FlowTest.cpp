@@ -177,6 +177,37 @@ TEST_F(Screens, TheResultOpensAfterDeadForMoreThan06sAndItsButtonsOneSecondLater
   EXPECT_EQ(Store().GetInt("RateDone"), 3) << "one game end";
 }
 
+// Every step of the run is a tap on what the trace offers: no panel is a dead end.
+TEST_F(Screens, ARunIsPlayedThroughByTapsAloneAndTheNextRunStartsOnTheTitle) {
+  Load();
+  f.shop->SetGold(260);
+  auto tap = [&](const std::string& name) {
+    const auto line = engine::TraceLine(world);
+    for (const auto& b : line["ui"]["buttons"])
+      if (b["name"] == name) {
+        Tap({b["x"].get<float>(), b["y"].get<float>()});
+        return true;
+      }
+    return false;
+  };
+  Begin();
+  f.car->SetState(State::Crash);
+  world.Frame(vs::kFrame);
+  ASSERT_TRUE(tap("SaveMeCoin"));
+  EXPECT_EQ(f.car->currentState, State::Run);
+  f.car->SetState(State::Dead);
+  vs::RunSeconds(world, 0.7f);
+  EXPECT_FALSE(tap("Restart")) << "no button before its second is up";
+  vs::RunSeconds(world, 1.1f);
+  StageManager* old = f.stage;
+  ASSERT_TRUE(tap("Restart"));
+  world.Frame(vs::kFrame);
+  auto* ui = world.FindFirst<UIManager>();
+  ASSERT_NE(world.FindFirst<StageManager>(), old);
+  EXPECT_EQ(fs::ActivePanels(*ui), Panels{"MainUI"});
+  EXPECT_EQ(world.FindFirst<game::Shop>()->GetGold(), 60);
+}
+
 TEST_F(Screens, HeartsShowTheLifeRoundedUp) {
   Load();
   for (auto [life, hearts] : {std::pair{3.0f, 3}, {2.3f, 3}, {2.0f, 2}, {0.5f, 1}, {0.0f, 0}}) {
@@ -284,6 +315,16 @@ TEST_F(Screens, EscapePausesTheRunResumesFromPauseAndLeavesTheCoinPanel) {
   f.ui->OnNeedCoin();
   Tap(fs::kCoinBack);
   EXPECT_EQ(Shown(), Panels{"SaveMeUI"}) << "the coin panel's own way back";
+
+  // Without a scene switcher the garage and gift panels go back like the coin panel.
+  for (auto* panel : {&f.ui->garageUI, &f.ui->winACarUI}) {
+    f.ui->SelectUI(f.ui->resultUI.Get());
+    f.ui->SelectUI(panel->Get());
+    Key(engine::Key::Escape);
+    EXPECT_EQ(Shown(), Panels{"ResultUI"}) << (*panel)->Name();
+  }
+  Key(engine::Key::Escape);
+  EXPECT_EQ(Shown(), Panels{"ResultUI"}) << "the result is left by its own buttons";
 }
 
 TEST_F(Screens, TheResumeButtonAloneGivesTheInGamePanelBack) {

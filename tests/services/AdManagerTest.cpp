@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <tuple>
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "services/ADManagerForThisGame.h"
+#include "services/LocalNotification.h"
 #include "services/RewardPayouts.h"
+#include "tests/engine/core/SceneText.h"
 #include "tests/services/ServicesTestKit.h"
 
 namespace {
@@ -132,7 +135,7 @@ TEST(RewardRouting, TheButtonsWiredRequestsAskForTheGiftThePrizeAndTheBonusCoins
     AdScene::Paid paid;
   };
   const Case cases[] = {{"RequestOpenGift", 0, {1, 0, 0, {}, false}},
-                        {"RequestUnlockClearPrize", 1, {0, 1, 0, {}, true}},
+                        {"RequestUnlockPrize", 1, {0, 1, 0, {}, true}},
                         {"RequestBonusCoin", 2, {0, 0, 1, {}, true}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
@@ -362,6 +365,8 @@ TEST(Banner, IsOnlyMadeWhenAskedForAndShowsAtTheBottomOnceLoaded) {
   EXPECT_TRUE(log.Contains("ads: banner YOUR_BANNER_AD_UNIT_ID at the bottom"));
   s.Run(1.5);
   EXPECT_TRUE(s.Network().BannerShown());
+  s.sdk->InitializeBannerAds();
+  EXPECT_EQ(s.Hub().Ads().banner.loaded.HandlerCount(), 1u) << "its events subscribed twice";
 }
 
 TEST(AdsTrace, DescribesReadinessTheAdOnShowAndThePendingReward) {
@@ -381,6 +386,50 @@ TEST(AdsTrace, DescribesReadinessTheAdOnShowAndThePendingReward) {
 
   engine::World empty;
   EXPECT_TRUE(describe(empty).is_discarded()) << "a scene without ads has no ads key";
+}
+
+// What a designer sets on the service objects in a scene file reaches the components.
+TEST(ServiceComponents, TakeTheirFieldsFromTheScene) {
+  ServicesWorld s;
+  coretest::LoadText(s.world, R"({"name": "Fields", "objects": [
+    {"name": "Ads", "components": [
+      {"type": "OrvMaxSDK", "isRewardSuccess": true, "isRewardFailed": true, "isADClosed": true},
+      {"type": "NewAdmob", "isRewardSuccess": true, "isRewardFailed": true, "isADClosed": true},
+      {"type": "OrvAudienceNetwork", "isAdClosed": true, "isRewardSuccess": true,
+       "isLoadedinterstitial": true, "isLoadedReward": true},
+      {"type": "ADManagerForThisGame", "rewardIndex": 4, "admob": ".", "maxSDK": ".",
+       "audienceNetwork": ".", "isADEnable": false, "freeWinGiftButton": "Button"}]},
+    {"name": "Button"},
+    {"name": "Notices", "components": [{"type": "LocalNotification", "notifications": ["./N"],
+      "useRandomTime": true, "randomTimeInterval": 6, "randomTimeMax": 30}],
+     "children": [{"name": "N", "components": [{"type": "LocalNotice", "hours": 1,
+       "minutes": 2, "seconds": 3, "title": "T", "text": "X"}]}]}]})",
+                     "service-fields.json");
+  auto* sdk = s.world.FindFirst<game::OrvMaxSDK>();
+  auto* admob = s.world.FindFirst<game::NewAdmob>();
+  auto* audience = s.world.FindFirst<game::OrvAudienceNetwork>();
+  auto* manager = s.world.FindFirst<ADManagerForThisGame>();
+  ASSERT_TRUE(sdk && admob && audience && manager);
+  EXPECT_TRUE(sdk->isRewardSuccess && sdk->isRewardFailed && sdk->isADClosed);
+  EXPECT_TRUE(admob->isRewardSuccess && admob->isRewardFailed && admob->isADClosed);
+  EXPECT_TRUE(audience->isAdClosed && audience->isRewardSuccess && audience->isLoadedinterstitial &&
+              audience->isLoadedReward);
+  EXPECT_EQ(manager->rewardIndex, 4);
+  EXPECT_FALSE(manager->isADEnable);
+  EXPECT_EQ(manager->maxSDK.Get(), sdk);
+  EXPECT_EQ(manager->admob.Get(), admob);
+  EXPECT_EQ(manager->audienceNetwork.Get(), audience);
+  EXPECT_EQ(manager->freeWinGiftButton.Get(), s.world.Find("Button"));
+  auto* reminders = s.world.FindFirst<game::LocalNotification>();
+  ASSERT_NE(reminders, nullptr);
+  EXPECT_TRUE(reminders->useRandomTime);
+  EXPECT_EQ(reminders->randomTimeInterval, 6);
+  EXPECT_EQ(reminders->randomTimeMax, 30);
+  ASSERT_EQ(reminders->notifications.size(), 1u);
+  const game::LocalNotice* notice = reminders->notifications[0].Get();
+  EXPECT_EQ(
+      std::make_tuple(notice->hours, notice->minutes, notice->seconds, notice->title, notice->text),
+      std::make_tuple(1, 2, 3, std::string("T"), std::string("X")));
 }
 
 }  // namespace

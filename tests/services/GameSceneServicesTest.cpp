@@ -7,18 +7,24 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/services/Leaderboard.h"
+#include "engine/services/LocalAdNetwork.h"
 #include "engine/services/Notifications.h"
+#include "engine/services/ReviewDialog.h"
 #include "engine/store/StoreSystem.h"
+#include "screens/UIManager.h"
 #include "services/ADManagerForThisGame.h"
 #include "services/LocalNotification.h"
 #include "services/OrvFacebook.h"
 #include "services/OrvGoogleReview.h"
 #include "stage/StageManager.h"
 #include "tests/services/ServicesTestKit.h"
+#include "vehicle/vehicleController.h"
 
 namespace {
 
 using game::StageManager;
+using State = game::vehicleController::State;
+using engine::AdShowing;
 using servicestest::EventWorld;
 
 const std::string kGameScene = std::string(DASHPILE_ASSETS_DIR) + "/scenes/GameScene.json";
@@ -30,6 +36,25 @@ struct GameWorld : EventWorld {
     StageManager::score = score;
     engine::StoreOf(world).SetInt("Level", level);
     world.LoadSceneFile(kGameScene);
+  }
+  StageManager* Stage() { return world.FindFirst<StageManager>(); }
+  game::ADManagerForThisGame* Ads() { return world.FindFirst<game::ADManagerForThisGame>(); }
+  AdShowing Showing() { return Hub().Ads().Showing(); }
+  double Now() const { return world.GetTime().realtimeSinceStartup; }
+  // A run that ends in a crash: the result opens once the car has been dead for 0.6 s, and
+  // with it the game end and the interstitial request.
+  void PlayToTheResult() {
+    Frame();
+    Stage()->BeginGame();
+    Frame();
+    Stage()->playerCar->SetState(State::Dead);
+    ASSERT_TRUE(RunUntil([&] { return world.FindFirst<game::UIManager>()->ResultOn(); }, 2));
+  }
+  void CloseTheAd() {
+    Run(engine::LocalAdNetwork::kInterstitialSeconds + 0.2);
+    TapClose();
+    Frame();
+    ASSERT_EQ(Showing(), AdShowing::None);
   }
   int Count(const engine::LogCapture& log, const std::string& line) const {
     return static_cast<int>(std::count(log.Lines().begin(), log.Lines().end(), line));
@@ -96,6 +121,58 @@ TEST(GameSceneServices, TheAdsTheRemindersAndTheReviewRunInTheGame) {
   s.finger.next = [](engine::Input& in) { in.ChangeFocus(true); };
   s.Frame();
   EXPECT_TRUE(s.Hub().Notices().Scheduled().empty());
+}
+
+TEST(GameSceneServices, InterstitialsAreSpacedFortySecondsApartWithinAStageButNotAcrossRuns) {
+  GameWorld s("interstitials.jsonl");
+  s.Load(1, 0);
+  s.Frame();
+  const float clock = s.Stage()->exInterstitialime;
+  s.Stage()->ShowInterstitial();
+  EXPECT_EQ(s.Stage()->exInterstitialime, clock) << "nothing was ready, yet the clock moved";
+  ASSERT_TRUE(s.RunUntil([&] { return s.Ads()->IsInterstitialReady(); }, 5));
+
+  // The result of the stage's first run asks at once.
+  s.PlayToTheResult();
+  const double first = s.Now();
+  EXPECT_EQ(s.Showing(), AdShowing::Interstitial);
+  s.CloseTheAd();
+  ASSERT_TRUE(s.RunUntil([&] { return s.Ads()->IsInterstitialReady(); }, 5));
+  ASSERT_TRUE(s.RunUntil([&] { return s.Now() > first + 39; }, 60));
+  s.Stage()->ShowInterstitial();
+  EXPECT_EQ(s.Showing(), AdShowing::None) << "a second request within 40 s of the first";
+  ASSERT_TRUE(s.RunUntil([&] { return s.Now() > first + 40.2; }, 5));
+  s.Stage()->ShowInterstitial();
+  EXPECT_EQ(s.Showing(), AdShowing::Interstitial);
+  s.CloseTheAd();
+
+  // The next run is a new stage: its result asks again though the last ad is seconds old.
+  ASSERT_TRUE(s.RunUntil([&] { return s.Ads()->IsInterstitialReady(); }, 5));
+  s.Load(1, 0);
+  s.PlayToTheResult();
+  EXPECT_EQ(s.Showing(), AdShowing::Interstitial);
+}
+
+TEST(GameSceneServices, GameEndsPromptTheReviewAtTheFourthAndTheFourteenthRun) {
+  GameWorld s("review.jsonl");
+  auto& dialog = dynamic_cast<engine::ReviewDialog&>(s.Hub().Review());
+  std::vector<int> prompted;
+  for (int run = 1; run <= 15; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    s.Load(1, 0);
+    s.Ads()->isADEnable = false;  // no interstitial over the dialog
+    const int shown = dialog.Shown();
+    s.PlayToTheResult();
+    s.Run(0.5);
+    if (dialog.Shown() == shown) continue;
+    prompted.push_back(run);
+    EXPECT_TRUE(dialog.Showing());
+    s.Tap(engine::ReviewDialog::ButtonRect(s.Screen(), 0).Center());  // "Not now"
+    EXPECT_FALSE(dialog.Showing());
+  }
+  EXPECT_EQ(prompted, (std::vector<int>{4, 14}));
+  EXPECT_EQ(engine::StoreOf(s.world).GetInt("GoogleRateShowCount"), 2);
+  EXPECT_EQ(engine::StoreOf(s.world).GetInt("GoogleRateDone"), 19);
 }
 
 }  // namespace

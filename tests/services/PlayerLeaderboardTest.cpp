@@ -53,6 +53,17 @@ TEST(PlayerLeaderboard, ASignInAnsweredAfterItsOwnerWentLogsNothing) {
   EXPECT_FALSE(log.Contains("Username: "));
 }
 
+TEST(PlayerLeaderboard, AFailedSignInLogsNoUser) {
+  ServicesWorld s(engine::AdFill::Fill, true);
+  auto* owner = s.world.CreateObject("Stage")->AddComponent<game::LocalNotice>();
+  engine::LogCapture log;
+  game::leaderboard::SignInLocalUser(*owner);
+  s.Run(1);
+  EXPECT_FALSE(s.Hub().Scores().IsSignedIn());
+  EXPECT_TRUE(log.Contains("leaderboard: sign-in failed"));
+  EXPECT_FALSE(log.Contains("Username: "));
+}
+
 // A board whose rows the test writes itself, as a damaged or foreign store could hold them.
 class FixedBoard : public engine::Leaderboard {
  public:

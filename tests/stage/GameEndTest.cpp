@@ -75,7 +75,7 @@ TEST_F(GameEnd, AScoreEqualToTheBestIsNoNewBestAndOnlyAHigherOneIsStoredAndRepor
   EXPECT_TRUE(log.Contains("leaderboard: report 51 to 'dashpilerank'"));
   EXPECT_EQ(Reports(log), 1);
   vs::RunSeconds(world, 1);
-  EXPECT_TRUE(log.Contains("Failed to report score")) << "not signed in: only logged";
+  EXPECT_TRUE(log.Contains("Reported score successfully")) << "the stage signed in when it started";
   EXPECT_EQ(Store().GetInt("BestScore2"), 51) << "the best is kept locally anyway";
   EXPECT_TRUE(log.Contains("analytics: progression Fail Level1 51"));
 }
@@ -236,6 +236,21 @@ TEST_F(GameEnd, ASceneLeftAnotherWayStillBanksTheResultsGold) {
   world.LoadScene(world.SceneName());
   world.Frame(vs::kFrame);
   EXPECT_EQ(world.FindFirst<game::Shop>()->GetGold(), 230);
+}
+
+TEST(GameClose, ClosingTheGameBanksTheResultsGoldInTheSaveFile) {
+  const auto dir = testsupport::TempDir() / "close";
+  std::filesystem::create_directories(dir);
+  const auto path = dir / "save.db";
+  {
+    engine::World world;
+    world.GetSystem<engine::StoreSystem>().store = engine::Store::Open(path);
+    fs::Flow f = fs::LoadFlow(world);
+    f.shop->GainCurrentGold(40);
+    f.shop->GainGold(3);
+  }  // the window closes: the world goes with everything in it
+  engine::Store again = engine::Store::Open(path);
+  EXPECT_EQ(again.GetInt("Gold"), 243);
 }
 
 TEST_F(GameEnd, NextGameRestartsAfterACrashAndOpensThePrizePanelAfterAClear) {

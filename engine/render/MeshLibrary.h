@@ -1,0 +1,61 @@
+#pragma once
+// The geometry a world's scenes built from mesh descriptions, kept by description. Every load
+// of a scene makes its meshes afresh (each a new asset with its own name), but a mesh whose
+// description equals one built before takes the geometry built then instead of building it
+// again, and with it the renderer's vertex buffer: a restart that reloads the same scene
+// builds no geometry and uploads none. What a load did not ask for is let go when the next
+// scene replaces it.
+//
+// A description is found by its value (a hash, then a comparison), or, when it lies in a kept
+// scene document (LoadContext::Document), by its address there: a reload of an unchanged
+// file finds each description without looking at it.
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+
+#include "engine/core/World.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class MeshLibrary : public WorldSystem {
+ public:
+  explicit MeshLibrary(World&) {}
+
+  // The geometry kept for a description equal to `desc`, or null. `document` is the one
+  // `desc` lies in, or null.
+  std::shared_ptr<const MeshGeometry> Find(const Json& desc,
+                                           const std::shared_ptr<const Json>& document);
+  // Keeps the geometry built from `desc`.
+  void Keep(const Json& desc, const std::shared_ptr<const Json>& document,
+            std::shared_ptr<const MeshGeometry> geometry);
+
+  size_t Kept() const { return byValue_.size(); }
+  uint64_t Reuses() const { return reuses_; }
+  // Forgets every geometry: the next load builds each again.
+  void Clear() {
+    byAddress_.clear();
+    byValue_.clear();
+  }
+
+  // Drops what was not asked for since the last scene was replaced.
+  void SceneUnloading() override;
+
+ private:
+  struct ByValue {
+    Json desc;
+    std::shared_ptr<const MeshGeometry> geometry;
+    bool used = true;
+  };
+  struct ByAddress {
+    std::shared_ptr<const Json> document;  // held, so the address keeps naming the same value
+    ByValue* value;                        // used whenever this is, so it outlives this
+    bool used = true;
+  };
+  std::unordered_multimap<size_t, ByValue> byValue_;  // by the description's hash
+  std::unordered_map<const Json*, ByAddress> byAddress_;
+  uint64_t reuses_ = 0;
+};
+
+}  // namespace engine
