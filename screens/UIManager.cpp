@@ -150,8 +150,17 @@ void UIManager::CheckCrash() {
   SelectUI(saveMeUI.Get());
 }
 
+// The continue offer keeps its whole countdown, until it shows 0, unless it was declined: a car
+// that comes to rest at once would otherwise take the offer away before a player could answer.
+bool UIManager::OfferRunning() const {
+  if (offerDeclined || !IsShown(saveMeUI)) return false;
+  const auto* offer = saveMeUI->GetComponent<SaveMeUI>();
+  return offer && offer->Shown() > 0;
+}
+
 void UIManager::CheckResult() {
   if (state != State::Dead || resultOn || !(playerCar->stateTime > kResultDelay)) return;
+  if (OfferRunning()) return;
   SelectUI(resultUI.Get());
   resultOn = true;
   const bool best = stageManager && stageManager->GameEnd();
@@ -243,6 +252,7 @@ void UIManager::BackToEXScene() {
 }
 
 void UIManager::NoThanks() {
+  offerDeclined = true;
   ChangeToResultScene();
 }
 

@@ -95,8 +95,10 @@ class UIManager : public engine::Component {
   bool isGameEnd = false;
   int currentView = 0;
   bool resultOn = false;
+  bool offerDeclined = false;  // no-thanks was tapped on the continue offer
 
   void CheckCrash();
+  bool OfferRunning() const;
   void CheckResult();
   void CheckResultButtons();
   void ShowHearts();

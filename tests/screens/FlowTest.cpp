@@ -177,6 +177,36 @@ TEST_F(Screens, TheResultOpensAfterDeadForMoreThan06sAndItsButtonsOneSecondLater
   EXPECT_EQ(Store().GetInt("RateDone"), 3) << "one game end";
 }
 
+TEST_F(Screens, ACarAtRestAtOnceLeavesTheContinueOfferItsWholeCountdown) {
+  Load();
+  Begin();
+  f.car->SetState(State::Crash);
+  world.Frame(vs::kFrame);
+  f.car->SetState(State::Dead);
+  vs::RunSeconds(world, 0.8f);
+  EXPECT_EQ(Shown(), Panels{"SaveMeUI"}) << "the countdown still shows 1";
+  EXPECT_FALSE(f.ui->ResultOn());
+  vs::RunSeconds(world, 1.3f);
+  EXPECT_EQ(Shown(), Panels{"ResultUI"}) << "once the countdown shows 0 the result comes";
+
+  // A player who answers in time still gets the continue.
+  engine::World w;
+  vs::Finger finger(w);
+  fs::Flow g = fs::LoadFlow(w);
+  g.shop->SetGold(200);
+  g.stage->BeginGame();
+  g.ui->SelectUI(g.ui->inGameUI.Get());
+  w.Frame(vs::kFrame);
+  g.car->SetState(State::Crash);
+  w.Frame(vs::kFrame);
+  g.car->SetState(State::Dead);
+  vs::RunSeconds(w, 0.8f);
+  ASSERT_TRUE(g.ui->IsShown(g.ui->saveMeUI));
+  g.stage->SaveMeCoin();
+  EXPECT_TRUE(g.ui->IsShown(g.ui->inGameUI));
+  EXPECT_EQ(g.car->currentState, State::Run);
+}
+
 // Every step of the run is a tap on what the trace offers: no panel is a dead end.
 TEST_F(Screens, ARunIsPlayedThroughByTapsAloneAndTheNextRunStartsOnTheTitle) {
   Load();
