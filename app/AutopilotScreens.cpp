@@ -12,6 +12,7 @@
 #include "engine/services/ReviewDialog.h"
 #include "engine/services/ServiceHub.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiLayout.h"
 #include "screens/UIManager.h"
@@ -72,11 +73,11 @@ std::string Describe(const std::vector<PressableButton>& buttons) {
   return out;
 }
 
-}  // namespace
-
-std::vector<PressableButton> PressableButtons(engine::World& world, engine::Object& panel) {
+// The buttons among `buttons` that a finger could press now.
+std::vector<PressableButton> Pressable(engine::World& world,
+                                       const std::vector<engine::Button*>& buttons) {
   std::vector<PressableButton> out;
-  for (engine::Button* b : panel.GetComponentsInChildren<engine::Button>()) {
+  for (engine::Button* b : buttons) {
     if (!b->IsInteractive()) continue;
     const engine::Vec2 centre = engine::ScreenRectOf(b->Owner()).Center();
     // Something drawn over the button would take the finger instead.
@@ -89,6 +90,34 @@ std::vector<PressableButton> PressableButtons(engine::World& world, engine::Obje
       }
     out.push_back({b, b->Owner().Name(), operation, centre});
   }
+  return out;
+}
+
+// The object under a canvas that holds `o` (the card of a modal, say).
+const engine::Object& TopUnderCanvas(const engine::Object& o) {
+  const engine::Object* top = &o;
+  while (top->Parent() && !top->Parent()->GetComponent<engine::Canvas>()) top = top->Parent();
+  return *top;
+}
+
+}  // namespace
+
+std::vector<PressableButton> PressableButtons(engine::World& world, engine::Object& panel) {
+  return Pressable(world, panel.GetComponentsInChildren<engine::Button>());
+}
+
+std::vector<PressableButton> OverlayButtons(engine::World& world, const game::UIManager& ui,
+                                            std::string& overlay) {
+  std::vector<engine::Button*> outside;
+  for (engine::Button* b : world.FindAll<engine::Button>()) {
+    bool inPanel = false;
+    for (const NamedPanel& p : kPanels)
+      if (const engine::Object* panel = (ui.*p.field).Get())
+        inPanel = inPanel || b->Owner().IsDescendantOf(panel);
+    if (!inPanel) outside.push_back(b);
+  }
+  auto out = Pressable(world, outside);
+  overlay = out.empty() ? "" : TopUnderCanvas(out.front().button->Owner()).Name();
   return out;
 }
 
@@ -216,7 +245,11 @@ bool AutopilotScreens::Feed(long frame, engine::Input& input) {
   game::UIManager* ui = Screens();
   const char* name = "";
   engine::Object* panel = ui ? ActivePanel(*ui, &name) : nullptr;
-  if (ui) SeePanel(frame, name);
+  // A card drawn over the panels (a modal) is answered first, as if it were a panel.
+  std::string overlay;
+  std::vector<PressableButton> overlayButtons;
+  if (ui && std::string(name) != "inGameUI") overlayButtons = OverlayButtons(world_, *ui, overlay);
+  if (ui) SeePanel(frame, overlay.empty() ? name : overlay);
   if (tapping_) return HoldTap(input);
   if (PlatformPanel(frame, input)) return true;
   if (!ui) return false;
@@ -224,6 +257,11 @@ bool AutopilotScreens::Feed(long frame, engine::Input& input) {
   // The finger that drove the car comes off the glass first.
   if (input.RawPointerHeld()) {
     input.ReleasePointer();
+    return true;
+  }
+  if (!overlay.empty()) {
+    // The offline gold: the plain amount (the doubled one costs a video).
+    TapOneOf(frame, input, overlay, overlayButtons, {"GainOriginalGold"});
     return true;
   }
   if (!panel) {
@@ -238,9 +276,14 @@ void AutopilotScreens::OnPanel(long frame, engine::Input& input, game::UIManager
                                engine::Object& panel, const std::string& name) {
   if (name == "mainUI") {
     TapEmptySpot(frame, input, name);
-  } else if (name == "saveMeUI") {
+    return;
+  }
+  if (name == "saveMeUI") {
     Continue(frame, input, panel);
-  } else if (name == "resultUI") {
+    return;
+  }
+  const auto buttons = PressableButtons(world_, panel);
+  if (name == "resultUI") {
     if (!ui.ResultButtonsShown()) {
       WatchForDeadEnd(frame, name, "the result's buttons never came");
       return;
@@ -249,17 +292,17 @@ void AutopilotScreens::OnPanel(long frame, engine::Input& input, game::UIManager
     if (!Looked(readySince_)) return;
     const bool cleared = ui.stageClear && ui.stageClear->ActiveInHierarchy();
     if (cleared)
-      TapOneOf(frame, input, panel, name, {"NextGame", "Restart"});
+      TapOneOf(frame, input, name, buttons, {"NextGame", "Restart"});
     else
-      TapOneOf(frame, input, panel, name, {"Restart", "NextGame"});
+      TapOneOf(frame, input, name, buttons, {"Restart", "NextGame"});
   } else if (name == "pauseUI") {
-    TapOneOf(frame, input, panel, name, {"BackToEXScene", "Play"});
+    TapOneOf(frame, input, name, buttons, {"BackToEXScene", "Play"});
   } else if (name == "prizeUI") {
     // On, or let the prize go; never the unlock (a video).
-    TapOneOf(frame, input, panel, name, {"Restart", "NextGame", "ChangeToStageScene", "LoseIt"});
+    TapOneOf(frame, input, name, buttons, {"Restart", "NextGame", "ChangeToStageScene", "LoseIt"});
   } else {
     // A sub-screen the autopilot does not play: back out of it.
-    TapOneOf(frame, input, panel, name,
+    TapOneOf(frame, input, name, buttons,
              {"BackToEXScene", "ChangeToResultScene", "ChangeToStageScene"});
   }
 }
@@ -284,11 +327,10 @@ void AutopilotScreens::TapEmptySpot(long frame, engine::Input& input, const std:
   WatchForDeadEnd(frame, panel, "no spot of the title panel is free of controls");
 }
 
-void AutopilotScreens::TapOneOf(long frame, engine::Input& input, engine::Object& panel,
-                                const std::string& name,
+void AutopilotScreens::TapOneOf(long frame, engine::Input& input, const std::string& name,
+                                const std::vector<PressableButton>& buttons,
                                 std::initializer_list<const char*> operations) {
   if (!TimeToTap()) return;
-  const auto buttons = PressableButtons(world_, panel);
   const PressableButton* b = FirstWithOperation(buttons, operations);
   if (!b) {
     WatchForDeadEnd(frame, name, Describe(buttons));
@@ -306,7 +348,8 @@ void AutopilotScreens::Continue(long frame, engine::Input& input, engine::Object
     WatchForDeadEnd(frame, "saveMeUI", "the result never replaced the continue offer");
     return;
   }
-  if (!Looked(panelSince_)) return;
+  // The offer lasts only until the car has come to rest: a quick glance, then the answer.
+  if (Now() - panelSince_ < kOfferLookSeconds) return;
   const auto* shop = world_.FindFirst<game::Shop>();
   const auto* stage = world_.FindFirst<game::StageManager>();
   const int gold = shop ? shop->GetGold() : 0;

@@ -40,6 +40,10 @@ struct PressableButton {
 
 // The pressable buttons under `panel`, in scene order.
 std::vector<PressableButton> PressableButtons(engine::World& world, engine::Object& panel);
+// The pressable buttons outside every panel of `ui`: a modal card drawn over the panels.
+// `overlay` is named after the card's object (empty when there is none).
+std::vector<PressableButton> OverlayButtons(engine::World& world, const game::UIManager& ui,
+                                            std::string& overlay);
 
 // The first of the preferred operations that one of `buttons` calls, or null.
 const PressableButton* FirstWithOperation(const std::vector<PressableButton>& buttons,
@@ -48,8 +52,9 @@ const PressableButton* FirstWithOperation(const std::vector<PressableButton>& bu
 class AutopilotScreens : public engine::WorldSystem {
  public:
   // Real seconds.
-  static constexpr double kLookSeconds = 0.8;  // a panel is looked at before it is tapped
-  static constexpr double kHoldSeconds = 0.1;  // a press lasts this long
+  static constexpr double kLookSeconds = 0.8;       // a panel is looked at before it is tapped
+  static constexpr double kOfferLookSeconds = 0.3;  // ... but the continue offer is brief
+  static constexpr double kHoldSeconds = 0.1;       // a press lasts this long
   static constexpr double kStuckSeconds = 30;  // on one panel this long with no way on: a dead end
 
   struct Tap {
@@ -100,7 +105,8 @@ class AutopilotScreens : public engine::WorldSystem {
   void OnPanel(long frame, engine::Input& input, game::UIManager& ui, engine::Object& panel,
                const std::string& name);
   void TapEmptySpot(long frame, engine::Input& input, const std::string& panel);
-  void TapOneOf(long frame, engine::Input& input, engine::Object& panel, const std::string& name,
+  void TapOneOf(long frame, engine::Input& input, const std::string& name,
+                const std::vector<PressableButton>& buttons,
                 std::initializer_list<const char*> operations);
   void Continue(long frame, engine::Input& input, engine::Object& panel);
   bool Looked(double since) const { return Now() - since >= kLookSeconds; }

@@ -867,9 +867,15 @@ def scene():
 
 
 def main():
-    write(os.path.join(SCENES, "GameScene.json"), scene())
-    for line in make_ui.unwired():
-        print("not wired yet:", line)
+    data = scene()
+    # The panels name the game's components, fields and methods as the sources list them; one
+    # the sources lack is a slip of a name, and the scene is not written with it.
+    missing = make_ui.unwired()
+    for line in missing:
+        print("make_game_scene: not in the sources:", line, file=sys.stderr)
+    if missing:
+        sys.exit(1)
+    write(os.path.join(SCENES, "GameScene.json"), data)
 
 
 if __name__ == "__main__":

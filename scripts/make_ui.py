@@ -60,11 +60,11 @@ def has_type(name):
 
 
 def component(type_name, where, **fields):
-    """A component of a game type, with only the fields its field list has; None (and a note)
-    when the type has not landed."""
+    """A component of a game type with the given fields; a type or field the sources do not
+    list is noted (the scene is then not written) and left out."""
     types = _scan()
     if type_name not in types:
-        _UNWIRED.append("%s on %s (type not built yet)" % (type_name, where))
+        _UNWIRED.append("%s on %s (no such component type)" % (type_name, where))
         return None
     known = types[type_name]["fields"]
     c = {"type": type_name}
@@ -187,9 +187,14 @@ def star_icon(name, size=44, pos=(0, 0), anchor=(0.5, 0.5), active=None):
         node("Edge", [stretch(), image(GOLD_DARK, "Star", line=2.5)])], active=active)
 
 
-def star_slot(name, size, pos):
-    """A dim star under a rank star, so three places show even when one star is earned."""
-    return node(name, [rect((size, size), pos), image(hexc("#ffffff", 0.18), "Star")])
+def rank_stars(size, gap):
+    """Stars 1 to 3 of a rank. The first carries dim stars in the other two places, so three
+    places show whenever a rank does, however many stars it earns."""
+    slots = [node("Slot%d" % i, [rect((size, size), (gap * (i - 1), 0)),
+                                  image(hexc("#ffffff", 0.18), "Star")]) for i in (2, 3)]
+    first = star_icon("Star1", size, (-gap, 0))
+    first["children"] += slots
+    return [first] + [star_icon("Star%d" % i, size, (gap * (i - 2), 0)) for i in (2, 3)]
 
 
 def arrow_icon(name, size, pos=(0, 0), turn=0, color=WHITE, anchor=(0.5, 0.5)):
@@ -266,8 +271,10 @@ def blocker(name="Blocker", color=DIM):
 
 
 def slider(name, size, pos, value=0, fill_color=GOLD, track=hexc("#0c1224", 0.75), handle=None,
-           interactable=False, calls=(), max_value=1, whole=False, anchor=(0.5, 0.5), path=None):
-    """A bar: a rounded track, a rounded fill that follows the value, an optional knob."""
+           interactable=False, calls=(), max_value=1, whole=False, anchor=(0.5, 0.5), path=None,
+           caption=None):
+    """A bar: a rounded track, a rounded fill that follows the value, an optional knob and an
+    optional caption on its left that comes and goes with it."""
     p = path or name
     r = size[1] / 2
     kids = [node("Track", [stretch(), image(track, radius=r)],
@@ -282,6 +289,9 @@ def slider(name, size, pos, value=0, fill_color=GOLD, track=hexc("#0c1224", 0.75
             node("Handle", [rect((handle, handle - size[1])), image(WHITE, "Ellipse")],
                  [node("Ring", [stretch(), image(hexc("#2a3350"), "Ellipse", line=3)])])]))
         s["handleRect"] = p + "/HandleArea/Handle"
+    if caption:
+        kids.append(label("Caption", caption, 22, (-size[0] / 2 - 56, 0), (100, 30),
+                          color=hexc("#b8c6e8")))
     return node(name, [rect(size, pos, anchor), s], kids)
 
 
@@ -470,8 +480,8 @@ def save_me_ui():
         button("CoinContinue", None, "green", (340, 110), (0, -120),
                calls=[call(STAGE, "StageManager", "SaveMeCoin")], children=[
                    label("Caption", "CONTINUE", 34, (0, 18), (320, 44)),
-                   coin_icon("Coin", 32, (-34, -22)),
-                   label("Price", "200", 30, (24, -22), (110, 40), align="MiddleLeft")]),
+                   coin_icon("Coin", 32, (-40, -22)),
+                   label("Price", "200", 30, (38, -22), (110, 40), align="MiddleLeft")]),
         button("NoThanks", "No thanks", "grey", (260, 88), (0, -250),
                calls=[call(MANAGER, "UIManager", "NoThanks")], text_size=28),
         node("DragFly", [rect((460, 50), (0, 90), (0.5, 0))], [
@@ -537,7 +547,7 @@ def result_ui():
             label("ScoreLabel", "SCORE", 24, (0, 62), (300, 30), color=hexc("#b8c6e8")),
             label("Score", "0", 72, (0, 8), (400, 86), outline=4),
             label("BestLabel", "BEST", 24, (-40, -62), (100, 30), color=GOLD, align="MiddleRight"),
-            label("Best", "0", 26, (92, -62), (160, 30), align="MiddleLeft"),
+            label("Best", "0", 26, (100, -62), (160, 30), align="MiddleLeft"),
             node("NewBest", [rect((160, 46), (170, 86)), image(hexc("#ff3b57"), radius=14),
                              text("NEW BEST!", 24)], active=False, rotation=-12),
         ], anchor=(0.5, 1)),
@@ -631,28 +641,26 @@ def picker(name, title, pos, calls_left, calls_right, slider_calls, select_calls
 
 def garage_ui():
     g = GARAGE
-    stars = [star_slot("Slot%d" % i, 40, (-50 + 50 * i, 0)) for i in range(3)]
-    stars += [star_icon("Star%d" % (i + 1), 40, (-50 + 50 * i, 0)) for i in range(3)]
     return node("GarageUI", [stretch()], [
         node("TopShade", [rect((0, 190), (0, 0), (0, 1), (1, 1), (0.5, 1)), image(hexc("#070b16", 0.4))]),
         back_button(calls=[call(SWITCHER, "OtherScenes", "ChangeToStageScene")]),
         label("Title", "GARAGE", 50, (0, -64), (300, 70), (0.5, 1), color=GOLD, outline=4),
         node("Stats", [rect((460, 80), (0, -192), (0.5, 1))], [
-            node("Stars", [rect((160, 44), (-130, 0))], stars),
-            label("SpeedLabel", "SPEED", 22, (20, 0), (90, 30), color=hexc("#b8c6e8")),
-            slider("Speed", (150, 20), (150, 0), 0.5, GOLD, path=P("GarageUI", "Stats", "Speed"))]),
-        node("Row", [rect((360, 16), (0, 432), (0.5, 0))], [
+            node("Stars", [rect((160, 44), (-130, 0))], rank_stars(40, 50)),
+            slider("Speed", (150, 20), (150, 0), 0.5, GOLD, path=P("GarageUI", "Stats", "Speed"),
+                   caption="SPEED")]),
+        node("Row", [rect((360, 16), (0, 392), (0.5, 0))], [
             node("Bar", [stretch(), image(hexc("#0c1224", 0.6), radius=8)], [
                 node("Handle", [stretch(), image(WHITE, radius=8)])]),
             {"name": "Scroll", "components": [stretch(), {"type": "Scrollbar", "size": 0.15,
                                                            "interactable": False,
                                                            "handleRect": P("GarageUI", "Row", "Bar", "Handle")}]}]),
-        picker("Car", "CAR", (0, 300),
+        picker("Car", "CAR", (0, 282),
                [call(g, "GarageScene", "Left")], [call(g, "GarageScene", "Right")],
                [call(g, "GarageScene", "OnChangeVehicleSlider")],
                [call(g, "GarageScene", "SelectCurrentCar")], P("GarageUI", "Car"),
                "Locked", "Select", "Selected"),
-        picker("Rider", "RIDER", (0, 105),
+        picker("Rider", "RIDER", (0, 98),
                [call(g, "GarageScene", "LeftCharacter")], [call(g, "GarageScene", "RightCharacter")],
                [call(g, "GarageScene", "OnChangeCharacterSlider")],
                [call(g, "GarageScene", "SelectCurrentCharacter")], P("GarageUI", "Rider"),
@@ -663,8 +671,6 @@ def garage_ui():
 # ------------------------------------------------------------------ gift
 def win_a_car_ui():
     w = GIFT
-    stars = [star_slot("Slot%d" % i, 44, (-55 + 55 * i, 0)) for i in range(3)]
-    stars += [star_icon("Star%d" % (i + 1), 44, (-55 + 55 * i, 0)) for i in range(3)]
     return node("WinACarUI", [stretch()], [
         node("TopShade", [rect((0, 190), (0, 0), (0, 1), (1, 1), (0.5, 1)), image(hexc("#070b16", 0.4))]),
         back_button(calls=[call(SWITCHER, "OtherScenes", "ChangeToStageScene")]),
@@ -674,10 +680,11 @@ def win_a_car_ui():
             node("Gold", [rect((110, 50), (20, 0)), text("0", 28, align="MiddleRight"),
                           {"type": "StoredNumberText", "key": "Gold"}])]),
         node("Stats", [rect((460, 70), (0, -192), (0.5, 1))], [
-            node("Stars", [rect((170, 48), (-120, 0))], stars),
-            label("SpeedLabel", "SPEED", 22, (30, 0), (90, 30), color=hexc("#b8c6e8")),
-            slider("Speed", (140, 20), (150, 0), 0.333, GOLD, path=P("WinACarUI", "Stats", "Speed"))],
-             active=False),
+            # Hidden until a prize is on show: the gift's draw shows what it earned.
+            node("Stars", [rect((170, 48), (-120, 0))],
+                 [dict(st, active=False) for st in rank_stars(44, 55)]),
+            slider("Speed", (140, 20), (150, 0), 0.333, GOLD, path=P("WinACarUI", "Stats", "Speed"),
+                   caption="SPEED") | {"active": False}]),
         node("Open", [rect((520, 260), (0, 150), (0.5, 0))], [
             label("Hint", "a car or a rider inside!", 26, (0, 104), (500, 36)),
             button("Buy", None, "orange", (360, 104), (0, 30),

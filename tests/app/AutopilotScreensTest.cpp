@@ -41,6 +41,11 @@ class ScreensStandIn : public engine::Component {
   void RequestReward() { Note("RequestReward", nullptr); }
   void BackToEXScene() { Note("BackToEXScene", Ui().mainUI); }
   void Play() { Note("Play", nullptr); }  // a resume that does not resume
+  void Gain2XGold() { Note("Gain2XGold", nullptr); }
+  void GainOriginalGold() {
+    Note("GainOriginalGold", nullptr);
+    GetWorld().Find("Canvas/Offline")->SetActive(false);
+  }
   void Update() override {
     engine::Input& in = GetInput();
     if (Ui().mainUI->ActiveInHierarchy() && in.PointerWentDown() &&
@@ -58,6 +63,8 @@ class ScreensStandIn : public engine::Component {
     f.Method("RequestReward", &ScreensStandIn::RequestReward);
     f.Method("BackToEXScene", &ScreensStandIn::BackToEXScene);
     f.Method("Play", &ScreensStandIn::Play);
+    f.Method("Gain2XGold", &ScreensStandIn::Gain2XGold);
+    f.Method("GainOriginalGold", &ScreensStandIn::GainOriginalGold);
   }
 };
 
@@ -112,7 +119,16 @@ Json TinyScene() {
                                    Button("LetItGo", "LoseIt", 270, 150)})),
        Panel("Garage", Json::array({Button("Back", "BackToEXScene", 80, 900, 120, 80)})),
        Panel("Coin", Json::array()),
-       Panel("Pause", Json::array({Button("Resume", "Play", 270, 480)}))});
+       Panel("Pause", Json::array({Button("Resume", "Play", 270, 480)})),
+       // A modal card over the panels: a backdrop that takes every tap, and its two choices.
+       Panel("Offline", Json::array({{{"name", "Blocker"},
+                                      {"components", Json::array({{{"type", "RectTransform"},
+                                                                   {"anchorMin", {0, 0}},
+                                                                   {"anchorMax", {1, 1}},
+                                                                   {"sizeDelta", {0, 0}}},
+                                                                  {{"type", "Button"}}})}},
+                                     Button("Collect", "Gain2XGold", 270, 500),
+                                     Button("Plain", "GainOriginalGold", 270, 350)}))});
   // The UIManager only names the panels here: it stays switched off.
   Json ui = {
       {"type", "UIManager"},         {"mainUI", "Canvas/Title"},    {"inGameUI", "Canvas/InGame"},
@@ -195,6 +211,15 @@ TEST(AutopilotScreens, StartsTheRunWithATapBesideTheTitlesButtons) {
   EXPECT_FALSE(s.world.GetInput().RawPointerHeld()) << "the tap was not let go";
 }
 
+TEST(AutopilotScreens, AnswersACardOverTheTitleBeforeItStarts) {
+  Screens s;
+  s.world.Find("Canvas/Offline")->SetActive(true);
+  ASSERT_TRUE(s.RunUntilCalled("BeginGame"));
+  EXPECT_EQ(s.stand->calls, (std::vector<std::string>{"GainOriginalGold", "BeginGame"}));
+  EXPECT_EQ(s.Record().PanelsSeen(), (std::vector<std::string>{"Offline", "mainUI"}));
+  EXPECT_EQ(s.Record().Taps().at(0).button, "Plain");
+}
+
 TEST(AutopilotScreens, LiftsTheDrivingFingerAndSaysNoThanksToAContinueItCannotPay) {
   Screens s;
   ASSERT_TRUE(s.RunUntilCalled("BeginGame"));
@@ -205,7 +230,9 @@ TEST(AutopilotScreens, LiftsTheDrivingFingerAndSaysNoThanksToAContinueItCannotPa
   s.ui->SelectUI(s.ui->saveMeUI);
   s.world.Frame(kFrame);
   EXPECT_FALSE(s.world.GetInput().RawPointerHeld()) << "the driving finger stayed down";
-  s.Run(AutopilotScreens::kLookSeconds + 0.5);
+  s.Run(AutopilotScreens::kOfferLookSeconds - 0.05);
+  EXPECT_EQ(s.stand->calls, std::vector<std::string>{"BeginGame"}) << "answered without a look";
+  s.Run(0.3);
   EXPECT_EQ(s.stand->calls, (std::vector<std::string>{"BeginGame", "NoThanks"}));
   // Once is enough: the offer stays until the result replaces it.
   s.Run(10);

@@ -64,7 +64,7 @@ WindowGame::~WindowGame() {
 }
 
 bool WindowGame::Launch(const std::string& name, const std::vector<std::string>& args,
-                        std::string& error) {
+                        std::string& error, const std::vector<std::string>& env) {
   folder_ = testsupport::TempDir() / name;
   std::filesystem::remove_all(folder_);
   std::filesystem::create_directories(folder_);
@@ -86,6 +86,10 @@ bool WindowGame::Launch(const std::string& name, const std::vector<std::string>&
     const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(fd, 1);
     dup2(fd, 2);
+    for (const std::string& setting : env) {
+      const size_t eq = setting.find('=');
+      setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
+    }
     std::vector<char*> cargs;
     for (auto& a : argv) cargs.push_back(a.data());
     cargs.push_back(nullptr);
@@ -174,14 +178,10 @@ std::string WindowGame::Output() const {
 
 bool ButtonCentre(const nlohmann::json& line, const std::string& operation, engine::Vec2& at) {
   const auto ui = line.find("ui");
-  if (ui == line.end() || !ui->contains("buttons")) return false;
+  if (ui == line.end() || !ui->is_object() || !ui->contains("buttons")) return false;
   for (const auto& b : (*ui)["buttons"]) {
-    const std::string op = b.value("operation", "");
-    const bool match = op == operation || (op.size() > operation.size() &&
-                                           op.compare(op.size() - operation.size() - 1,
-                                                      std::string::npos, "." + operation) == 0);
-    if (!match) continue;
-    at = {b["centre"][0].get<float>(), b["centre"][1].get<float>()};
+    if (b.value("operation", "") != operation) continue;
+    at = {b["x"].get<float>(), b["y"].get<float>()};
     return true;
   }
   return false;
@@ -190,7 +190,8 @@ bool ButtonCentre(const nlohmann::json& line, const std::string& operation, engi
 std::string PanelOf(const nlohmann::json& line) {
   const auto ui = line.find("ui");
   if (ui == line.end() || !ui->is_object()) return "";
-  return ui->value("panel", "");
+  const auto panel = ui->find("panel");
+  return panel != ui->end() && panel->is_string() ? panel->get<std::string>() : "";
 }
 
 }  // namespace apptest

@@ -26,7 +26,9 @@ class WindowGame {
 
   // Starts dashpile in a window (540×960) with its own store, event log and trace under a
   // fresh folder named `name`, plus `args`. False with `error` when the window does not come up.
-  bool Launch(const std::string& name, const std::vector<std::string>& args, std::string& error);
+  // `env` adds NAME=VALUE settings to the game's environment (its installation settings).
+  bool Launch(const std::string& name, const std::vector<std::string>& args, std::string& error,
+              const std::vector<std::string>& env = {});
   const std::filesystem::path& Folder() const { return folder_; }
   std::filesystem::path StorePath() const { return folder_ / "save.db"; }
 
@@ -62,8 +64,8 @@ class WindowGame {
   Json none_;
 };
 
-// The centre of the visible button that calls `operation` in a trace line's `ui.buttons`, or
-// nullopt-like false.
+// The centre (`x`, `y`) of the first button in a trace line's `ui.buttons` whose `operation` is
+// `operation`; false when no such button is visible.
 bool ButtonCentre(const nlohmann::json& line, const std::string& operation, engine::Vec2& at);
 // The active panel's name in a trace line ("" when it has none).
 std::string PanelOf(const nlohmann::json& line);

@@ -1,0 +1,99 @@
+// The autopilot on the game scene under the executable: run after run through the real
+// screens, unattended, the same for a seed (and a device clock set at start).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/app/AppRun.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct Played {
+  std::vector<Json> trace;
+  std::string output;
+};
+
+Played Play(const std::string& name, int frames) {
+  const auto store = apptest::Temp(name + ".db"), trace = apptest::Temp(name + ".trace");
+  std::filesystem::remove(store);
+  const apptest::Result r = apptest::RunDashpile(
+      "--headless --autopilot --seed 2 --clock 1800000000 --frames " + std::to_string(frames) +
+      " --trace-every 10 --trace " + trace.string() + " --store " + store.string() +
+      " --analytics " + apptest::Temp(name + ".events").string());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  Played p{{}, r.output};
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) p.trace.push_back(Json::parse(line));
+  return p;
+}
+
+std::string Panel(const Json& line) {
+  const Json& p = line["ui"]["panel"];
+  return p.is_string() ? p.get<std::string>() : "";
+}
+
+// The autopilot's own lines of what it tapped, in order.
+std::vector<std::string> Taps(const std::string& output) {
+  std::vector<std::string> taps;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("autopilot: ", 0) == 0) taps.push_back(line);
+  return taps;
+}
+
+TEST(AutopilotGame, PlaysRunAfterRunThroughTheScreensAndReplaysExactly) {
+  const Played a = Play("screens-a", 4800);
+  const Played b = Play("screens-b", 4800);
+  ASSERT_EQ(a.trace.size(), 480u);
+  EXPECT_EQ(a.trace, b.trace);
+  EXPECT_EQ(Taps(a.output), Taps(b.output));
+
+  const Json& pilot = a.trace.back()["autopilot"];
+  EXPECT_GE(pilot["results"].get<int>(), 2);
+  EXPECT_GE(pilot["runs"].get<int>(), 3) << "it did not start again after a result";
+  EXPECT_EQ(pilot["deadEnds"], 0) << a.output;
+
+  // Every result gave way to a fresh title (the restart), and every run began from the title
+  // (the first frame of a reloaded scene, before the UI manager starts, shows no panel).
+  std::vector<std::pair<std::string, Json>> shown;
+  for (const Json& l : a.trace)
+    if (!Panel(l).empty() && (shown.empty() || shown.back().first != Panel(l)))
+      shown.emplace_back(Panel(l), l["frame"]);
+  for (size_t i = 1; i < shown.size(); ++i) {
+    const std::string &was = shown[i - 1].first, &is = shown[i].first;
+    if (was == "resultUI") {
+      EXPECT_EQ(is, "mainUI") << "frame " << shown[i].second;
+    }
+    if (is == "inGameUI" && was != "saveMeUI") {
+      EXPECT_EQ(was, "mainUI") << "frame " << shown[i].second;
+    }
+  }
+  // A fresh save holds 200 gold: the first offer is taken and paid, and the run goes on.
+  bool paid = false;
+  for (size_t i = 1; i < a.trace.size() && !paid; ++i) {
+    const Json &before = a.trace[i - 1], &after = a.trace[i];
+    if (before["stage"]["saveMeCount"] == 0 && after["stage"]["saveMeCount"] == 1) {
+      paid = true;
+      EXPECT_LE(after["shop"]["gold"].get<int>(), before["shop"]["gold"].get<int>() - 190);
+      EXPECT_EQ(after["stage"]["saveMeNeedCoin"], -1);
+      EXPECT_EQ(Panel(after), "inGameUI");
+    }
+  }
+  EXPECT_TRUE(paid) << "no continue was taken";
+  const auto taps = Taps(a.output);
+  const auto tapped = [&](const std::string& what) {
+    return std::any_of(taps.begin(), taps.end(),
+                       [&](const std::string& t) { return t.find(what) != std::string::npos; });
+  };
+  EXPECT_TRUE(tapped("taps (empty spot) on mainUI"));
+  EXPECT_TRUE(tapped("(SaveMeCoin) on saveMeUI"));
+  EXPECT_TRUE(tapped("(Restart) on resultUI"));
+}
+
+}  // namespace
