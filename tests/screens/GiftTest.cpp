@@ -176,6 +176,7 @@ TEST_F(Gift, ACharacterPrizeIsOwnedAndStandsStillWithOneStar) {
 TEST_F(Gift, OpeningShowsTheEffectPlaysTheSoundsAndOffersThePrize) {
   s.switcher->ChangeToWinACarScene();
   EXPECT_TRUE(Active("Gift/Box"));
+  EXPECT_FALSE(Active("Gift/Speed")) << "the closed box shows no speed bar";
   OpenAt(3);
   EXPECT_FALSE(Active("Gift/Box"));
   EXPECT_TRUE(Active("Gift/Dialog"));
@@ -190,6 +191,16 @@ TEST_F(Gift, OpeningShowsTheEffectPlaysTheSoundsAndOffersThePrize) {
   for (auto& child : s.gift->Owner().Children())
     if (child->Name() == "Effect" && child->ActiveSelf()) ++effects;
   EXPECT_EQ(effects, 0) << "the effect is gone after 5 s";
+}
+
+TEST_F(Gift, ANewGiftReplacesThePrizeOnDisplay) {
+  s.switcher->ChangeToWinACarScene();
+  OpenAt(2);
+  engine::Ref<Object> first = s.gift->NewItem();
+  OpenAt(3);
+  vs::RunFrames(world, 1);
+  EXPECT_FALSE(first);
+  EXPECT_NE(s.gift->NewItem(), nullptr);
 }
 
 TEST_F(Gift, TheBoxCostsTwoHundredGold) {
@@ -264,6 +275,9 @@ TEST_F(Gift, ThePrizeCarIsShownInItsColourWithoutBeingOwned) {
   EXPECT_TRUE(car->FindChild("Fan")->ActiveSelf()) << "a Goat part keeps its animation";
   EXPECT_FALSE(car->FindChild("Wiper")->ActiveSelf());
   EXPECT_NEAR(car->LocalScale().z, 2.5f, 1e-6);
+  EXPECT_TRUE(car->ActiveInHierarchy());
+  EXPECT_EQ(car->Parent(), &s.gift->Owner());
+  EXPECT_NEAR(glm::distance(car->Position(), s.Find("Gift/Point")->Position()), 0, 1e-4);
   s.gift->ShowCar(2);
   vs::RunFrames(world, 1);
   EXPECT_NEAR(DoorRed(s.gift->NewItem()), 0.2f, 1e-5) << "car 2 is B in its colour 1";
