@@ -30,6 +30,21 @@ game::StageManager* Stage(engine::World& world) {
   return world.FindFirst<game::StageManager>();
 }
 
+// What is timed, by itself so that callgrind can count it alone:
+//   valgrind --tool=callgrind --toggle-collect='*TimedRestart*' build/release/dashpile_bench
+//     --benchmark_filter='BM_RestartToFirstFrame/' --benchmark_min_time=0.01
+[[gnu::noinline]] void TimedRestart(engine::World& world, game::StageManager& stage,
+                                    engine::Renderer* renderer) {
+  stage.Restart();
+  world.Frame(kFrame);  // the frame of the restart call; the scene reloads at its end
+  world.Frame(kFrame);  // the new run's first frame
+  if (renderer) {
+    renderer->Draw(world);
+    // Reading a pixel waits for the frame to be finished.
+    benchmark::DoNotOptimize(renderer->ReadPixels().data());
+  }
+}
+
 // Times Restart() to the end of the new run's first frame (and its drawing, with a renderer).
 // The first restart of a process is timed apart from the later ones: it is the one that
 // finds nothing kept from an earlier load of the scene.
@@ -52,14 +67,7 @@ void TimeRestarts(benchmark::State& state, engine::Renderer* renderer) {
       state.SkipWithError("the game scene has no StageManager");
       return;
     }
-    stage->Restart();
-    world.Frame(kFrame);  // the frame of the restart call; the scene reloads at its end
-    world.Frame(kFrame);  // the new run's first frame
-    if (renderer) {
-      renderer->Draw(world);
-      // Reading a pixel waits for the frame to be finished.
-      benchmark::DoNotOptimize(renderer->ReadPixels().data());
-    }
+    TimedRestart(world, *stage, renderer);
     ++restarts;
     state.PauseTiming();
     if (Stage(world) == stage) state.SkipWithError("the scene was not reloaded");

@@ -9,6 +9,11 @@ namespace engine {
 
 Component::~Component() = default;
 
+void Component::SetType(const ComponentType& type) {
+  type_ = &type;
+  typeIndex_ = type.index;
+}
+
 World& Component::GetWorld() const {
   return owner_->GetWorld();
 }

@@ -6,8 +6,10 @@
 // object leaves the active hierarchy or it is disabled; OnDestroy at the end of the frame in
 // which it or its object was destroyed.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -73,8 +75,13 @@ class Component : public Tracked {
   friend class World;
   friend class Object;
   friend class SceneLoader;
+  template <class T>
+  friend T* ComponentCast(Component* c);
+  void SetType(const ComponentType& type);
+
   Object* owner_ = nullptr;
   const ComponentType* type_ = nullptr;
+  uint32_t typeIndex_ = 0;  // type_->index, at hand for ComponentCast
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -84,5 +91,26 @@ class Component : public Tracked {
   size_t liveIndex_ = 0;
   size_t startIndex_ = 0;  // in the world's start queue, while startQueued_
 };
+
+// The component as a T, or null: dynamic_cast<T*>, which the scene searches (GetComponent,
+// FindFirst, ...) ask of every component they pass. Whether a component is a T depends only
+// on its type, so the answer is worked out once per component type and kept.
+template <class T>
+T* ComponentCast(Component* c) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else {
+    if (!c->type_) return dynamic_cast<T*>(c);
+    thread_local std::vector<int8_t> isT;  // by type index: -1 not yet known, 0 no, 1 yes
+    if (c->typeIndex_ >= isT.size()) isT.resize(c->typeIndex_ + 1, -1);
+    int8_t& known = isT[c->typeIndex_];
+    if (known < 0) known = dynamic_cast<T*>(c) != nullptr;
+    if (!known) return nullptr;
+    if constexpr (requires { static_cast<T*>(c); })
+      return static_cast<T*>(c);
+    else
+      return dynamic_cast<T*>(c);  // an interface beside Component
+  }
+}
 
 }  // namespace engine

@@ -26,6 +26,7 @@ const ComponentType* ComponentRegistry::Find(std::type_index type) const {
 void ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
   if (byName_.count(type->name))
     throw std::logic_error("component type registered twice: " + type->name);
+  type->index = uint32_t(byName_.size());
   byType_[type->type] = type.get();
   byName_.emplace(type->name, std::move(type));
 }

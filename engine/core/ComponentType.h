@@ -24,6 +24,7 @@ struct SceneProblem {
 struct ComponentType {
   std::string name;
   std::type_index type = typeid(void);
+  uint32_t index = 0;  // 0, 1, 2, ... in the order the types were registered
   std::function<std::unique_ptr<Component>()> create;
   FieldListBase fields;
   // Run on every loaded component of the type once the whole scene file is read and its
@@ -38,6 +39,7 @@ class ComponentRegistry {
   const ComponentType* Find(std::string_view name) const;
   const ComponentType* Find(std::type_index type) const;
   void Add(std::unique_ptr<ComponentType> type);
+  size_t Count() const { return byName_.size(); }
 
  private:
   std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName_;

@@ -32,7 +32,7 @@ std::unique_ptr<Object> World::CloneTree(const Object& original, TreeCopy& map) 
     if (c->destroyed_) continue;
     auto fresh = c->Type().create();
     fresh->owner_ = copy.get();
-    fresh->type_ = c->type_;
+    fresh->SetType(c->Type());
     fresh->enabled_ = c->enabled_;
     map.components[c.get()] = fresh.get();
     map.pairs.emplace_back(c.get(), fresh.get());

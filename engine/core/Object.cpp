@@ -244,7 +244,7 @@ Component* Object::AddComponent(const ComponentType& type) {
 
 Component* Object::Attach(std::unique_ptr<Component> c, const ComponentType& type) {
   c->owner_ = this;
-  c->type_ = &type;
+  c->SetType(type);
   Component* raw = c.get();
   components_.push_back(std::move(c));
   if (inWorld_ && activeInHierarchy_) world_->AwakeComponent(*raw);

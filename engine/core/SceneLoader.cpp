@@ -419,7 +419,7 @@ void SceneLoader::LoadComponent(const Json& j, Object& obj) {
   auto c = type->create();
   Component* raw = c.get();
   raw->owner_ = &obj;
-  raw->type_ = type;
+  raw->SetType(*type);
   obj.components_.push_back(std::move(c));
   holder_ = &obj;
   for (auto& [key, value] : j.items()) {

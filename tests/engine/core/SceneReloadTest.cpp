@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "CoreTestComponents.h"
 #include "SceneText.h"
@@ -89,6 +90,33 @@ TEST(SceneReload, AnEditedFileIsReadAsItNowIsEvenWithItsOldTimeStamp) {
   World fresh;
   fresh.LoadSceneFile(path);
   EXPECT_EQ(testsupport::DumpWorld(fresh), testsupport::DumpWorld(world));
+}
+
+// A file unchanged since long before the last load is not even read again; the status still
+// shows any write, whatever the file's time stamp says. A file written just before the load
+// is read again (its status could miss a write in the same clock tick) but not parsed.
+TEST(SceneReload, ASettledUnchangedFileIsNotReadAndAWriteAlwaysShows) {
+  const std::string path = WriteScene();
+  World world;
+  world.LoadSceneFile(path);
+  EXPECT_EQ(world.SceneFiles().Reads(), 2u);
+  world.LoadSceneFile(path);  // just written: read and compared
+  EXPECT_EQ(world.SceneFiles().Reads(), 4u);
+  EXPECT_EQ(world.SceneFiles().Parses(), 2u);
+
+  world.SceneFiles().SetSettleTime(std::chrono::nanoseconds(0));
+  world.LoadSceneFile(path);  // the status taken now is trusted from here on
+  world.LoadSceneFile(path);
+  EXPECT_EQ(world.SceneFiles().Reads(), 6u);
+  EXPECT_EQ(world.SceneFiles().Parses(), 2u);
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));  // past the clock tick
+  std::string edited = kPart;
+  edited.replace(edited.find("\"count\": 7"), 10, "\"count\": 6");
+  RewriteKeepingTime(IncludePath(), edited);
+  world.LoadSceneFile(path);
+  EXPECT_EQ(world.SceneFiles().Reads(), 7u);
+  EXPECT_EQ(world.Find("Root/Mounted")->GetComponent<coretest::Holder>()->count, 6);
 }
 
 TEST(SceneReload, AFileBrokenSinceTheLastLoadIsRefusedAndTheRunningSceneKept) {
