@@ -10,7 +10,6 @@
 #include "screens/OtherScenes.h"
 #include "screens/UIManager.h"
 #include "screens/WinACarScene.h"
-#include "services/ADManagerForThisGame.h"
 #include "stage/StageManager.h"
 
 namespace game {
@@ -96,13 +95,6 @@ void PrizeUI::LoseIt() {
   if (stageManager) stageManager->Restart();
 }
 
-void PrizeUI::UnlockByVideo() {
-  if (auto* ads = GetWorld().FindFirst<ADManager>())
-    ads->RequestReward(static_cast<int>(ADManagerForThisGame::RewardType::UNLOCK_CLEAR_PRIZE));
-  else
-    engine::LogLine("PrizeUI: no ad manager in the scene to unlock the prize with a video");
-}
-
 void PrizeUI::Next() {
   FindScene();
   if (stageManager) stageManager->Restart();
@@ -119,7 +111,7 @@ void PrizeUI::Fields(engine::FieldList<PrizeUI>& f) {
   f.Add("successUnlock", &C::successUnlock);
   f.Add("winACarScene", &C::winACarScene).Add("otherScenes", &C::otherScenes);
   f.Method("SuccessUnlock", &C::SuccessUnlock).Method("LoseIt", &C::LoseIt);
-  f.Method("UnlockByVideo", &C::UnlockByVideo).Method("Next", &C::Next);
+  f.Method("Next", &C::Next);
 }
 
 DASHPILE_COMPONENT(PrizeUI)

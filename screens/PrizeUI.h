@@ -35,8 +35,6 @@ class PrizeUI : public engine::Component, public PrizePayout {
   void SuccessUnlock() override;
   // Let the prize go: the car is still owned, another prize is drawn, then restart.
   void LoseIt();
-  // The unlock button: asks the scene's ad manager for the prize's rewarded video.
-  void UnlockByVideo();
   // The continue button: the next run.
   void Next();
 

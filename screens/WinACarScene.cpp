@@ -21,7 +21,6 @@
 #include "screens/Goat.h"
 #include "screens/RankStars.h"
 #include "screens/UIManager.h"
-#include "services/ADManagerForThisGame.h"
 #include "vehicle/vehicleController.h"
 
 namespace game {
@@ -86,13 +85,6 @@ void WinACarScene::ClearNewItem() {
 void WinACarScene::WinNewCarPurchase() {
   Shop* s = FindShop();
   if (s && s->UseGold(kGiftPrice)) WinNewCar();
-}
-
-void WinACarScene::OpenGiftByVideo() {
-  if (auto* ads = GetWorld().FindFirst<ADManager>())
-    ads->RequestReward(static_cast<int>(ADManagerForThisGame::RewardType::OPEN_GIFT));
-  else
-    engine::LogLine("WinACarScene: no ad manager in the scene to open the gift with a video");
 }
 
 void WinACarScene::WinNewCar() {
@@ -268,7 +260,6 @@ void WinACarScene::Fields(engine::FieldList<WinACarScene>& f) {
   f.Method("Init", &C::Init).Method("WinNewCarPurchase", &C::WinNewCarPurchase);
   f.Method("WinNewCar", &C::WinNewCar).Method("SelectCurrentCar", &C::SelectCurrentCar);
   f.Method("NoSelectCurrentCar", &C::NoSelectCurrentCar);
-  f.Method("OpenGiftByVideo", &C::OpenGiftByVideo);
 }
 
 DASHPILE_COMPONENT(WinACarScene)

@@ -56,8 +56,6 @@ class WinACarScene : public engine::Component, public GiftPayout {
   void ShowCar(int itemIndex);
   void SelectCurrentCar();
   void NoSelectCurrentCar();
-  // The open-by-video button: asks the scene's ad manager for the gift's rewarded video.
-  void OpenGiftByVideo();
 
   // --- what is on display (the trace, tests) ---
   engine::Object* NewItem() const { return newItem.Get(); }

@@ -61,9 +61,12 @@ struct CasinoScene {
     world.Frame(static_cast<float>(seconds - world.GetTime().realtimeSinceStartup));
   }
   std::string Label() { return world.Find("Casino/Label")->GetComponent<engine::Text>()->text; }
-  // The arrow's local turn about z, in degrees from -180 to 180.
+  // The arrow's local turn about z, in degrees from -180 to 180; it turns about z alone.
   float ArrowTurn() {
+    const engine::Quat q = world.Find("Casino/Arrow")->LocalRotation();
     const float z = world.Find("Casino/Arrow")->LocalEulerAngles().z;
+    const engine::Quat aboutZ = engine::FromEuler(engine::Vec3(0, 0, z));
+    EXPECT_NEAR(std::fabs(glm::dot(q, aboutZ)), 1, 1e-5) << "a turn about the screen axis";
     return z > 180 ? z - 360 : z;
   }
 

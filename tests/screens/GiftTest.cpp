@@ -19,6 +19,7 @@
 #include "screens/OtherScenes.h"
 #include "screens/UIManager.h"
 #include "screens/WinACarScene.h"
+#include "services/ADManagerForThisGame.h"
 #include "tests/screens/GiftGarageScenario.h"
 #include "tests/support/VehicleScenario.h"
 
@@ -208,7 +209,7 @@ TEST_F(Gift, TheBoxCostsTwoHundredGold) {
 TEST_F(Gift, TheVideoOpensTheBoxOnceForNoGold) {
   s.switcher->ChangeToWinACarScene();
   const int gold = s.shop->GetGold();
-  s.gift->OpenGiftByVideo();
+  world.FindFirst<game::ADManagerForThisGame>()->RequestOpenGift();
   EXPECT_EQ(s.gift->NewItem(), nullptr) << "paid by the ad manager's next collection";
   vs::RunFrames(world, 1);
   Object* prize = s.gift->NewItem();

@@ -9,6 +9,7 @@
 #include "screens/PrizeUI.h"
 #include "screens/UIManager.h"
 #include "screens/WinACarScene.h"
+#include "services/ADManagerForThisGame.h"
 #include "stage/StageManager.h"
 #include "tests/screens/GiftGarageScenario.h"
 #include "tests/support/VehicleScenario.h"
@@ -96,7 +97,7 @@ TEST_F(Prize, TheUnlockVideoOwnsAndSelectsThePrizeAndStartsTheNextRun) {
   Finish(5, {{"PrizeIndex", 4}});
   vs::RunSeconds(world, 1.1f);
   engine::Ref<Object> before = s.Find("Shop");
-  s.prize->UnlockByVideo();
+  world.FindFirst<game::ADManagerForThisGame>()->RequestUnlockPrize();
   vs::RunFrames(world, 2);
   EXPECT_FALSE(before) << "the scene was loaded afresh";
   EXPECT_EQ(Store().GetInt("Car4"), 1);
@@ -133,6 +134,22 @@ TEST_F(Prize, LettingThePrizeGoStillOwnsItKeepsTheChoiceAndDrawsANewOne) {
   EXPECT_GE(next, 0);
   EXPECT_LT(next, sr::kCarCount);
   EXPECT_EQ(Store().GetInt("Gold"), 65) << "the run's gold is banked by the restart";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Prize, TheContinueButtonStartsTheNextRunWithTheGoldBanked) {
+  Finish(2, {{"Gold", 10}});
+  s.shop->GainCurrentGold(7);
+  vs::RunSeconds(world, 1.1f);
+  engine::Ref<Object> before = s.Find("Shop");
+  s.prize->Next();
+  vs::RunFrames(world, 1);
+  EXPECT_FALSE(before) << "the scene was loaded afresh";
+  EXPECT_EQ(Store().GetInt("Gold"), 17);
+  EXPECT_EQ(Store().GetInt("Car0"), 1);
 }
 
 }  // namespace

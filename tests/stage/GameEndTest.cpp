@@ -300,8 +300,15 @@ TEST_F(GameEnd, TheSharePictureIsKeptAsPngAndWrittenBesideTheStore) {
   std::filesystem::create_directories(dir);
   world.GetSystem<engine::StoreSystem>().store = engine::Store::Open(dir / "save.db");
   EXPECT_EQ(f.stage->SharePicturePath(), (dir / "share.png").string());
-  engine::Picture picture{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
-  f.stage->KeepSharePicture(picture);
+  f.stage->KeepSharePicture(engine::Picture{});  // nothing was drawn: no file
+  EXPECT_EQ(f.stage->imgLength, 0u);
+  EXPECT_FALSE(std::filesystem::exists(dir / "share.png"));
+  // The share control asks for the next drawn frame; the renderer hands it over.
+  f.stage->ShareGame();
+  auto& queue = world.GetSystem<engine::ScreenshotQueue>().pending;
+  ASSERT_EQ(queue.size(), 1u);
+  ASSERT_TRUE(queue[0].done);
+  queue[0].done(engine::Picture{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}});
   ASSERT_GT(f.stage->imgLength, 8u);
   EXPECT_EQ(f.stage->imgLength, f.stage->imgBytes.size());
   EXPECT_EQ(f.stage->imgBytes[1], 'P');

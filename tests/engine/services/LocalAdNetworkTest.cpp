@@ -132,6 +132,10 @@ TEST(LocalAdNetwork, LoadsAsTheFillModeSays) {
     w.Run(c.by - c.notYet);
     EXPECT_EQ(w.seen.events, std::vector<std::string>{c.outcome});
     EXPECT_EQ(w.ads->IsRewardedAdReady(kUnit), c.outcome == "loaded");
+    // A banner fills the same way.
+    w.ads->CreateBanner("banner", engine::BannerPosition::BottomCenter);
+    w.Run(c.by);
+    EXPECT_EQ(w.ads->BannerShown(), c.outcome == "loaded");
   }
 }
 
