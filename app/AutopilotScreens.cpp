@@ -152,7 +152,6 @@ double AutopilotScreens::Now() const {
 }
 
 void AutopilotScreens::SceneUnloading() {
-  ui_ = nullptr;
   panel_.clear();
   resultSeen_ = false;
 }

@@ -94,6 +94,11 @@ TEST(AutopilotGame, PlaysRunAfterRunThroughTheScreensAndReplaysExactly) {
   EXPECT_TRUE(tapped("taps (empty spot) on mainUI"));
   EXPECT_TRUE(tapped("(SaveMeCoin) on saveMeUI"));
   EXPECT_TRUE(tapped("(Restart) on resultUI"));
+  // Every run began with a tap on the title; a continue is no new run.
+  EXPECT_EQ(pilot["runs"].get<long>(),
+            std::count_if(taps.begin(), taps.end(), [](const std::string& t) {
+              return t.find("taps (empty spot) on mainUI") != std::string::npos;
+            }));
 }
 
 }  // namespace
