@@ -12,6 +12,8 @@ which wires them into the fields of WinACarScene, GarageScene and OtherScenes.
 import json
 import os
 
+from scene_parts import box, cyl, mesh, obj, part, renderer, rgb
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 OBJECTS = os.path.join(ROOT, "assets", "objects")
 
@@ -22,44 +24,8 @@ DISPLAY_TURN = [0, 145, 0]       # the prize and the shown car turn their front 
 BETWEEN_DIST = 7.0               # spacing of the garage's display cars
 
 
-def rgb(h):
-    h = h.lstrip("#")
-    return [round(int(h[i:i + 2], 16) / 255.0, 3) for i in (0, 2, 4)]
-
-
-def part(shape, pos, color, rot=None, **dims):
-    p = {"shape": shape, "position": pos, "color": rgb(color)}
-    if rot:
-        p["rotation"] = rot
-    p.update(dims)
-    return p
-
-
-def box(pos, size, color, rot=None):
-    return part("box", pos, color, rot, size=size)
-
-
-def cyl(pos, r, h, color, segments=24):
-    return part("cylinder", pos, color, radius=r, height=h, segments=segments)
-
-
-def renderer(parts):
-    return {"type": "MeshRenderer", "mesh": {"shape": "parts", "parts": parts}, "material": "Plain"}
-
-
-def obj(name, components=None, children=None, position=None, rotation=None, active=None):
-    o = {"name": name}
-    if active is not None:
-        o["active"] = active
-    if position is not None:
-        o["position"] = position
-    if rotation is not None:
-        o["rotation"] = rotation
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
+def parts_renderer(parts):
+    return renderer(mesh(parts))
 
 
 def camera(position, look_down, yaw=0, fov=50, depth=1, clear="#2a2f4a"):
@@ -120,7 +86,7 @@ def present_box():
         box([-0.32, 2.02, 0], [0.56, 0.3, 0.22], ribbon, [0, 0, -28]),
         box([0, 1.98, 0], [0.24, 0.24, 0.26], "#f2b21e"),
     ]
-    return obj("PresentBox", [renderer(parts)], position=[0, 0.6, 0], rotation=[0, 30, 0])
+    return obj("PresentBox", [parts_renderer(parts)], position=[0, 0.6, 0], rotation=[0, 30, 0])
 
 
 def podium():
@@ -136,7 +102,7 @@ def podium():
     for i in range(13):
         parts.append(part("sphere", [-18 + i * 3, 13 + (0.9 if i % 2 else 0), 13.6],
                           ["#ffe27a", "#ff8fa3", "#8fd3ff"][i % 3], radius=0.35, rings=3, segments=7))
-    return obj("Podium", [renderer(parts)])
+    return obj("Podium", [parts_renderer(parts)])
 
 
 def confetti():
@@ -184,7 +150,7 @@ def showroom_floor():
     for i in range(12):
         parts.append(box([-55 + i * 10, 7, 12], [9.6, 14, 0.4], "#3b3f4a" if i % 2 else "#34383f"))
         parts.append(box([-55 + i * 10, 11.5, 11.7], [6, 0.25, 0.1], "#f4f1e6"))
-    return obj("Floor", [renderer(parts)])
+    return obj("Floor", [parts_renderer(parts)])
 
 
 def garage():
