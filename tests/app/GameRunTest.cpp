@@ -36,8 +36,9 @@ std::vector<nlohmann::json> Play(const std::string& name, const std::string& arg
 }
 
 TEST(GameRun, TheAutopilotStartsTheRunDrivesDownTheRoadAndReplaysExactly) {
-  auto a = Play("autopilot-a", "--autopilot --seed 3", 900);
-  auto b = Play("autopilot-b", "--autopilot --seed 3", 900);
+  // The device clock is set, so that the two runs cannot straddle a minute of the real one.
+  auto a = Play("autopilot-a", "--autopilot --seed 3 --clock 1800000000", 900);
+  auto b = Play("autopilot-b", "--autopilot --seed 3 --clock 1800000000", 900);
   ASSERT_EQ(a.size(), 30u);
   EXPECT_EQ(a, b);
   EXPECT_EQ(a.front()["car"]["state"], 0);  // the Ready screen before the first touch
