@@ -198,6 +198,7 @@ void StageManager::SpawnCourse(bool firstTime) {
     playerCar->level += RatioOf(level, carMaxLevel) * kStartBoost;
     levelEnd = LevelEndFor(ClampedRatio());
     MoveEndLine();
+    if (uiManager) uiManager->ShowLevel(level);
   }
   levelEnd = LevelEndFor(ClampedRatio());
   const float t = ClampedRatio();
@@ -280,8 +281,7 @@ void StageManager::CheckEndLine(float z) {
   LevelUp();
   if (!uiManager) return;
   uiManager->ChangeToResultScene();
-  if (uiManager->stageClear) uiManager->stageClear->SetActive(true);
-  if (uiManager->nextStageButton) uiManager->nextStageButton->SetActive(true);
+  uiManager->ShowStageClear();
 }
 
 void StageManager::KeepDistanceScore(float z) {

@@ -9,6 +9,8 @@
 #include "app/Options.h"
 #include "app/Session.h"
 #include "economy/Shop.h"
+#include "engine/services/LocalAdNetwork.h"
+#include "engine/services/ServiceHub.h"
 #include "engine/services/ServiceSettings.h"
 #include "engine/store/StoreSystem.h"
 #include "engine/ui/Button.h"
@@ -100,7 +102,21 @@ void Game::Frames(int n) {
   for (int i = 0; i < n; ++i) {
     World().Frame(1.0f / 60.0f);
     ++frame_;
+    CloseInterstitial();
   }
+}
+
+// As a player does once the ad lets them: a tap on its close mark.
+void Game::CloseInterstitial() {
+  if (!closeInterstitials || finger_->Queued() > 0) return;
+  auto* hub = World().FindSystem<engine::ServiceHub>();
+  if (!hub || hub->Ads().Showing() != engine::AdShowing::Interstitial) return;
+  const auto* local = dynamic_cast<const engine::LocalAdNetwork*>(&hub->Ads());
+  if (!local || !local->CanClose()) return;
+  const engine::Vec2 at =
+      engine::LocalAdNetwork::CloseButtonRect(engine::ScreenSizeOf(World())).Center();
+  finger_->Add(0, [at](engine::Input& in) { in.PressPointer(at); });
+  finger_->Add(kHoldFrames, [](engine::Input& in) { in.ReleasePointer(); });
 }
 
 bool Game::RunUntil(const std::function<bool()>& done, int limit) {

@@ -65,6 +65,9 @@ class Game {
   engine::World& World();
   long FrameNumber() const { return frame_; }
 
+  // An interstitial ad is closed as soon as it may be, as a player closes it (on by default).
+  bool closeInterstitials = true;
+
   // Runs frames; the queued input goes in at the start of each.
   void Frames(int n);
   // Runs frames until `done` holds after one (true) or `limit` frames have run (false).
@@ -103,6 +106,7 @@ class Game {
 
  private:
   class Finger;
+  void CloseInterstitial();
   std::string storePath_;
   std::unique_ptr<engine::LogCapture> log_;  // the game's log lines, kept off the test output
   std::unique_ptr<app::Session> session_;
