@@ -298,11 +298,12 @@ void AutopilotScreens::OnPanel(long frame, engine::Input& input, game::UIManager
     TapOneOf(frame, input, name, buttons, {"BackToEXScene", "Play"});
   } else if (name == "prizeUI") {
     // On, or let the prize go; never the unlock (a video).
-    TapOneOf(frame, input, name, buttons, {"Restart", "NextGame", "ChangeToStageScene", "LoseIt"});
+    TapOneOf(frame, input, name, buttons,
+             {"Next", "Restart", "NextGame", "ChangeToStageScene", "LoseIt"});
   } else {
     // A sub-screen the autopilot does not play: back out of it.
     TapOneOf(frame, input, name, buttons,
-             {"BackToEXScene", "ChangeToResultScene", "ChangeToStageScene"});
+             {"LeaveSubPanel", "BackToEXScene", "ChangeToResultScene", "ChangeToStageScene"});
   }
 }
 

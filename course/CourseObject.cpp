@@ -5,6 +5,7 @@
 
 #include "engine/core/ComponentType.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/Layers.h"
 #include "vehicle/vehicleController.h"
 
 namespace game {
@@ -27,6 +28,21 @@ void CourseObject::CalcBound() {
   boundZ = maxZ - minZ;
   minToCenterDist = std::fabs(pivotZ - minZ);
   centerToMaxDist = std::fabs(maxZ - pivotZ);
+}
+
+bool CourseObject::IsGround() const {
+  if (layers::IsOn(&Owner(), layers::Ground)) return true;
+  for (const auto& child : Owner().Children())
+    if (layers::IsOn(child.get(), layers::Ground)) return true;
+  return false;
+}
+
+bool CourseObject::Overlaps(engine::Vec3 at, const CourseObject& other) const {
+  const engine::Vec3 there = other.Owner().Position();
+  const float halfX = 0.5f * (boundX + other.boundX);
+  if (std::fabs(at.x - there.x) >= halfX) return false;
+  return at.z - minToCenterDist < there.z + other.centerToMaxDist &&
+         there.z - other.minToCenterDist < at.z + centerToMaxDist;
 }
 
 void CourseObject::Update() {

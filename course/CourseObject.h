@@ -5,6 +5,7 @@
 // remembers where its spawner put it, and can tell the car once it has been passed.
 #include "engine/core/Component.h"
 #include "engine/core/FieldList.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace game {
@@ -27,6 +28,12 @@ class CourseObject : public engine::Component {
   // Measures the object over the mesh renderers among its descendants (switched off ones
   // too); leaves the extents as they are when there are none.
   void CalcBound();
+  // Road or crossing surface (a direct child on the "Ground" layer): everything else stands on
+  // it, so it takes no room from them.
+  bool IsGround() const;
+  // Whether this object, with its pivot at `at`, would stand in the room `other` takes where
+  // it is now: their extents (x centred on the pivots, z as measured) overlap.
+  bool Overlaps(engine::Vec3 at, const CourseObject& other) const;
 
   void Update() override;
 

@@ -48,7 +48,12 @@ void ObjectSpawner::Awake() {
   }
   for (auto& templ : spawnObjects) templ->Owner().SetActive(false);
   stageManager = Owner().GetComponentInParent<StageManager>(true);
-  auto* streaming = world.FindFirst<StreamingManager>(true);
+  FindStreamingRoot();
+}
+
+// At creation only the objects before the spawner are there; a spawn looks again.
+void ObjectSpawner::FindStreamingRoot() {
+  auto* streaming = GetWorld().FindFirst<StreamingManager>(true);
   activeObjectRoot = streaming ? &streaming->Owner() : nullptr;
 }
 
@@ -119,8 +124,9 @@ void ObjectSpawner::Place(CourseObject& templ, int lane, int rowSize, float z) {
   const engine::Object& t = templ.Owner();
   const float y = useStageManagerY && stageManager ? stageManager->Owner().Position().y
                                                    : t.Position().y;
-  engine::Object* copy =
-      GetWorld().Instantiate(t, engine::Vec3(x, y, z + jitterZ_), t.Rotation(), activeObjectRoot);
+  const engine::Vec3 at(x, y, z + jitterZ_);
+  if (RoomTaken(templ, at)) return;
+  engine::Object* copy = GetWorld().Instantiate(t, at, t.Rotation(), activeObjectRoot);
   // A copy of a switched-off template is made switched off: it stays so until streamed in.
   copy->SetActive(false);
   if (auto* c = copy->GetComponent<CourseObject>()) {
@@ -134,8 +140,22 @@ void ObjectSpawner::Place(CourseObject& templ, int lane, int rowSize, float z) {
   if (auto* npc = copy->GetComponent<CourseNPC>()) npc->playerCar = playerCar;
 }
 
+// Spawners fill the same stretch one after another; what one has placed keeps its room (a
+// barrier never stands in a passenger's ring, a car never on a walker). The road surface
+// takes no room.
+bool ObjectSpawner::RoomTaken(const CourseObject& templ, engine::Vec3 at) const {
+  if (!activeObjectRoot || templ.IsGround()) return false;
+  for (const auto& child : activeObjectRoot->Children()) {
+    if (child->MarkedForDestroy()) continue;
+    const auto* placed = child->GetComponent<CourseObject>();
+    if (placed && !placed->IsGround() && templ.Overlaps(at, *placed)) return true;
+  }
+  return false;
+}
+
 void ObjectSpawner::SpawnCourse(float begin, float end) {
   if (!lanesAdjusted_) AdjustLanes();
+  if (!activeObjectRoot) FindStreamingRoot();
   const float t = Difficulty();
   const std::vector<CourseObject*> templates = Templates();
   if (templates.empty()) return;

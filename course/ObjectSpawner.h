@@ -65,12 +65,14 @@ class ObjectSpawner : public engine::Component {
 
  private:
   void AdjustLanes();
+  void FindStreamingRoot();
   std::vector<CourseObject*> Templates() const;
   int DrawRowSize(int previous);
   std::vector<int> DrawLanes(int k);
   float DrawGap(float t);
   float DrawX(const CourseObject& templ, int lane);
   void Place(CourseObject& templ, int lane, int rowSize, float z);
+  bool RoomTaken(const CourseObject& templ, engine::Vec3 at) const;
 
   bool lanesAdjusted_ = false;
   float jitterZ_ = 0;  // the z jitter drawn with the last x

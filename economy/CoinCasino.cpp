@@ -59,8 +59,17 @@ void CoinCasino::Start() {
   adManager = GetWorld().FindFirst<ADManagerForThisGame>(true);
 }
 
+// Shown with the result: the dial is where the swing has it from the first frame it is drawn,
+// not at its defaults until the next update.
+void CoinCasino::OnEnable() {
+  if (!getCoin) Swing();
+}
+
 void CoinCasino::Update() {
-  if (getCoin) return;
+  if (!getCoin) Swing();
+}
+
+void CoinCasino::Swing() {
   // Real time: the dial swings on while the game is paused.
   const double t = GetTime().realtimeSinceStartup;
   ratio = static_cast<float>(std::fabs(std::sin(t * arrowSpeed)));

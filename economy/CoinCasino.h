@@ -45,11 +45,13 @@ class CoinCasino : public engine::Component, public CoinPayout {
   static constexpr float kSwing = 160;  // degrees from one end of the dial to the other
 
   void Start() override;
+  void OnEnable() override;
   void Update() override;
 
   static void Fields(engine::FieldList<CoinCasino>& f);
 
  private:
+  void Swing();
   Shop* TheShop() const;
   engine::Routine PayOut();
 

@@ -311,6 +311,17 @@ void UIManager::LeaveSubPanel() {
   BackToEXScene();
 }
 
+void UIManager::ShowStageClear() {
+  SetShown(stageClear, true);
+  SetShown(nextStageButton, true);
+  SetShown(restartButton, false);
+}
+
+void UIManager::ShowLevel(int level) {
+  if (currentLevel) currentLevel->text = std::to_string(level);
+  if (nextLevel) nextLevel->text = std::to_string(level + 1);
+}
+
 // ---------------------------------------------------------------- field list
 
 void UIManager::Fields(engine::FieldList<UIManager>& f) {
@@ -329,6 +340,8 @@ void UIManager::Fields(engine::FieldList<UIManager>& f) {
   f.Add("saveMeCoinText", &C::saveMeCoinText);
   f.Add("levelModeUI", &C::levelModeUI).Add("endlessModeUI", &C::endlessModeUI);
   f.Add("stageClear", &C::stageClear).Add("nextStageButton", &C::nextStageButton);
+  f.Add("restartButton", &C::restartButton);
+  f.Add("currentLevel", &C::currentLevel).Add("nextLevel", &C::nextLevel);
   f.Add("resultButtonUI", &C::resultButtonUI);
   f.Add("testStageText", &C::testStageText).Add("testStageSlider", &C::testStageSlider);
   f.Add("gameViews", &C::gameViews).Add("rank", &C::rank).Add("heart", &C::heart);
@@ -340,6 +353,7 @@ void UIManager::Fields(engine::FieldList<UIManager>& f) {
   f.Method("OnFreeCoin", &C::OnFreeCoin).Method("OnNeedCoin", &C::OnNeedCoin);
   f.Method("OnChangeTestStage", &C::OnChangeTestStage);
   f.Method("StartTestStage", &C::StartTestStage).Method("Back", &C::Back);
+  f.Method("LeaveSubPanel", &C::LeaveSubPanel);
 }
 
 DASHPILE_COMPONENT(UIManager)

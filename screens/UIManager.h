@@ -42,6 +42,8 @@ class UIManager : public engine::Component {
   engine::Ref<engine::Text> saveMeCoinText;
   engine::Ref<engine::Object> levelModeUI, endlessModeUI;
   engine::Ref<engine::Object> stageClear, nextStageButton;
+  engine::Ref<engine::Object> restartButton;  // the result's retry, hidden when the level is cleared
+  engine::Ref<engine::Text> currentLevel, nextLevel;  // the HUD's level, from the course laid
   engine::Ref<engine::Object> resultButtonUI;
   engine::Ref<engine::Text> testStageText;
   engine::Ref<engine::Slider> testStageSlider;
@@ -70,6 +72,13 @@ class UIManager : public engine::Component {
   // The phone's back key (Escape on the desktop): pauses a run, resumes from the pause panel,
   // leaves the coin, garage and gift panels for the panel they were opened from.
   void Back();
+  // The way back from the garage or the gift screen: to the result when it was opened from
+  // there, otherwise a fresh start of the game scene.
+  void LeaveSubPanel();
+  // A cleared level: the stage-clear marker and the way on to the next level, in place of retry.
+  void ShowStageClear();
+  // The level being driven and the one after it, in the HUD.
+  void ShowLevel(int level);
 
   // The field name of the panel shown ("mainUI", "inGameUI", ...), or "" when none is.
   std::string SelectedPanelName() const;
@@ -105,7 +114,6 @@ class UIManager : public engine::Component {
   void ShowTexts();
   void CheckStartTap();
   void ReadKeys();
-  void LeaveSubPanel();
   void SetShown(engine::Ref<engine::Object>& obj, bool shown);
   engine::Store& Store();
 };

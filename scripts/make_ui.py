@@ -415,12 +415,10 @@ def in_game_ui():
         slider("Progress", (220, 22), (0, 0), 0.0, hexc("#46e06a"), path=P("InGameUI", "LevelMode", "Progress")),
         node("From", [rect((52, 52), (-138, 0)), image(hexc("#46e06a"), "Ellipse")], [
             node("Edge", [stretch(), image(INK, "Ellipse", line=3)]),
-            node("N", [stretch(), text("1", 24), {"type": "StoredNumberText", "key": "Level",
-                                                  "fallback": 1}])]),
+            node("N", [stretch(), text("1", 24)])]),
         node("To", [rect((52, 52), (138, 0)), image(hexc("#2a3350"), "Ellipse")], [
             node("Edge", [stretch(), image(hexc("#46e06a"), "Ellipse", line=3)]),
-            node("N", [stretch(), text("2", 24), {"type": "StoredNumberText", "key": "Level",
-                                                  "fallback": 1, "add": 1}])]),
+            node("N", [stretch(), text("2", 24)])]),
     ])
     endless_mode = node("EndlessMode", [rect((300, 60), (0, -44), (0.5, 1))], [
         pill("Tag", (220, 48), (0, 0), children=[label("T", "ENDLESS", 28, box=(210, 44), color=GOLD)])],
@@ -458,8 +456,7 @@ def pause_ui():
         card("Card", (420, 420), (0, 20), [
             label("Title", "PAUSED", 56, (0, 140), (380, 70), color=GOLD, outline=4),
             button("Resume", "RESUME", "green", (320, 104), (0, 10),
-                   calls=[call(STAGE, "StageManager", "Play"),
-                          call(MANAGER, "UIManager", "BackToEXScene")], text_size=40),
+                   calls=[call(STAGE, "StageManager", "Play")], text_size=40),
             button("Restart", "RESTART", "orange", (320, 96), (0, -120),
                    calls=[call(STAGE, "StageManager", "Restart")]),
         ]),
@@ -555,7 +552,7 @@ def result_ui():
         node("Buttons", [rect((540, 300), (0, 150), (0.5, 0))], [
             button("Restart", "RETRY", "orange", (300, 104), (0, 65),
                    calls=[call(STAGE, "StageManager", "Restart")], text_size=38),
-            # Over the retry button when the level was cleared: the way on is the next level.
+            # In place of the retry button when the level was cleared: the way on is the next level.
             button("Next", "NEXT LEVEL", "green", (300, 104), (0, 65),
                    calls=[call(STAGE, "StageManager", "NextGame")], text_size=38, active=False),
             round_button("Garage", "GARAGE", "purple", (-170, -50), garage_icon(),
@@ -643,7 +640,7 @@ def garage_ui():
     g = GARAGE
     return node("GarageUI", [stretch()], [
         node("TopShade", [rect((0, 190), (0, 0), (0, 1), (1, 1), (0.5, 1)), image(hexc("#070b16", 0.4))]),
-        back_button(calls=[call(SWITCHER, "OtherScenes", "ChangeToStageScene")]),
+        back_button(calls=[call(MANAGER, "UIManager", "LeaveSubPanel")]),
         label("Title", "GARAGE", 50, (0, -64), (300, 70), (0.5, 1), color=GOLD, outline=4),
         node("Stats", [rect((460, 80), (0, -192), (0.5, 1))], [
             node("Stars", [rect((160, 44), (-130, 0))], rank_stars(40, 50)),
@@ -673,7 +670,7 @@ def win_a_car_ui():
     w = GIFT
     return node("WinACarUI", [stretch()], [
         node("TopShade", [rect((0, 190), (0, 0), (0, 1), (1, 1), (0.5, 1)), image(hexc("#070b16", 0.4))]),
-        back_button(calls=[call(SWITCHER, "OtherScenes", "ChangeToStageScene")]),
+        back_button(calls=[call(MANAGER, "UIManager", "LeaveSubPanel")]),
         label("Title", "GIFT", 50, (0, -64), (300, 70), (0.5, 1), color=GOLD, outline=4),
         pill("GoldPill", (160, 56), (-96, -64), (1, 1), children=[
             coin_icon("Coin", 40, (-50, 0)),
@@ -748,6 +745,9 @@ def manager():
         saveMeCoinText=r("SaveMeUI", "CoinContinue", "Price"),
         levelModeUI=r("InGameUI", "LevelMode"), endlessModeUI=r("InGameUI", "EndlessMode"),
         stageClear=r("ResultUI", "StageClear"), nextStageButton=r("ResultUI", "Buttons", "Next"),
+        restartButton=r("ResultUI", "Buttons", "Restart"),
+        currentLevel=r("InGameUI", "LevelMode", "From", "N"),
+        nextLevel=r("InGameUI", "LevelMode", "To", "N"),
         resultButtonUI=r("ResultUI", "Buttons"),
         gameViews=["Views/MainCamera", "Views/ChaseCamera"],
         rank=r("InGameUI", "Rank"),

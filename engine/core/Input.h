@@ -51,6 +51,8 @@ class Input {
   void ReleasePointer();
   void PressKey(Key k);
   void ReleaseKey(Key k);
+  // Whatever lies on top used this frame's press of `k`: nothing under it sees the press.
+  void TakeKeyPress(Key k) { keys_[Index(k)].wentDown = false; }
   // The UI takes the current press; released with the pointer (after the frame it went up).
   void CapturePointer() { captured_ = true; }
   void ChangeFocus(bool focused) {

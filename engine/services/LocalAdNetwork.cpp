@@ -234,6 +234,7 @@ void LocalAdNetwork::Tick(Input& input, double now) {
     });
   }
   if (input.KeyWentDown(Key::Escape) && CanClose()) {
+    input.TakeKeyPress(Key::Escape);
     Close();
     return;
   }

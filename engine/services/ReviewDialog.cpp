@@ -70,6 +70,7 @@ UiRect ReviewDialog::ButtonRect(Vec2 screen, int button) {
 void ReviewDialog::Tick(Input& input, double now) {
   if (!launch_) return;
   if (input.KeyWentDown(Key::Escape)) {
+    input.TakeKeyPress(Key::Escape);
     Answer(0);
     return;
   }

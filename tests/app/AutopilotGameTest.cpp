@@ -23,7 +23,9 @@ Played Play(const std::string& name, int frames) {
   const auto store = apptest::Temp(name + ".db"), trace = apptest::Temp(name + ".trace");
   std::filesystem::remove(store);
   const apptest::Result r = apptest::RunDashpile(
-      "--headless --autopilot --seed 2 --clock 1800000000 --frames " + std::to_string(frames) +
+      // One life a run (the continue aside), so that runs come and go within two minutes.
+      "--headless --autopilot --seed 2 --clock 1800000000 --set vehicleController.life=1 "
+      "--frames " + std::to_string(frames) +
       " --trace-every 10 --trace " + trace.string() + " --store " + store.string() +
       " --analytics " + apptest::Temp(name + ".events").string());
   EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -48,9 +50,9 @@ std::vector<std::string> Taps(const std::string& output) {
 }
 
 TEST(AutopilotGame, PlaysRunAfterRunThroughTheScreensAndReplaysExactly) {
-  const Played a = Play("screens-a", 4800);
-  const Played b = Play("screens-b", 4800);
-  ASSERT_EQ(a.trace.size(), 480u);
+  const Played a = Play("screens-a", 7200);
+  const Played b = Play("screens-b", 7200);
+  ASSERT_EQ(a.trace.size(), 720u);
   EXPECT_EQ(a.trace, b.trace);
   EXPECT_EQ(Taps(a.output), Taps(b.output));
 
@@ -59,8 +61,9 @@ TEST(AutopilotGame, PlaysRunAfterRunThroughTheScreensAndReplaysExactly) {
   EXPECT_GE(pilot["runs"].get<int>(), 3) << "it did not start again after a result";
   EXPECT_EQ(pilot["deadEnds"], 0) << a.output;
 
-  // Every result gave way to a fresh title (the restart), and every run began from the title
-  // (the first frame of a reloaded scene, before the UI manager starts, shows no panel).
+  // Every result gave way to a fresh title (the restart), or after a clear to the prize panel
+  // and from there to the title; every run began from the title (the first frame of a
+  // reloaded scene, before the UI manager starts, shows no panel).
   std::vector<std::pair<std::string, Json>> shown;
   for (const Json& l : a.trace)
     if (!Panel(l).empty() && (shown.empty() || shown.back().first != Panel(l)))
@@ -68,6 +71,9 @@ TEST(AutopilotGame, PlaysRunAfterRunThroughTheScreensAndReplaysExactly) {
   for (size_t i = 1; i < shown.size(); ++i) {
     const std::string &was = shown[i - 1].first, &is = shown[i].first;
     if (was == "resultUI") {
+      EXPECT_TRUE(is == "mainUI" || is == "prizeUI") << is << " at frame " << shown[i].second;
+    }
+    if (was == "prizeUI") {
       EXPECT_EQ(is, "mainUI") << "frame " << shown[i].second;
     }
     if (is == "inGameUI" && was != "saveMeUI") {

@@ -57,7 +57,7 @@ TEST_F(WindowGift, OpenedFor200GoldAndThePrizeChosenInTheGarage) {
   // Later, not now: back to the title (a fresh start of the scene), then into the garage.
   ASSERT_TRUE(Press("NoSelectCurrentCar"));
   ASSERT_FALSE(Until([](const Json& l) { return l["gift"]["dialogShown"] == false; }).is_null());
-  ASSERT_TRUE(Press("ChangeToStageScene"));
+  ASSERT_TRUE(Press("LeaveSubPanel"));
   const Json back = Until([&](const Json& l) {
     return l["frame"] > opened["frame"] && apptest::PanelOf(l) == "mainUI";
   });

@@ -403,13 +403,14 @@ namespace {
 
 // A template with one spawner that always spawns and two that are drawn.
 cs::Json DrawnCourse() {
-  auto spawner = [](const std::string& name) {
+  // Side by side: what one spawner places never stands in the room of another's.
+  auto spawner = [](const std::string& name, float x) {
     return cs::Spawner(name, {{"betweenDistanceMin", 50}, {"betweenDistanceMax", 50}},
-                       cs::Json::array({cs::BoxTemplate(name + "Box", Vec3(1, 1, 2))}));
+                       cs::Json::array({cs::BoxTemplate(name + "Box", Vec3(1, 1, 2), Vec3(x, 0, 0))}));
   };
   cs::Json course = cs::CourseTemplate("Drawn", 0,
-                                       cs::Json::array({spawner("Always"), spawner("MaybeA"),
-                                                        spawner("MaybeB"),
+                                       cs::Json::array({spawner("Always", -4), spawner("MaybeA", 0),
+                                                        spawner("MaybeB", 4),
                                                         {{"name", "Sign"}, {"active", false}}}),
                                        {{"randomSpawners", {"./MaybeA", "./MaybeB"}},
                                         {"activeObjects", {"./Sign"}}});

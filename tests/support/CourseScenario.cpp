@@ -54,11 +54,13 @@ Json CourseTemplate(const std::string& name, float courseDist, const Json& spawn
 
 namespace {
 
-// Scenery every 10 units along a straight stretch: a 10-long slab whose pivot is its middle.
+// Road every 10 units along a straight stretch: a 10-long slab whose pivot is its middle, on
+// the ground layer like the game's road pieces (what is placed on it stands on it).
 Json Scenery(int i) {
   Json fields = {{"betweenDistanceMin", 0}, {"betweenDistanceMax", 0}, {"spawnAtEndLine", true}};
   return Spawner("Scenery", fields,
-                 Json::array({BoxTemplate("Slab" + std::to_string(i), Vec3(16, 0.1f, 10))}));
+                 Json::array({BoxTemplate("Slab" + std::to_string(i), Vec3(16, 0.1f, 10),
+                                          Vec3(0, 0, 0), Json::array(), "Ground")}));
 }
 
 Json TrafficSpawner(bool traffic) {
@@ -135,12 +137,15 @@ Json StageScene(const StageSpec& spec) {
   vs::RoadSpec road;
   road.length = 20000;
   road.centerZ = -5000;
-  Json objects = vs::RoadObjects(road);
-  objects.push_back(vs::CarObject(car));
-  objects.push_back(StreamingRoot());
-  objects.push_back({{"name", "EndLine"}, {"layer", "EndLine"}, {"position", {0, 1, 0}}});
+  // In the order of the game scene: the stage first, then the streaming root, the road and the
+  // car, so that nothing works only because what it looks for came before it.
+  Json objects = Json::array();
   objects.push_back(
       {{"name", "Stage"}, {"components", Json::array({stage})}, {"children", children}});
+  objects.push_back(StreamingRoot());
+  for (const Json& o : vs::RoadObjects(road)) objects.push_back(o);
+  objects.push_back({{"name", "EndLine"}, {"layer", "EndLine"}, {"position", {0, 1, 0}}});
+  objects.push_back(vs::CarObject(car));
   return vs::Scene(objects);
 }
 

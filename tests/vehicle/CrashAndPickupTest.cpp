@@ -191,7 +191,9 @@ TEST_F(RunFixture, BothBodiesMeetingOneThingInOneStepAreOneHit) {
   world.Frame(vs::kFrame);
   world.Frame(vs::kFrame);
   car->OnColl(HitBy(cone));
-  EXPECT_EQ(car->life, 0) << "the same thing again in a later step";
+  EXPECT_EQ(car->life, 1) << "the same thing again in a later step costs nothing more";
+  car->OnColl(HitBy(OnLayer(game::layers::Obstacle, "Kerb")));
+  EXPECT_EQ(car->life, 0) << "a third thing";
 }
 
 TEST_F(RunFixture, TheThirdTrafficHitEndsTheDriveAndTheEndLineTakesEveryLife) {
