@@ -32,6 +32,7 @@
 #include "riders/RagdollCollider.h"
 #include "riders/RagdollPlayer.h"
 #include "stage/StageManager.h"
+#include "vehicle/CarEvents.h"
 #include "vehicle/CarFollow.h"
 #include "vehicle/DrivingMath.h"
 #include "vehicle/MyWheelEffects.h"
@@ -576,6 +577,7 @@ void vehicleController::Crash(const engine::Collision& collision, bool die) {
   PlayOneShot(crashSound);
   if (!collision.contacts.empty())
     MakeEffect(crashEffect.Get(), collision.contacts.front().point, kCrashEffectLife, true);
+  PostHit(*this, other, life, die ? 0 : life - 1);
   life = die ? 0 : life - 1;
   if (life <= 0) {
     // Let go at once: the crash routine flings a frame later, and the physics steps between
@@ -592,6 +594,7 @@ void vehicleController::Bounce(const engine::Collision& collision) {
   if (!IsTrafficOrPedestrian(other) && !layers::IsOn(other, layers::Obstacle)) return;
   auto* hip = ragdoll ? ragdoll->GetComponent<engine::Rigidbody>() : nullptr;
   if (!hip || hip->Velocity().y >= 0) return;
+  PostRiderPay(*this, "bounce", other, kBounceCoins, kBounceScore);
   engine::Vibrate(GetWorld());
   ChangeRagdollVelocityY(ragdoll.Get(), ragdollVelocityY);
   ragdollVelocityY *= ragdollBounceDamping;
@@ -601,9 +604,10 @@ void vehicleController::Bounce(const engine::Collision& collision) {
   PlayDeadSound();
 }
 
-void vehicleController::OnRagdollColl(const engine::Collision&) {
+void vehicleController::OnRagdollColl(const engine::Collision& collision) {
   PlayOneShot(ragdolCrashSound);
   if (currentState == State::Dead) return;
+  PostRiderPay(*this, "riderHit", collision.gameObject.Get(), 1, kHardHitScore);
   GainGold();
   AddScore(kHardHitScore);
 }
@@ -654,6 +658,7 @@ void vehicleController::HandleTrigger(engine::Collider& other) {
   if (!item) return;
   Object& itemObject = item->Owner();
   if (!item->isTouched) {
+    PostPickup(*this, *item, kItemBoost);
     switch (item->itemType) {
       case ItemObject::ItemType::Passenger:
         if (currentState == State::Run) {
@@ -775,6 +780,7 @@ void vehicleController::OnCarPassExit(engine::Collider& other, bool isForward) {
   if (Listed(backPassNPCCar, obj) && currentState == State::Run) {
     auto* traffic = obj->GetComponent<NPCCar>();
     if (traffic && !traffic->isCarPassDone) {
+      PostNearPass(*this, *obj);
       GainGold();
       traffic->isCarPassDone = true;
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/TraceEvents.h"
 
 namespace engine {
 
@@ -35,6 +36,8 @@ long World::NextFrameIndex() const {
 
 void World::Frame(float unscaledSeconds) {
   inFrame_ = true;
+  frameFirstStep_ = stepCount_;
+  SetLogFrame(time_.frameCount);
   input_.BeginFrame();
   if (inputSource_) inputSource_->Feed(time_.frameCount, input_);
 
@@ -79,6 +82,7 @@ void World::Frame(float unscaledSeconds) {
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FrameEnd();
   ++time_.frameCount;
   inFrame_ = false;
+  SetLogFrame(time_.frameCount);
 }
 
 void World::FixedStepAll(float step) {
@@ -526,6 +530,7 @@ void World::LoadSceneFile(const std::string& path) {
   sceneName_ = scene.name;
   scenePath_ = path;
   time_.timeSinceLevelLoad = 0;
+  PostEvent(*this, "sceneLoad", {{"scene", sceneName_}, {"path", path}});
   for (auto& apply : scene.sections) apply(*this);
   std::vector<Object*> added;
   for (auto& root : scene.roots) {
