@@ -33,6 +33,7 @@ std::string ContactKind(const engine::Object* other) {
   if (other->GetComponent<CourseNPC>()) return "pedestrian";
   if (layers::IsOn(other, layers::Obstacle)) return "obstacle";
   if (layers::IsOn(other, layers::EndLine)) return "endLine";
+  if (layers::IsOn(other, layers::Ground)) return "ground";
   return "other";
 }
 

@@ -13,7 +13,8 @@ namespace game {
 class vehicleController;
 class ItemObject;
 
-// What a contact stands for: "traffic", "pedestrian", "obstacle", "endLine", or "other".
+// What a contact stands for: "traffic", "pedestrian", "obstacle", "endLine", "ground", or
+// "other".
 std::string ContactKind(const engine::Object* other);
 
 // A counted hit: the object, its kind and `life` before and after.

@@ -589,11 +589,24 @@ void vehicleController::Crash(const engine::Collision& collision, bool die) {
   if (top && top->selectedCharacterList) top->selectedCharacterList->RemoveBoxes();
 }
 
+namespace {
+// How fast the hip moved up as the contact began. The report comes after the step, and when the
+// contact is the hip's own the step has already stopped its fall: then its velocity before the
+// step is the other side's less the relative velocity the report keeps from before it.
+float FallAtContact(const engine::Rigidbody& hip, const engine::Collision& collision) {
+  const engine::Collider* self =
+      collision.contacts.empty() ? nullptr : collision.contacts.front().thisCollider;
+  if (!self || self->AttachedRigidbody() != &hip) return hip.Velocity().y;
+  const float other = collision.rigidbody ? collision.rigidbody->Velocity().y : 0;
+  return other - collision.relativeVelocity.y;
+}
+}  // namespace
+
 void vehicleController::Bounce(const engine::Collision& collision) {
   const Object* other = collision.gameObject.Get();
   if (!IsTrafficOrPedestrian(other) && !layers::IsOn(other, layers::Obstacle)) return;
   auto* hip = ragdoll ? ragdoll->GetComponent<engine::Rigidbody>() : nullptr;
-  if (!hip || hip->Velocity().y >= 0) return;
+  if (!hip || FallAtContact(*hip, collision) >= 0) return;
   PostRiderPay(*this, "bounce", other, kBounceCoins, kBounceScore);
   engine::Vibrate(GetWorld());
   ChangeRagdollVelocityY(ragdoll.Get(), ragdollVelocityY);

@@ -258,6 +258,43 @@ TEST(TraceEvents, APauseAndAButtonClickAppearInOrderWithTheirFrames) {
   }
 }
 
+// The end of a run as the events tell it: the score closed, credited to the result's gold, and
+// banked by the restart's click just before the scene loads again.
+TEST(TraceEvents, ARunEndsWithItsScoreCreditedAndBankedBeforeTheNextSceneLoads) {
+  const TracedRun run = Play("trace-ends", "--autopilot --seed 3", 1800, "");
+  const std::vector<std::pair<long, Json>> events = run.Events();
+  int ends = 0, restarts = 0, pending = 0;
+  for (size_t i = 0; i < events.size(); ++i) {
+    const Json& e = events[i].second;
+    if (e["type"] == "gameEnd") {
+      ++ends;
+      ASSERT_LT(i + 1, events.size());
+      const Json& credit = events[i + 1].second;
+      EXPECT_EQ(credit["type"], "payout");
+      EXPECT_EQ(credit["reason"], "score");
+      EXPECT_EQ(credit["gold"], e["score"]);
+      EXPECT_EQ(credit["frame"], e["frame"]);
+      EXPECT_EQ(run.Line(e["frame"])["stage"]["bestScore"], e["score"]) << "the first run's best";
+    }
+    if (e["type"] == "payout" && e["reason"] != "runGold") pending += e.value("gold", 0);
+    if (e["type"] == "click" && e["calls"] == Json::array({"StageManager.Restart"})) {
+      ++restarts;
+      ASSERT_LT(i + 2, events.size());
+      const Json& bank = events[i + 1].second;
+      const Json& load = events[i + 2].second;
+      EXPECT_EQ(bank["type"], "payout");
+      EXPECT_EQ(bank["reason"], "runGold");
+      EXPECT_EQ(bank["gold"], pending);
+      pending = 0;
+      EXPECT_EQ(load["type"], "sceneLoad");
+      EXPECT_EQ(load["frame"], e["frame"]);
+      EXPECT_EQ(bank["frame"], e["frame"]);
+    }
+  }
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(restarts, 1);
+}
+
 // Every coin of a run is an event: gold pickups, near passes, bounces and hard rider hits
 // account for the stored gold with the purchases and the gold banked.
 TEST(TraceEvents, TheGoldEventsAccountForEveryChangeOfTheStoredGold) {
@@ -276,6 +313,8 @@ TEST(TraceEvents, TheGoldEventsAccountForEveryChangeOfTheStoredGold) {
       banked += e["gold"].get<int>();
   }
   EXPECT_GT(pickups, 0) << "the autopilot aims for gold";
+  EXPECT_EQ(spent, 200) << "the autopilot buys the first run's continue with the starting gold";
+  EXPECT_GT(banked, 0);
   const int start = run.lines.front()["shop"]["gold"];
   const int end = run.lines.back()["shop"]["gold"];
   EXPECT_EQ(end - start, coins + banked - spent);
