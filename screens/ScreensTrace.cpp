@@ -30,15 +30,9 @@ Json Rect(const engine::UiRect& r) {
   return {{"minX", r.min.x}, {"minY", r.min.y}, {"maxX", r.max.x}, {"maxY", r.max.y}};
 }
 
-// Whether a control drawn over `nodes[index]`'s `button` (later in drawing order, or later on
-// the same object) takes a tap at `point` first.
-bool TakenAbove(const std::vector<engine::UiNode>& nodes, size_t index,
-                const engine::Button& button, engine::Vec2 point) {
-  bool after = false;
-  for (auto* control : nodes[index].object->GetComponents<engine::UiControl>()) {
-    if (control == &button) after = true;
-    else if (after && control->IsInteractive() && nodes[index].frame.Contains(point)) return true;
-  }
+// Whether a control drawn over `nodes[index]` (later in drawing order) takes a tap at `point`
+// first.
+bool TakenAbove(const std::vector<engine::UiNode>& nodes, size_t index, engine::Vec2 point) {
   for (size_t j = index + 1; j < nodes.size(); ++j) {
     if (!nodes[j].frame.Contains(point)) continue;
     for (auto* control : nodes[j].object->GetComponents<engine::UiControl>())
@@ -71,7 +65,7 @@ Json ReachableButtons(engine::World& world) {
     for (auto* button : nodes[i].object->GetComponents<engine::Button>()) {
       if (!button->IsActiveAndEnabled()) continue;
       const engine::UiRect rect = nodes[i].frame.Screen();
-      if (TakenAbove(nodes, i, *button, rect.Center())) continue;
+      if (TakenAbove(nodes, i, rect.Center())) continue;
       const Json calls = CallsOf(*button);
       std::string operation;
       if (!calls.empty()) {

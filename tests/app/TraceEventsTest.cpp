@@ -195,6 +195,7 @@ TEST(TraceEvents, StepsCountThePhysicsStepsOfEachFrameAndTheStageKeysFollowTheCa
   EXPECT_TRUE(l["stage"]["endLine"]["active"].get<bool>());
   EXPECT_TRUE(l["stage"]["exInterstitialTime"].is_number());
   EXPECT_LT(l["stage"]["exInterstitialTime"].get<double>(), l["realTime"].get<double>() - 40);
+  EXPECT_EQ(l["ui"]["cameraView"], 0) << "a fresh save's view";
   for (const Json& u : l["upgrades"]) {
     EXPECT_EQ(u["levelUpMax"], 10);
     EXPECT_EQ(u["maxLevel"], 11);
@@ -275,6 +276,7 @@ TEST(TraceEvents, ARunEndsWithItsScoreCreditedAndBankedBeforeTheNextSceneLoads) 
       EXPECT_EQ(credit["gold"], e["score"]);
       EXPECT_EQ(credit["frame"], e["frame"]);
       EXPECT_EQ(run.Line(e["frame"])["stage"]["bestScore"], e["score"]) << "the first run's best";
+      EXPECT_FALSE(run.Line(e["frame"])["ui"]["resultButtons"].get<bool>()) << "a second later";
     }
     if (e["type"] == "payout" && e["reason"] != "runGold") pending += e.value("gold", 0);
     if (e["type"] == "click" && e["calls"] == Json::array({"StageManager.Restart"})) {
@@ -289,6 +291,7 @@ TEST(TraceEvents, ARunEndsWithItsScoreCreditedAndBankedBeforeTheNextSceneLoads) 
       EXPECT_EQ(load["type"], "sceneLoad");
       EXPECT_EQ(load["frame"], e["frame"]);
       EXPECT_EQ(bank["frame"], e["frame"]);
+      EXPECT_TRUE(run.Line(long(e["frame"]) - 1)["ui"]["resultButtons"].get<bool>());
     }
   }
   EXPECT_EQ(ends, 1);
@@ -313,6 +316,20 @@ TEST(TraceEvents, TheGoldEventsAccountForEveryChangeOfTheStoredGold) {
       banked += e["gold"].get<int>();
   }
   EXPECT_GT(pickups, 0) << "the autopilot aims for gold";
+  // A passenger taken in a run: its points, and one more rider on the roof.
+  int passengers = 0;
+  for (const Json& p : run.OfType("pickup")) {
+    if (p["kind"] != "passenger") continue;
+    ++passengers;
+    EXPECT_EQ(p["value"], 10);
+    EXPECT_EQ(p["taken"], true);
+    const long f = p["frame"];
+    EXPECT_EQ(run.Line(f)["car"]["passengers"].get<int>(),
+              run.Line(f - 1)["car"]["passengers"].get<int>() + 1);
+    EXPECT_GE(run.Line(f)["stage"]["score"].get<int>(),
+              run.Line(f - 1)["stage"]["score"].get<int>() + 10);
+  }
+  EXPECT_GT(passengers, 0) << "the autopilot aims for passengers";
   EXPECT_EQ(spent, 200) << "the autopilot buys the first run's continue with the starting gold";
   EXPECT_GT(banked, 0);
   const int start = run.lines.front()["shop"]["gold"];
