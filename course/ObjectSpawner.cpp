@@ -9,6 +9,7 @@
 #include "course/StreamingManager.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Random.h"
+#include "engine/core/TraceEvents.h"
 #include "engine/core/World.h"
 #include "stage/StageManager.h"
 #include "vehicle/vehicleController.h"
@@ -129,6 +130,7 @@ void ObjectSpawner::Place(CourseObject& templ, int lane, int rowSize, float z) {
   engine::Object* copy = GetWorld().Instantiate(t, at, t.Rotation(), activeObjectRoot);
   // A copy of a switched-off template is made switched off: it stays so until streamed in.
   copy->SetActive(false);
+  engine::PostEvent(GetWorld(), "placed", {{"path", copy->Path()}, {"x", x}, {"z", z + jitterZ_}, {"lane", lane}});
   if (auto* c = copy->GetComponent<CourseObject>()) {
     c->lineCount = lineCount;
     c->lineIndex = lane;
@@ -152,6 +154,22 @@ bool ObjectSpawner::RoomTaken(const CourseObject& templ, engine::Vec3 at) const 
   }
   return false;
 }
+
+namespace {
+
+// One row of a spawn call: the spawner, the templates drawn and the lanes they go to.
+void PostSpawn(ObjectSpawner& spawner, const std::vector<CourseObject*>& row,
+               const std::vector<int>& lanes, float z) {
+  nlohmann::json templates = nlohmann::json::array();
+  for (const CourseObject* t : row) templates.push_back(t->Owner().Name());
+  engine::PostEvent(spawner.GetWorld(), "spawn",
+                    {{"spawner", spawner.Owner().Path()},
+                     {"templates", templates},
+                     {"z", z},
+                     {"lanes", std::vector<int>(lanes.begin(), lanes.begin() + long(std::min(lanes.size(), row.size())))}});
+}
+
+}  // namespace
 
 void ObjectSpawner::SpawnCourse(float begin, float end) {
   if (!lanesAdjusted_) AdjustLanes();
@@ -178,6 +196,7 @@ void ObjectSpawner::SpawnCourse(float begin, float end) {
     }
     z += near;
     if (spawnAtEndLine ? z >= limit : z + far >= limit) break;
+    PostSpawn(*this, row, lanes, z);
     for (size_t i = 0; i < row.size() && i < lanes.size(); ++i)
       Place(*row[i], lanes[i], k, z);
     const float next = z + far + DrawGap(t);

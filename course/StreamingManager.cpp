@@ -2,6 +2,7 @@
 
 #include "course/CourseObject.h"
 #include "engine/core/ComponentType.h"
+#include "engine/core/TraceEvents.h"
 #include "engine/core/World.h"
 #include "vehicle/vehicleController.h"
 
@@ -26,8 +27,12 @@ void StreamingManager::Update() {
     if (!c) continue;
     const float cz = child->Position().z;
     if (!child->ActiveSelf()) {
-      if (ahead > cz - c->minToCenterDist) child->SetActive(true);
+      if (ahead > cz - c->minToCenterDist) {
+        engine::PostEvent(GetWorld(), "streamedIn", {{"path", child->Path()}, {"z", cz}});
+        child->SetActive(true);
+      }
     } else if (behind > cz + c->centerToMaxDist && !car.isFinish) {
+      engine::PostEvent(GetWorld(), "destroyed", {{"path", child->Path()}, {"reason", "behind"}});
       GetWorld().Destroy(child);
     }
   }

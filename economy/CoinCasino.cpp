@@ -6,6 +6,7 @@
 #include "economy/Shop.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
+#include "engine/core/TraceEvents.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "services/ADManagerForThisGame.h"
@@ -38,6 +39,7 @@ void CoinCasino::RequestBonus() {
 void CoinCasino::EarnCoin() {
   if (!showParticle) {
     // The plain payout is in the pending gold already: add what the multiplier puts on top.
+    engine::PostEvent(GetWorld(), "payout", {{"reason", "casino"}, {"gold", pow * winCoin - winCoin}, {"pow", pow}});
     if (Shop* s = TheShop()) s->GainCurrentGold(pow * winCoin - winCoin);
   }
   showParticle = true;

@@ -17,6 +17,11 @@ Json Absent() {
   return Json(Json::value_t::discarded);
 }
 
+// Purchasable steps of upgrade `index`; the level past them is the maximum.
+int StepsOf(const LevelUpManager& m, int index) {
+  return size_t(index) < m.levelUpMax.size() ? m.levelUpMax[size_t(index)] : 0;
+}
+
 Json DescribeUpgrades(engine::World& world) {
   auto* m = world.FindFirst<LevelUpManager>(true);
   if (!m) return Absent();
@@ -26,6 +31,8 @@ Json DescribeUpgrades(engine::World& world) {
                     {"price", m->GetLevelUpPrice(i)},
                     {"ratio", m->GetLevelUpLVRatio(i)},
                     {"max", m->IsLeveUpMax(i)},
+                    {"levelUpMax", StepsOf(*m, i)},
+                    {"maxLevel", StepsOf(*m, i) + 1},
                     {"goldPurchases", m->GoldPurchases(i)},
                     {"videoOffer", m->IsVideoOffer(i)},
                     {"videoDone", m->IsVideoDone(i)}});

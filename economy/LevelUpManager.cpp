@@ -6,6 +6,7 @@
 #include "economy/Shop.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
+#include "engine/core/TraceEvents.h"
 #include "engine/core/World.h"
 #include "engine/services/DeviceServices.h"
 #include "engine/store/StoreSystem.h"
@@ -112,6 +113,7 @@ void LevelUpManager::LevelUp(int index) {
   }
   Shop* gold = TheShop();
   if (!gold || !gold->UseGold(GetLevelUpPrice(index))) return;
+  engine::PostEvent(GetWorld(), "purchase", {{"item", "upgrade" + std::to_string(index)}, {"price", GetLevelUpPrice(index)}});
   SetLevel(index, GetLevelUpLV(index) + 1);
   ++levelUpCount[size_t(index)];
   engine::Vibrate(GetWorld());
@@ -120,6 +122,7 @@ void LevelUpManager::LevelUp(int index) {
 void LevelUpManager::LevelUpWithAD(int index) {
   if (!InRange(index) || IsLeveUpMax(index)) return;
   levelUpADDone[size_t(index)] = true;
+  engine::PostEvent(GetWorld(), "payout", {{"reason", "upgradeVideo"}, {"upgrade", index}});
   SetLevel(index, GetLevelUpLV(index) + 1);
 }
 

@@ -5,6 +5,7 @@
 #include "economy/Shop.h"
 #include "economy/TimeStamp.h"
 #include "engine/core/ComponentType.h"
+#include "engine/core/TraceEvents.h"
 #include "engine/store/StoreSystem.h"
 #include "engine/ui/Text.h"
 
@@ -30,6 +31,7 @@ void OfflineGold::Take(int gold) {
   // One offer pays once, by whichever of its two buttons is pressed first.
   if (!offerOpen) return;
   offerOpen = false;
+  engine::PostEvent(GetWorld(), "payout", {{"reason", "offline"}, {"gold", gold}});
   auto& store = engine::StoreOf(GetWorld());
   store.SetInt(Shop::kGold, store.GetInt(Shop::kGold) + gold);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/TraceEvents.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/services/DeviceServices.h"
@@ -93,6 +94,7 @@ void Shop::GainCurrentGold(int gainGold) {
 }
 
 void Shop::ApplyCurrentGold() {
+  engine::PostEvent(GetWorld(), "payout", {{"reason", "runGold"}, {"gold", currentGold}});
   GainGold(currentGold);
   currentGold = 0;
 }

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "engine/core/Routine.h"
+#include "engine/core/TraceEvents.h"
 
 namespace game {
 
@@ -29,6 +30,11 @@ class StateRunner {
 
   template <class State>
   static void SetState(Owner& owner, State newState) {
+    engine::PostEvent(owner.GetWorld(), "state",
+                      {{"path", owner.Owner().Path()},
+                       {"component", owner.Type().name},
+                       {"from", Owner::StateName(owner.currentState)},
+                       {"to", Owner::StateName(newState)}});
     owner.stateTime = 0;
     owner.currentState = newState;
     owner._isNewState = true;

@@ -10,6 +10,7 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
+#include "engine/core/TraceEvents.h"
 #include "engine/core/World.h"
 #include "engine/store/StoreSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -52,6 +53,7 @@ bool CallListed(engine::Component* c, std::string_view method) {
 // ---------------------------------------------------------------- panels
 
 void UIManager::SelectUI(engine::Object* selectUI) {
+  engine::PostEvent(GetWorld(), "panel", {{"from", PanelName(selectedUI.Get())}, {"to", PanelName(selectUI)}});
   exSelectedUI = selectedUI;
   selectedUI = selectUI;
   for (auto* panel : {&mainUI, &inGameUI, &pauseUI, &saveMeUI, &resultUI, &garageUI, &winACarUI,
@@ -67,12 +69,16 @@ bool UIManager::IsShown(const engine::Ref<engine::Object>& panel) const {
 }
 
 std::string UIManager::SelectedPanelName() const {
+  return PanelName(selectedUI.Get());
+}
+
+std::string UIManager::PanelName(const engine::Object* which) const {
   const std::pair<const char*, const engine::Ref<engine::Object>*> panels[] = {
       {"mainUI", &mainUI},       {"inGameUI", &inGameUI}, {"pauseUI", &pauseUI},
       {"saveMeUI", &saveMeUI},   {"resultUI", &resultUI}, {"garageUI", &garageUI},
       {"winACarUI", &winACarUI}, {"coinUI", &coinUI},     {"prizeUI", &prizeUI}};
   for (const auto& [name, panel] : panels)
-    if (*panel && selectedUI == *panel) return name;
+    if (*panel && panel->Get() == which) return name;
   return "";
 }
 
@@ -165,6 +171,7 @@ void UIManager::CheckResult() {
   resultOn = true;
   const bool best = stageManager && stageManager->GameEnd();
   if (newBestScore) newBestScore->Owner().SetActive(best);
+  engine::PostEvent(GetWorld(), "payout", {{"reason", "score"}, {"gold", StageManager::score}});
   if (shop) shop->GainCurrentGold(StageManager::score);
   adStartTime = float(GetTime().timeSinceLevelLoad);
   if (stageManager) stageManager->ShowInterstitial();

@@ -82,6 +82,8 @@ class UIManager : public engine::Component {
 
   // The field name of the panel shown ("mainUI", "inGameUI", ...), or "" when none is.
   std::string SelectedPanelName() const;
+  // The field name of `panel` when it is one of the nine, else "".
+  std::string PanelName(const engine::Object* panel) const;
   // Whether `panel` is one of the nine panels and is shown.
   bool IsShown(const engine::Ref<engine::Object>& panel) const;
 

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/TraceEvents.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -90,7 +91,9 @@ void WinACarScene::ClearNewItem() {
 
 void WinACarScene::WinNewCarPurchase() {
   Shop* s = FindShop();
-  if (s && s->UseGold(kGiftPrice)) WinNewCar();
+  if (!s || !s->UseGold(kGiftPrice)) return;
+  engine::PostEvent(GetWorld(), "purchase", {{"item", "gift"}, {"price", kGiftPrice}});
+  WinNewCar();
 }
 
 void WinACarScene::WinNewCar() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
+#include "engine/core/TraceEvents.h"
 #include "engine/core/World.h"
 #include "services/RewardPayouts.h"
 
@@ -36,6 +37,7 @@ T* ADManagerForThisGame::Payer(const char* screen) const {
 }
 
 void ADManagerForThisGame::PayOut() {
+  engine::PostEvent(GetWorld(), "payout", {{"reason", "video"}, {"rewardIndex", rewardIndex}});
   switch (rewardIndex) {
     case 0:
       if (auto* gift = Payer<GiftPayout>("gift screen")) {

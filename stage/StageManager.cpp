@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/TraceEvents.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screenshot.h"
@@ -185,6 +186,7 @@ void StageManager::RunCourse(Course& course, float begin, float end) {
   course.SpawnCourse(begin, end);
   course.Owner().SetActive(false);
   ++stretches_;
+  engine::PostEvent(GetWorld(), "stretch", {{"template", course.Owner().Name()}, {"begin", begin}, {"end", end}, {"index", stretches_}});
 }
 
 void StageManager::SpawnCourse(bool firstTime) {
@@ -362,6 +364,7 @@ bool StageManager::GameEnd() {
   RateSchedule();
   if (googleReview) googleReview->ShowInAppReview();
   engine::Store& store = engine::StoreOf(world);
+  engine::PostEvent(world, "gameEnd", {{"score", score}, {"cleared", playerCar && playerCar->isFinish}, {"level", level}, {"newBest", store.GetInt(kBestScore) < score}});
   if (store.GetInt(kBestScore) >= score) return false;
   store.SetInt(kBestScore, score);
   leaderboard::ReportScore(*this, std::int64_t(score));
@@ -394,6 +397,7 @@ bool StageManager::CanSaveMe() const {
 void StageManager::SaveMeCoin() {
   if (!CanSaveMe()) return;
   if (!shop || !shop->UseGold(saveMeNeedCoin)) return;
+  engine::PostEvent(GetWorld(), "purchase", {{"item", "continue"}, {"price", saveMeNeedCoin}});
   SaveMe();
   ++saveMeCount;
   saveMeNeedCoin = saveMeCount > 0 ? -1 : saveMeNeedCoin * 2;
@@ -404,12 +408,17 @@ void StageManager::SaveMe() {
   if (streamingRoot) {
     engine::World& world = GetWorld();
     for (NPCCar* car : streamingRoot->GetComponentsInChildren<NPCCar>())
+    {
+      engine::PostEvent(world, "destroyed", {{"path", car->Owner().Path()}, {"reason", "continue"}});
       world.Destroy(&car->Owner());
+    }
     for (CourseObject* o : streamingRoot->GetComponentsInChildren<CourseObject>()) {
       bool clear = layers::IsOn(&o->Owner(), layers::NPCCharacter);
       for (auto& child : o->Owner().Children())
         clear = clear || layers::IsOn(child.get(), layers::Obstacle);
-      if (clear) world.Destroy(&o->Owner());
+      if (!clear) continue;
+      engine::PostEvent(world, "destroyed", {{"path", o->Owner().Path()}, {"reason", "continue"}});
+      world.Destroy(&o->Owner());
     }
   }
   if (playerCar) playerCar->SaveMe();

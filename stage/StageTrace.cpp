@@ -10,6 +10,13 @@ namespace game {
 
 namespace {
 
+nlohmann::json DescribeEndLine(const StageManager& s) {
+  const engine::Object* line = s.endLine.Get();
+  if (!line) return nullptr;
+  const engine::Vec3 p = line->Position();
+  return {{"x", p.x}, {"y", p.y}, {"z", p.z}, {"active", line->ActiveInHierarchy()}};
+}
+
 nlohmann::json DescribeStage(engine::World& world) {
   auto* s = world.FindFirst<StageManager>();
   if (!s) return nullptr;
@@ -26,6 +33,9 @@ nlohmann::json DescribeStage(engine::World& world) {
       {"pauseTime", s->pauseTime},
       {"progress", s->Progress()},
       {"aliveZ", s->aliveZ},
+      {"riderZ", s->RiderZ()},
+      {"endLine", DescribeEndLine(*s)},
+      {"exInterstitialTime", s->exInterstitialime},
       {"currentCourseZ", s->currentCourseZ},
       {"nowCross", s->nowCross},
       {"currentCourseIndex", s->currentCourseIndex},

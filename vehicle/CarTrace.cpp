@@ -22,6 +22,7 @@ nlohmann::json DescribeCar(engine::World& world) {
   const auto* hip = car->ragdoll ? car->ragdoll->GetComponent<engine::Rigidbody>() : nullptr;
   return {
       {"state", static_cast<int>(car->currentState)},
+      {"stateTime", car->stateTime},
       {"x", p.x},
       {"y", p.y},
       {"z", p.z},

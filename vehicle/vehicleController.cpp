@@ -33,6 +33,7 @@
 #include "riders/RagdollCollider.h"
 #include "riders/RagdollPlayer.h"
 #include "stage/StageManager.h"
+#include "vehicle/CarEvents.h"
 #include "vehicle/CarFollow.h"
 #include "vehicle/DrivingMath.h"
 #include "vehicle/MyWheelEffects.h"
@@ -580,6 +581,7 @@ void vehicleController::Crash(const engine::Collision& collision, bool die) {
   PlayOneShot(crashSound);
   if (!collision.contacts.empty())
     MakeEffect(crashEffect.Get(), collision.contacts.front().point, kCrashEffectLife, true);
+  PostHit(*this, other, life, die ? 0 : life - 1);
   life = die ? 0 : life - 1;
   if (life <= 0) {
     // Let go at once: the crash routine flings a frame later, and the physics steps between
@@ -608,12 +610,25 @@ bool vehicleController::CountOnce(Object* other) {
   hitThings_.emplace_back(thing);
   return true;
 }
+namespace {
+// How fast the hip moved up as the contact began. The report comes after the step, and when the
+// contact is the hip's own the step has already stopped its fall: then its velocity before the
+// step is the other side's less the relative velocity the report keeps from before it.
+float FallAtContact(const engine::Rigidbody& hip, const engine::Collision& collision) {
+  const engine::Collider* self =
+      collision.contacts.empty() ? nullptr : collision.contacts.front().thisCollider;
+  if (!self || self->AttachedRigidbody() != &hip) return hip.Velocity().y;
+  const float other = collision.rigidbody ? collision.rigidbody->Velocity().y : 0;
+  return other - collision.relativeVelocity.y;
+}
+}  // namespace
 
 void vehicleController::Bounce(const engine::Collision& collision) {
   const Object* other = collision.gameObject.Get();
   if (!IsTrafficOrPedestrian(other) && !layers::IsOn(other, layers::Obstacle)) return;
   auto* hip = ragdoll ? ragdoll->GetComponent<engine::Rigidbody>() : nullptr;
-  if (!hip || hip->Velocity().y >= 0) return;
+  if (!hip || FallAtContact(*hip, collision) >= 0) return;
+  PostRiderPay(*this, "bounce", other, kBounceCoins, kBounceScore);
   engine::Vibrate(GetWorld());
   ChangeRagdollVelocityY(ragdoll.Get(), ragdollVelocityY);
   ragdollVelocityY *= ragdollBounceDamping;
@@ -623,9 +638,10 @@ void vehicleController::Bounce(const engine::Collision& collision) {
   PlayDeadSound();
 }
 
-void vehicleController::OnRagdollColl(const engine::Collision&) {
+void vehicleController::OnRagdollColl(const engine::Collision& collision) {
   PlayOneShot(ragdolCrashSound);
   if (currentState == State::Dead) return;
+  PostRiderPay(*this, "riderHit", collision.gameObject.Get(), 1, kHardHitScore);
   GainGold();
   AddScore(kHardHitScore);
 }
@@ -676,6 +692,7 @@ void vehicleController::HandleTrigger(engine::Collider& other) {
   if (!item) return;
   Object& itemObject = item->Owner();
   if (!item->isTouched) {
+    PostPickup(*this, *item, kItemBoost);
     switch (item->itemType) {
       case ItemObject::ItemType::Passenger:
         if (currentState == State::Run) {
@@ -797,6 +814,7 @@ void vehicleController::OnCarPassExit(engine::Collider& other, bool isForward) {
   if (Listed(backPassNPCCar, obj) && currentState == State::Run) {
     auto* traffic = obj->GetComponent<NPCCar>();
     if (traffic && !traffic->isCarPassDone) {
+      PostNearPass(*this, *obj);
       GainGold();
       traffic->isCarPassDone = true;
     }

@@ -1,5 +1,6 @@
 #include "engine/core/Trace.h"
 
+#include "engine/core/TraceEvents.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -15,9 +16,13 @@ nlohmann::json TraceLine(World& world) {
                          {"time", t.time},
                          {"realTime", t.realtimeSinceStartup},
                          {"timeScale", t.timeScale},
-                         {"objects", world.ObjectCount()}};
+                         {"objects", world.ObjectCount()},
+                         {"steps", world.StepsThisFrame()}};
   for (auto& [key, fn] : TraceKeys())
     if (nlohmann::json value = fn(world); !value.is_discarded()) line[key] = std::move(value);
+  TraceEvents& events = world.GetSystem<TraceEvents>();
+  line["events"] = events.Take();
+  if (events.Dropped() > 0) line["eventsDropped"] = events.Dropped();
   return line;
 }
 

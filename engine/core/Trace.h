@@ -22,7 +22,9 @@ struct TraceKey {
 };
 
 // One trace line, written after a frame has run: frame (its index), time, realTime, timeScale,
-// objects, then every registered key.
+// objects, steps (fixed steps the frame ran), events (every event posted since the previous
+// line, see TraceEvents; it takes them) and eventsDropped (when any gave way unread), then
+// every registered key.
 nlohmann::json TraceLine(World& world);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/AssetsDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/TraceEvents.h"
 
 namespace engine {
 
@@ -36,6 +37,8 @@ long World::NextFrameIndex() const {
 
 void World::Frame(float unscaledSeconds) {
   inFrame_ = true;
+  frameFirstStep_ = stepCount_;
+  SetLogFrame(time_.frameCount);
   input_.BeginFrame();
   if (inputSource_) inputSource_->Feed(time_.frameCount, input_);
 
@@ -80,6 +83,7 @@ void World::Frame(float unscaledSeconds) {
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FrameEnd();
   ++time_.frameCount;
   inFrame_ = false;
+  SetLogFrame(time_.frameCount);
 }
 
 void World::FixedStepAll(float step) {
@@ -527,6 +531,7 @@ void World::LoadSceneFile(const std::string& path) {
   sceneName_ = scene.name;
   scenePath_ = path;
   time_.timeSinceLevelLoad = 0;
+  PostEvent(*this, "sceneLoad", {{"scene", sceneName_}, {"path", path}});
   for (auto& apply : scene.sections) apply(*this);
   std::vector<Object*> added;
   for (auto& root : scene.roots) {

@@ -102,6 +102,8 @@ class World {
   // --- physics steps, for drawing between them ---
   // Fixed steps run so far.
   long StepCount() const { return stepCount_; }
+  // Fixed steps of the frame running, or of the last one between frames.
+  long StepsThisFrame() const { return stepCount_ - frameFirstStep_; }
   // How far the clock has gone from the last fixed step towards the next one, 0..1.
   float StepFraction() const;
   // Draws `obj` between steps as bodies are drawn, when scripts move it in fixed steps (a
@@ -207,6 +209,7 @@ class World {
   double accumulator_ = 0;
   bool inFrame_ = false;
   long stepCount_ = 0;
+  long frameFirstStep_ = 0;  // stepCount_ when the frame began
   uint64_t hierarchyVersion_ = 0;
   std::vector<Object*> moved_;  // watched objects that moved (null: destroyed since)
   struct SteppedDraw {

@@ -216,6 +216,11 @@ bool LocalAdNetwork::BannerShown() const {
   return std::any_of(banners_.begin(), banners_.end(), [](const Banner& b) { return b.loaded; });
 }
 
+std::vector<PanelButton> LocalAdNetwork::Buttons(Vec2 screen) const {
+  if (!panel_) return {};
+  return {{"close", CloseButtonRect(screen), CanClose()}};
+}
+
 UiRect LocalAdNetwork::CloseButtonRect(Vec2 screen) {
   const float size = std::min(screen.x, screen.y) * 0.11f;
   const float margin = size * 0.35f;

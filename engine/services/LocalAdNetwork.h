@@ -52,6 +52,8 @@ class LocalAdNetwork : public AdMediation, public ServiceFrameHook {
   void Tick(Input& input, double now) override;
   void Draw(UiOverlay& overlay) override;
   bool Covering() const override { return panel_.has_value(); }
+  // The open ad's close button ("close"), interactable once the ad may be closed.
+  std::vector<PanelButton> Buttons(Vec2 screen) const override;
 
   // Where the open ad's close button is on a screen of `screen` pixels.
   static UiRect CloseButtonRect(Vec2 screen);

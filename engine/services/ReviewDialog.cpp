@@ -67,6 +67,15 @@ UiRect ReviewDialog::ButtonRect(Vec2 screen, int button) {
   return RectAround({x, box.Center().y - unit * 0.02f}, Vec2(size));
 }
 
+std::vector<PanelButton> ReviewDialog::Buttons(Vec2 screen) const {
+  if (!Showing()) return {};
+  std::vector<PanelButton> out;
+  for (int star = 1; star <= 5; ++star)
+    out.push_back({"star" + std::to_string(star), ButtonRect(screen, star), true});
+  out.push_back({"notNow", ButtonRect(screen, 0), true});
+  return out;
+}
+
 void ReviewDialog::Tick(Input& input, double now) {
   if (!launch_) return;
   if (input.KeyWentDown(Key::Escape)) {

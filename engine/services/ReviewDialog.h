@@ -25,6 +25,8 @@ class ReviewDialog : public InAppReview, public ServiceFrameHook {
   void Tick(Input& input, double now) override;
   void Draw(UiOverlay& overlay) override;
   bool Covering() const override { return Showing(); }
+  // "star1" to "star5", then "notNow".
+  std::vector<PanelButton> Buttons(Vec2 screen) const override;
 
   // Where the dialog's buttons are on a screen of `screen` pixels: star 1..5, 0 = "Not now".
   static UiRect ButtonRect(Vec2 screen, int button);

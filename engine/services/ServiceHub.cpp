@@ -116,6 +116,12 @@ void ServiceHub::DrawPanels(UiOverlay& overlay) {
   for (ServiceFrameHook* hook : hooks_) hook->Draw(overlay);
 }
 
+std::optional<std::vector<PanelButton>> ServiceHub::CoveringButtons(Vec2 screen) const {
+  for (auto hook = hooks_.rbegin(); hook != hooks_.rend(); ++hook)
+    if ((*hook)->Covering()) return (*hook)->Buttons(screen);
+  return std::nullopt;
+}
+
 ServiceHub& ServicesOf(World& world) {
   return world.GetSystem<ServiceHub>();
 }

@@ -11,11 +11,14 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/DeviceClock.h"
 #include "engine/core/World.h"
 #include "engine/services/ServiceSettings.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
@@ -30,6 +33,14 @@ class InAppReview;
 class EventLog;
 class UiOverlay;
 
+// A button of a service's full-screen panel: its name, where it is on the screen (pixels,
+// origin bottom left) and whether a tap on it does anything now.
+struct PanelButton {
+  std::string name;
+  UiRect rect;
+  bool interactable = true;
+};
+
 // A service's share of each frame: the pointer while its panel covers the screen, and what
 // it draws over the UI.
 class ServiceFrameHook {
@@ -39,6 +50,8 @@ class ServiceFrameHook {
   virtual void Draw(UiOverlay& overlay) {}
   // True while a full-screen panel of this service is open.
   virtual bool Covering() const { return false; }
+  // The buttons of the open panel on a screen of `screen` pixels (none while it is closed).
+  virtual std::vector<PanelButton> Buttons(Vec2 screen) const { return {}; }
 };
 
 class ServiceHub : public WorldSystem {
@@ -86,6 +99,9 @@ class ServiceHub : public WorldSystem {
   // A service has something to draw (a panel, a banner): from now on the hub draws the
   // services over the UI every frame.
   void DrawOnScreen();
+  // While a panel covers the screen, the buttons of the topmost one (the last drawn): all that
+  // a tap can reach then. Nothing while no panel is open.
+  std::optional<std::vector<PanelButton>> CoveringButtons(Vec2 screen) const;
 
  private:
   struct Pending {

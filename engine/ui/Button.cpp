@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentType.h"
+#include "engine/core/TraceEvents.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
@@ -21,6 +23,10 @@ void Button::Click() {
         source->PlayOneShot(clickSound);
         break;
       }
+  nlohmann::json calls = nlohmann::json::array();
+  for (const auto& call : onClick.calls)
+    if (call.target) calls.push_back(call.target->Type().name + "." + call.method);
+  PostEvent(GetWorld(), "click", {{"path", Owner().Path()}, {"calls", calls}});
   onClick.Invoke();
 }
 

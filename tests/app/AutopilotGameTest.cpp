@@ -44,8 +44,11 @@ std::string Panel(const Json& line) {
 std::vector<std::string> Taps(const std::string& output) {
   std::vector<std::string> taps;
   std::istringstream in(output);
-  for (std::string line; std::getline(in, line);)
+  for (std::string line; std::getline(in, line);) {
+    // After the frame the line was written in.
+    if (line.rfind("[frame ", 0) == 0) line.erase(0, line.find("] ") + 2);
     if (line.rfind("autopilot: ", 0) == 0) taps.push_back(line);
+  }
   return taps;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
@@ -174,31 +175,41 @@ TEST(RiderTemplate, ACopyTakesTheCarsCallsAsTheCarMakesThem) {
   EXPECT_TRUE(rig->boxes.empty()) << "rig 0 carries no parcels";
 }
 
+// Each figure draws its look, then its idle, from the shared generator when it starts: the
+// looks shown are exactly that sequence, over every model of its rig, one model at a time.
 TEST(PassengerTemplate, EachWaitingFigureShowsOneRandomLookAndPlaysARandomIdle) {
   engine::World world;
   riderscenario::LoadObjectFile(world, riderscenario::PassengerTemplatePath());
   Object* templ = world.Roots().front().get();
   templ->SetActive(false);
-  std::set<int> looks;
+  auto* model = templ->GetComponent<game::Passenger>();
+  ASSERT_NE(model, nullptr);
+  const int looks = model->characterList->ModelCount();
+  ASSERT_GE(looks, 2);
+  constexpr int kSeed = 11;
+  world.GetRandom().Seed(kSeed);
+  engine::Random replay(kSeed);
+  std::set<int> seen;
   std::set<std::string> idles;
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < 8 * looks; ++i) {
     Object* copy = world.Instantiate(*templ, Vec3(float(i), 0, 0), engine::Identity());
     copy->SetActive(true);
     world.Frame(1.0f / 60);
     auto* passenger = copy->GetComponent<game::Passenger>();
     auto& rig = *passenger->characterList;
-    int shown = 0;
-    for (auto& m : rig.characters) shown += m->ActiveInHierarchy();
-    EXPECT_EQ(shown, 1);
-    ASSERT_GE(passenger->selectedCharacter, 0);
-    ASSERT_LT(passenger->selectedCharacter, rig.ModelCount());
-    EXPECT_TRUE(rig.characters[passenger->selectedCharacter]->ActiveInHierarchy());
-    looks.insert(passenger->selectedCharacter);
-    idles.insert(passenger->animator->CurrentState());
+    const int look = replay.Range(0, looks);
+    const auto& clips = passenger->animator->Clips();
+    ASSERT_FALSE(clips.empty());
+    const std::string idle = clips[size_t(replay.Range(0, int(clips.size())))]->name;
+    ASSERT_EQ(passenger->selectedCharacter, look) << "copy " << i;
+    for (int m = 0; m < rig.ModelCount(); ++m)
+      EXPECT_EQ(rig.characters[size_t(m)]->ActiveInHierarchy(), m == look) << "copy " << i;
+    EXPECT_EQ(passenger->animator->CurrentState(), idle) << "copy " << i;
+    seen.insert(look);
+    idles.insert(idle);
   }
-  EXPECT_GE(looks.size(), 5u);
+  EXPECT_EQ(int(seen.size()), looks) << "every look of the rig comes up";
   EXPECT_GE(idles.size(), 3u);
-  for (const auto& idle : idles) EXPECT_FALSE(idle.empty());
 }
 
 }  // namespace

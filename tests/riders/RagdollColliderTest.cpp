@@ -3,6 +3,11 @@
 // bones, outside a run or before the rider is connected are not.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "course/CourseNPC.h"
+#include "course/NPCCar.h"
+#include "engine/core/TraceEvents.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
@@ -119,5 +124,116 @@ TEST(BoneContact, TheLastLifeLostOnTheGroundEndsTheDrive) {
   EXPECT_EQ(car->currentState, CarState::Crash);
   EXPECT_EQ(car->life, 0);
 }
+
+// The flung top rider's hip falls onto something for real: Bullet's contact reaches its
+// RagdollCollider, which bounces it off traffic, walkers and obstacles and pays for a hard hit.
+struct FallCase {
+  const char* name;
+  const char* surface;  // "traffic", "pedestrian", "obstacle", "ground"
+  float height;         // of the drop: 3 lands harder than the hard-hit impulse, 0.3 does not;
+                        // below 0: thrown up from that far under the surface, into it
+  bool isTouchDead;
+  bool topRider;
+  CarState carState;
+  bool bounces;
+  bool hardHit;
+};
+
+class RiderFall : public testing::TestWithParam<FallCase> {};
+
+Object* Surface(engine::World& world, const std::string& kind) {
+  Object* surface = world.CreateObject("Surface");
+  surface->SetPosition({0, 0, 0});
+  surface->SetActive(false);
+  std::string_view layer = game::layers::Ground;
+  if (kind == "traffic") layer = game::layers::NPCCar;
+  if (kind == "obstacle") layer = game::layers::Obstacle;
+  if (kind == "pedestrian") layer = game::layers::NPCCharacter;
+  if (kind == "ground") layer = game::layers::Ground;
+  surface->SetLayer(riderscenario::EnsureLayer(world, std::string(layer)));
+  surface->AddComponent<engine::BoxCollider>()->size = {10, 0.2f, 10};
+  // Only what the component says counts; its own driving and walking stay off.
+  if (kind == "traffic") surface->AddComponent<game::NPCCar>()->SetEnabled(false);
+  if (kind == "pedestrian") surface->AddComponent<game::CourseNPC>()->SetEnabled(false);
+  surface->SetActive(true);
+  return surface;
+}
+
+TEST_P(RiderFall, TheFirstContactBouncesAndPaysAsItsSurfaceAndImpulseSay) {
+  const FallCase& c = GetParam();
+  engine::World world;
+  riderscenario::NameGameLayers(world);
+  auto* car = riderscenario::BuildBareCar(world);
+  car->currentState = c.carState;
+  car->ragdollVelocityY = 8;
+  Surface(world, c.surface);
+
+  Object* hip = world.CreateObject("Hip");
+  hip->SetActive(false);
+  hip->SetLayer(game::layers::Index(world, game::layers::RagDoll));
+  const bool up = c.height < 0;
+  hip->SetPosition({0, up ? c.height - 0.3f : 0.3f + c.height, 0});
+  auto* body = hip->AddComponent<engine::Rigidbody>();
+  body->mass = 2;
+  hip->AddComponent<engine::SphereCollider>()->radius = 0.2f;
+  auto* relay = hip->AddComponent<game::RagdollCollider>();
+  relay->isTouchDead = c.isTouchDead;
+  relay->boneHip = hip;
+  relay->vehicle = car;
+  car->ragdoll = c.topRider ? hip : world.CreateObject("AnotherRider");
+  hip->SetActive(true);
+  if (up) body->SetVelocity({0, 9, 0});
+
+  game::StageManager::score = 0;
+  auto& events = world.GetSystem<engine::TraceEvents>();
+  events.Take();
+  // Until the first contact has been delivered (the fall takes under a second).
+  float upAfter = body->Velocity().y;
+  bool touched = false;
+  for (int i = 0; i < 64 && !touched; ++i) {
+    const float before = upAfter;
+    riderscenario::Step(world, 1);
+    upAfter = body->Velocity().y;
+    touched = std::abs(upAfter - before) > 1;  // more than gravity: the surface was met
+  }
+  ASSERT_TRUE(touched);
+  int bounces = 0, hardHits = 0;
+  for (const auto& e : events.Take()) {
+    if (e["type"] == "bounce") {
+      ++bounces;
+      EXPECT_EQ(e["kind"], c.surface);
+      EXPECT_EQ(e["coins"], 3);
+      EXPECT_EQ(e["path"], "Surface");
+    }
+    if (e["type"] == "riderHit") {
+      ++hardHits;
+      EXPECT_EQ(e["kind"], c.surface);
+      EXPECT_EQ(e["coins"], 1);
+    }
+  }
+  EXPECT_EQ(bounces, c.bounces ? 1 : 0);
+  EXPECT_EQ(hardHits, c.hardHit ? 1 : 0);
+  EXPECT_EQ(game::StageManager::score, 3 * bounces + 2 * hardHits);
+  if (c.bounces) {
+    EXPECT_NEAR(upAfter, 8, 0.5f) << "thrown up again at ragdollVelocityY";
+    EXPECT_NEAR(car->ragdollVelocityY, 8 * car->ragdollBounceDamping, 1e-4f);
+  } else {
+    EXPECT_FLOAT_EQ(car->ragdollVelocityY, 8);
+  }
+}
+
+const FallCase kFalls[] = {
+    {"HardOntoTraffic", "traffic", 3, true, true, CarState::Crash, true, true},
+    {"SoftlyOntoTraffic", "traffic", 0.3f, true, true, CarState::Crash, true, false},
+    {"HardOntoAWalker", "pedestrian", 3, true, true, CarState::Crash, true, true},
+    {"HardOntoAnObstacle", "obstacle", 3, true, true, CarState::Crash, true, true},
+    {"HardOntoTheRoad", "ground", 3, true, true, CarState::Crash, false, true},
+    {"RisingIntoTraffic", "traffic", -1, true, true, CarState::Crash, false, true},
+    {"ASoftBoneBouncesButPaysNoHardHit", "traffic", 3, false, true, CarState::Crash, true, false},
+    {"NotTheTopRider", "traffic", 3, true, false, CarState::Crash, false, false},
+    {"TheRunIsOver", "traffic", 3, true, true, CarState::Dead, false, false},
+};
+INSTANTIATE_TEST_SUITE_P(Contact, RiderFall, testing::ValuesIn(kFalls),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

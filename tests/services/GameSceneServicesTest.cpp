@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -173,6 +175,59 @@ TEST(GameSceneServices, GameEndsPromptTheReviewAtTheFourthAndTheFourteenthRun) {
   EXPECT_EQ(prompted, (std::vector<int>{4, 14}));
   EXPECT_EQ(engine::StoreOf(s.world).GetInt("GoogleRateShowCount"), 2);
   EXPECT_EQ(engine::StoreOf(s.world).GetInt("GoogleRateDone"), 19);
+}
+
+// While the review dialog or an ad covers the game, the trace offers only their buttons, where
+// a tap meets them; the panels' buttons under them are out of reach.
+TEST(GameSceneServices, UnderTheReviewDialogOrAnAdTheTraceListsOnlyTheirButtons) {
+  GameWorld s("reach.jsonl");
+  auto names = [&] {
+    const nlohmann::json line = engine::TraceLine(s.world);
+    std::vector<std::string> out;
+    for (const auto& b : line["ui"]["buttons"]) out.push_back(b["name"]);
+    return out;
+  };
+  auto button = [&](const std::string& name) {
+    const nlohmann::json line = engine::TraceLine(s.world);
+    for (const auto& b : line["ui"]["buttons"])
+      if (b["name"] == name) return b;
+    return nlohmann::json();
+  };
+  engine::StoreOf(s.world).SetInt("GoogleRateDone", 1);  // this game end prompts
+  s.Load(1, 0);
+  s.Ads()->isADEnable = false;
+  s.PlayToTheResult();
+  s.Run(0.5);
+  auto& dialog = dynamic_cast<engine::ReviewDialog&>(s.Hub().Review());
+  ASSERT_TRUE(dialog.Showing());
+  EXPECT_EQ(names(), (std::vector<std::string>{"star1", "star2", "star3", "star4", "star5",
+                                               "notNow"}));
+  const nlohmann::json later = button("notNow");
+  const engine::UiRect rect = engine::ReviewDialog::ButtonRect(s.Screen(), 0);
+  EXPECT_FLOAT_EQ(later["rect"]["minX"].get<float>(), rect.min.x);
+  EXPECT_FLOAT_EQ(later["rect"]["maxY"].get<float>(), rect.max.y);
+  EXPECT_TRUE(later["interactable"].get<bool>());
+  s.Tap({later["x"].get<float>(), later["y"].get<float>()});
+  EXPECT_FALSE(dialog.Showing()) << "a tap where the trace says closes it";
+  s.Run(1.5);  // the result's buttons come a second after it
+  const std::vector<std::string> result = names();
+  EXPECT_EQ(std::count(result.begin(), result.end(), "notNow"), 0);
+  EXPECT_FALSE(result.empty()) << "the result's buttons are in reach again";
+
+  // An interstitial: its close button, greyed out until the ad may be closed.
+  s.Load(1, 0);
+  ASSERT_TRUE(s.RunUntil([&] { return s.Ads()->IsInterstitialReady(); }, 5));
+  s.Load(1, 0);
+  s.PlayToTheResult();
+  ASSERT_EQ(s.Showing(), AdShowing::Interstitial);
+  EXPECT_EQ(names(), std::vector<std::string>{"close"});
+  EXPECT_FALSE(button("close")["interactable"].get<bool>());
+  s.Run(engine::LocalAdNetwork::kInterstitialSeconds + 0.2);
+  const nlohmann::json close = button("close");
+  EXPECT_TRUE(close["interactable"].get<bool>());
+  s.Tap({close["x"].get<float>(), close["y"].get<float>()});
+  s.Frame();
+  EXPECT_EQ(s.Showing(), AdShowing::None);
 }
 
 }  // namespace

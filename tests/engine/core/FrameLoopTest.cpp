@@ -28,6 +28,7 @@ TEST_P(FixedSteps, CountPerFrame) {
     int steps = 0;
     for (auto& e : coretest::Recorder::Journal()) steps += e == "C.FixedUpdate";
     seen.push_back(steps);
+    EXPECT_EQ(world.StepsThisFrame(), steps) << "frame " << i;
   }
   EXPECT_EQ(seen, GetParam().stepsPerFrame);
 }
