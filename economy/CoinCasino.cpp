@@ -1,6 +1,8 @@
 #include "economy/CoinCasino.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "economy/Shop.h"
@@ -38,7 +40,9 @@ void CoinCasino::RequestBonus() {
 void CoinCasino::EarnCoin() {
   if (!showParticle) {
     // The plain payout is in the pending gold already: add what the multiplier puts on top.
-    if (Shop* s = TheShop()) s->GainCurrentGold(pow * winCoin - winCoin);
+    // Wide: a big run's score times five would not fit an int; the pending gold saturates.
+    const std::int64_t bonus = std::int64_t(pow) * winCoin - winCoin;
+    if (Shop* s = TheShop()) s->GainCurrentGold(int(std::clamp<std::int64_t>(bonus, 0, Shop::kMaxGold)));
   }
   showParticle = true;
   if (coinParticle) coinParticle->SetActive(true);
@@ -66,7 +70,7 @@ void CoinCasino::Update() {
   ratio = static_cast<float>(std::fabs(std::sin(t * arrowSpeed)));
   value = 1 - ratio;
   pow = ZoneOf(value);
-  if (coinText) coinText->text = "+" + std::to_string(pow * winCoin);
+  if (coinText) coinText->text = "+" + std::to_string(std::int64_t(pow) * winCoin);
   if (arrow) arrow->SetLocalEulerAngles(engine::Vec3(0, 0, ArrowAngle()));
 }
 

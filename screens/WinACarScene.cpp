@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/store/StoreSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Slider.h"
@@ -84,6 +85,8 @@ void WinACarScene::ClearNewItem() {
 
 void WinACarScene::WinNewCarPurchase() {
   Shop* s = FindShop();
+  // The price and the prize in one transaction: all of it or, after a crash, none.
+  engine::Store::Batch purchase(engine::StoreOf(GetWorld()));
   if (s && s->UseGold(kGiftPrice)) WinNewCar();
 }
 

@@ -25,6 +25,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screenshot.h"
 #include "engine/store/StoreSystem.h"
+#include "game/SavedNumber.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -56,6 +57,7 @@ constexpr float kPauseCountdown = 0.99999f;
 constexpr double kInterstitialGap = 40;
 constexpr int kFirstRating = 4;     // game ends before the first rating step
 constexpr int kRatingGapStep = 10;  // each later gap is this many game ends longer
+constexpr int kMaxRatingCount = 100000000;  // far beyond any installation's game ends
 constexpr float kSoCloseLife = 2;   // seconds the near-pass text stays
 
 using State = vehicleController::State;
@@ -76,7 +78,7 @@ void StageManager::Awake() {
   engine::Store& store = engine::StoreOf(GetWorld());
   if (!store.HasKey("Level")) store.SetInt("Level", 1);
   if (testStage) store.SetInt("Level", level);
-  level = static_cast<int>(store.GetInt("Level", 1));
+  level = ReadSavedInt(GetWorld(), "Level", 1, kMaxLevel, 1);
   LevelRatio = RatioOf(level, maxLevel);
   if (!shop) shop = GetWorld().FindFirst<Shop>();
   auto* streaming = GetWorld().FindFirst<StreamingManager>();
@@ -359,14 +361,15 @@ bool StageManager::GameEnd() {
 
 // Game ends 4, 14, 34, 64, ... of the installation are steps of the rating schedule.
 void StageManager::RateSchedule() {
-  engine::Store& store = engine::StoreOf(GetWorld());
+  engine::World& world = GetWorld();
+  engine::Store& store = engine::StoreOf(world);
   if (!store.HasKey(kRateDone)) store.SetInt(kRateDone, kFirstRating);
-  const std::int64_t left = store.GetInt(kRateDone) - 1;
+  const std::int64_t left = ReadSaved(world, kRateDone, 1, kMaxRatingCount, kFirstRating) - 1;
   store.SetInt(kRateDone, left);
   store.Flush();
   if (left != 0) return;
   if (!store.HasKey(kRateShowCount)) store.SetInt(kRateShowCount, 0);
-  const std::int64_t shown = store.GetInt(kRateShowCount) + 1;
+  const std::int64_t shown = ReadSaved(world, kRateShowCount, 0, kMaxRatingCount, 0) + 1;
   store.SetInt(kRateShowCount, shown);
   store.SetInt(kRateDone, shown * kRatingGapStep);
 }
@@ -439,8 +442,8 @@ void StageManager::NextGame() {
 }
 
 void StageManager::LevelUp() {
-  engine::Store& store = engine::StoreOf(GetWorld());
-  store.SetInt("Level", store.GetInt("Level", 1) + 1);
+  const std::int64_t stored = ReadSaved(GetWorld(), "Level", 1, kMaxLevel, 1);
+  engine::StoreOf(GetWorld()).SetInt("Level", AddWithin(stored, 1, 1, kMaxLevel));
 }
 
 void StageManager::PlaySoClose() {

@@ -21,6 +21,11 @@ namespace {
 
 constexpr const char* kNotSaved = "; progress will not be saved this session";
 
+std::function<void(std::string_view)>& ChangeHook() {
+  static std::function<void(std::string_view)> hook;
+  return hook;
+}
+
 // Services and sandboxes may run without $HOME; the account database still knows the folder.
 std::string HomeFromAccount() {
   std::vector<char> buffer(16384);
@@ -58,6 +63,7 @@ Store& Store::operator=(Store&& other) noexcept {
   values_ = std::move(other.values_);
   pendingKeys_ = std::move(other.pendingKeys_);
   pendingClear_ = std::exchange(other.pendingClear_, false);
+  openBatches_ = std::exchange(other.openBatches_, 0);
   return *this;
 }
 
@@ -168,12 +174,13 @@ bool Store::DeleteAll() {
   pendingKeys_.clear();
   if (!db_) return true;
   pendingClear_ = true;
-  return CommitPending();
+  return openBatches_ > 0 || CommitPending();
 }
 
 bool Store::Flush() {
   if (!db_) return true;
-  if ((pendingClear_ || !pendingKeys_.empty()) && !CommitPending()) return false;
+  if (openBatches_ == 0 && (pendingClear_ || !pendingKeys_.empty()) && !CommitPending())
+    return false;
   std::string error;
   if (db_->Checkpoint(error)) return true;
   LogLine("store: could not checkpoint ", path_.string(), ": ", error,
@@ -181,10 +188,35 @@ bool Store::Flush() {
   return false;
 }
 
+void Store::SetChangeHook(std::function<void(std::string_view key)> hook) {
+  ChangeHook() = std::move(hook);
+}
+
+Store::Batch::Batch(Store& store) : store_(&store) {
+  ++store_->openBatches_;
+}
+
+Store::Batch::~Batch() {
+  Commit();
+}
+
+bool Store::Batch::Commit() {
+  if (!store_) return true;
+  Store& store = *std::exchange(store_, nullptr);
+  return store.EndBatch();
+}
+
+bool Store::EndBatch() {
+  if (openBatches_ > 0) --openBatches_;
+  if (openBatches_ > 0 || !db_ || (!pendingClear_ && pendingKeys_.empty())) return true;
+  return CommitPending();
+}
+
 bool Store::Save(std::string_view key) {
+  if (ChangeHook()) ChangeHook()(key);
   if (!db_) return true;
   if (!pendingKeys_.contains(key)) pendingKeys_.emplace(key);
-  return CommitPending();
+  return openBatches_ > 0 || CommitPending();
 }
 
 bool Store::CommitPending() {

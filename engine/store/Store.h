@@ -1,9 +1,12 @@
 #pragma once
 // The save store: the game's progress (gold, levels, owned cars, time stamps) as 64-bit integers
 // under text keys. Reads come from memory; every write is committed to the SQLite file before
-// the call returns, so a killed process loses nothing that was written.
+// the call returns (or, inside a batch, before the batch's Commit returns), so a killed process
+// loses nothing that was written. A commit is an append to the write-ahead log without a sync:
+// a power cut may take the last commits, never the file (see Flush).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -36,16 +39,38 @@ class Store {
   // A key that was never written reads as `fallback`.
   std::int64_t GetInt(std::string_view key, std::int64_t fallback = 0) const;
 
+  // Several writes that belong together (a purchase: the gold and what it bought) go in one
+  // batch: while one is open, writes change what reads see at once but reach the file only when
+  // the outermost batch commits, all in one transaction, so a crash leaves all of them or none.
+  // The batch commits in Commit() or, at the latest, when it goes out of scope.
+  class Batch {
+   public:
+    explicit Batch(Store& store);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // True once every change of the batch is committed (an inner batch defers to the outer
+    // one and answers true). Later writes through the store are single commits again.
+    bool Commit();
+
+   private:
+    Store* store_;
+  };
+
   // Each returns true once the change is committed to the file (or, without persistence, made
-  // in memory). On false the failure is logged and the change is still visible to reads and is
+  // in memory; or, inside a batch, recorded for the batch's commit). On false the failure is logged and the change is still visible to reads and is
   // written again with the next change or Flush(), so a passing fault (disk full, the file
   // locked by another copy of the game) loses nothing once it clears.
   bool SetInt(std::string_view key, std::int64_t value);
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
-  // Writes any change an earlier failure left behind, then moves the log into the main file and
-  // syncs it, so the save also survives a power cut. Call when the app is paused or quits.
+  // Writes any change an earlier failure left behind, then has the log moved into the main file
+  // and synced, so the save also survives a power cut. The copy and its sync run on the store's
+  // background thread, never on the caller's (without one, here). Call when the app is paused.
   bool Flush();
+
+  // For tests: called with the key of each change as it is made in memory, before its commit.
+  static void SetChangeHook(std::function<void(std::string_view key)> hook);
 
   // Checkpoints run off the calling thread so far (see StoreCheckpointer).
   long BackgroundCheckpoints() const { return db_ ? db_->BackgroundCheckpoints() : 0; }
@@ -61,12 +86,14 @@ class Store {
   static Store MemoryOnly(const std::filesystem::path& path, StoreValues values);
   bool Save(std::string_view key);
   bool CommitPending();
+  bool EndBatch();
 
   std::filesystem::path path_;
   std::unique_ptr<StoreDb> db_;  // null: memory only
   StoreValues values_;
   std::set<std::string, std::less<>> pendingKeys_;  // changed in memory, not yet on disk
   bool pendingClear_ = false;
+  int openBatches_ = 0;
 };
 
 }  // namespace engine

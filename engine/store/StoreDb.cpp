@@ -286,6 +286,10 @@ long StoreDb::BackgroundCheckpoints() const {
 }
 
 bool StoreDb::Checkpoint(std::string& error) {
+  if (checkpointer_) {
+    checkpointer_->Request();
+    return true;
+  }
   int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc == SQLITE_OK) return true;
   error = Error(rc);

@@ -60,7 +60,8 @@ class StoreDb {
   bool Write(bool clearFirst, const std::vector<StoreChange>& changes, std::string& error);
 
   // Copies the write-ahead log into the main file and syncs it, so that committed values also
-  // survive a power cut, not only a killed process.
+  // survive a power cut, not only a killed process. With a background checkpointer this only
+  // asks it to run; without one (no write-ahead log) it runs here.
   bool Checkpoint(std::string& error);
   // Checkpoints the background thread has run (0 without one).
   long BackgroundCheckpoints() const;
