@@ -59,8 +59,15 @@ std::vector<engine::FieldOverride> Overrides(const Options& o) {
 
 void OpenStoreAndServices(engine::World& world, const Options& options) {
   engine::Store& store = engine::StoreOf(world);
+  // The game's own folder is made when missing; a path the player named is taken as it is, and
+  // the list of scores only reads a save that is there.
+  using Create = engine::Store::Create;
+  const Create create = options.scores         ? Create::Nothing
+                        : options.store.empty() ? Create::FileAndFolders
+                                                : Create::File;
   store = engine::Store::Open(options.store.empty() ? engine::Store::DefaultPath()
-                                                    : std::filesystem::path(options.store));
+                                                    : std::filesystem::path(options.store),
+                              create);
   engine::ServiceSettings services;
   services.store = store.Path();
   services.storePersistent = store.HasPersistence();
@@ -77,7 +84,10 @@ Session::Session(const Options& options) {
   OpenStoreAndServices(world_, options);
   // Synthesised sounds are kept beside the save, so later starts need not make them again.
   const std::filesystem::path store = engine::StoreOf(world_).Path();
-  if (!store.empty()) engine::clipcache::SetFolder(store.parent_path() / "clips");
+  // (Not beside a save whose folder does not exist: only the store makes the game's folders.)
+  std::error_code noFolder;
+  if (!store.empty() && std::filesystem::is_directory(store.parent_path(), noFolder))
+    engine::clipcache::SetFolder(store.parent_path() / "clips");
   world_.GetRandom().Seed(options.seed);
   if (options.clock >= 0) engine::DeviceClockOf(world_).Set(options.clock);
   world_.GetInput().SetScreenSize(options.width, options.height);

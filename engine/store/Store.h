@@ -18,14 +18,22 @@ namespace engine {
 
 class Store {
  public:
-  // Never throws and always gives a usable store. A damaged file (not a database, corrupt, or
-  // failing SQLite's quick check) is moved aside to "<path>.corrupt-<UTC time>" and a fresh one
-  // is started at `path`. A sound database that this build does not read (another program's, or
-  // a save from a newer version) is left untouched and the store lives in memory only
-  // (HasPersistence() is false), as it does when the file cannot be opened for writing at all.
-  // A row that holds no integer is skipped; the next write of its key replaces it. Each case is
-  // logged in one line.
-  static Store Open(const std::filesystem::path& path);
+  // What Open may make at `path` when nothing is there yet.
+  enum class Create {
+    FileAndFolders,  // the game's own save location: the folders too
+    File,            // a path the player named: its folder must exist
+    Nothing          // only read a save that exists (a missing one is an empty store)
+  };
+
+  // Never throws and always gives a usable store. A damaged save (an SQLite file that cannot
+  // be read, or fails SQLite's quick check) is moved aside to "<path>.corrupt-<UTC time>" and a
+  // fresh one is started at `path`. Any other file is never taken over: a sound database that
+  // this build does not read (another program's, or a save from a newer version) and a file
+  // that is no SQLite database at all are left untouched and the store lives in memory only
+  // (HasPersistence() is false). A save that can be read but not written (the file or its
+  // folder read-only) is loaded and lives in memory. A row that holds no integer is skipped;
+  // the next write of its key replaces it. Each case is logged in one line.
+  static Store Open(const std::filesystem::path& path, Create create = Create::FileAndFolders);
   // A store that never touches disk, for runs that must not change the player's save.
   static Store InMemory();
   // The save file in the user's XDG data folder (see SavePathFor); empty if there is no home.
@@ -82,6 +90,7 @@ class Store {
  private:
   Store(std::filesystem::path path, std::unique_ptr<StoreDb> db, StoreValues values);
   static Store OpenFile(const std::filesystem::path& path);
+  static Store OpenReadOnly(const std::filesystem::path& path, const std::string& why);
   static Store Fresh(const std::filesystem::path& path, const std::string& problem);
   static Store MemoryOnly(const std::filesystem::path& path, StoreValues values);
   bool Save(std::string_view key);

@@ -155,7 +155,7 @@ const BadInput kCases[] = {
        foreignBytes = Slurp(Temp("foreign.db"));
        return args;
      },
-     0, "foreign.db is another program's database (it has no kv table); it is left untouched",
+     0, "foreign.db' is another program's database (it has no kv table); it is left untouched",
      [] {
        EXPECT_EQ(Slurp(Temp("foreign.db")), foreignBytes);
        EXPECT_TRUE(
@@ -169,7 +169,7 @@ const BadInput kCases[] = {
                                     "INSERT INTO kv VALUES('owned.car.3', 1);"
                                     "PRAGMA user_version = 1;");
      },
-     0, "badrow.db: skipped the value of key 'gold', which is not an integer",
+     0, "badrow.db': skipped the value of key 'gold', which is not an integer",
      [] {
        engine::Store kept = engine::Store::Open(Temp("badrow.db"));
        EXPECT_EQ(kept.GetInt("level"), 4);

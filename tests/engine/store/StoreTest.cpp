@@ -154,7 +154,7 @@ TEST(Store, FailedWritesAreReportedKeptAndRetried) {
     EXPECT_FALSE(store.SetInt("gold", 99));
     EXPECT_FALSE(store.DeleteKey("car.1"));
     EXPECT_FALSE(store.Flush());
-    EXPECT_TRUE(log.Contains("could not save to " + (dir / "save.db").string()))
+    EXPECT_TRUE(log.Contains("could not save to '" + (dir / "save.db").string() + "'"))
         << storetest::Joined(log);
     EXPECT_TRUE(log.Contains("locked")) << storetest::Joined(log);
   }
