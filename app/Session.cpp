@@ -8,6 +8,7 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/DeviceClock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Quote.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/services/ServiceHub.h"
 #include "engine/store/StoreSystem.h"
@@ -40,13 +41,18 @@ std::vector<engine::FieldOverride> Overrides(const Options& o) {
   std::vector<engine::FieldOverride> out;
   for (const FieldSetting& s : o.settings) {
     const engine::ComponentType* type = engine::ComponentRegistry::Instance().Find(s.type);
-    if (!type) throw std::runtime_error(s.origin + ": there is no component type '" + s.type + "'");
+    if (!type)
+      throw std::runtime_error(s.origin + ": there is no component type " + engine::Quote(s.type));
     if (!type->fields.FindField(s.field))
-      throw std::runtime_error(s.origin + ": " + s.type + " has no field '" + s.field + "'");
+      throw std::runtime_error(s.origin + ": " + s.type + " has no field " +
+                               engine::Quote(s.field));
     engine::Json value;
     try {
-      value = engine::Json::parse(s.valueText);
-    } catch (const engine::Json::parse_error&) {
+      // As in scene files: a key twice in one object is refused, not resolved to one value.
+      value = engine::ParseSceneJson(s.valueText);
+    } catch (const engine::SceneJsonError& e) {
+      throw std::runtime_error(s.origin + ": " + e.what());
+    } catch (const engine::Json::exception&) {
       throw std::runtime_error(s.origin +
                                ": the value is not JSON (a text needs quotes: '\"...\"')");
     }
@@ -102,7 +108,7 @@ std::unique_ptr<Session> Session::Start(const Options& options) {
   try {
     return std::make_unique<Session>(options);
   } catch (const std::exception& e) {
-    std::cerr << "dashpile: " << e.what() << "\n";
+    std::cerr << "dashpile: " << engine::OneLine(e.what()) << "\n";
     return nullptr;
   }
 }

@@ -520,13 +520,20 @@ std::optional<engine::SceneProblem> StageManager::CheckScene(const StageManager&
 
 void StageManager::Fields(engine::FieldList<StageManager>& f) {
   using C = StageManager;
-  f.Add("isEndless", &C::isEndless).Add("testStage", &C::testStage).Add("level", &C::level);
-  f.Add("maxLevel", &C::maxLevel).Add("carMaxLevel", &C::carMaxLevel);
-  f.Add("levelLength", &C::levelLength);
+  using engine::FieldRange;
+  // Lengths along the road, in units: a level or stretch of no length (or a negative one) would
+  // end at once, and one past a million units is beyond the road's float precision.
+  const FieldRange kLength{0, 1e6, true};
+  f.Add("isEndless", &C::isEndless).Add("testStage", &C::testStage);
+  f.Add("level", &C::level, engine::Between(1, kMaxLevel));
+  f.Add("maxLevel", &C::maxLevel, engine::AtLeast(1));
+  f.Add("carMaxLevel", &C::carMaxLevel, engine::AtLeast(1));
+  f.Add("levelLength", &C::levelLength, kLength);
   f.Add("forwardPivot", &C::forwardPivot).Add("BehindPivot", &C::BehindPivot);
-  f.Add("courses", &C::courses).Add("sameCourseCount", &C::sameCourseCount);
+  f.Add("courses", &C::courses).Add("sameCourseCount", &C::sameCourseCount, engine::AtLeast(1));
   f.Add("crossCourses", &C::crossCourses).Add("crossApearLevel", &C::crossApearLevel);
-  f.Add("courseDistEasy", &C::courseDistEasy).Add("courseDistHard", &C::courseDistHard);
+  f.Add("courseDistEasy", &C::courseDistEasy, kLength);
+  f.Add("courseDistHard", &C::courseDistHard, kLength);
   f.Add("courseUnit", &C::courseUnit);
   f.Add("npcSpawner", &C::npcSpawner).Add("itemSpawner", &C::itemSpawner);
   f.Add("passengerSpawner", &C::passengerSpawner).Add("endItemSpawner", &C::endItemSpawner);
@@ -544,7 +551,8 @@ void StageManager::Fields(engine::FieldList<StageManager>& f) {
   f.Add("nowCross", &C::nowCross).Add("currentCourse", &C::currentCourse);
   f.Add("currentCourseIndex", &C::currentCourseIndex).Add("aliveZ", &C::aliveZ);
   f.Add("pause", &C::pause).Add("pauseEnd", &C::pauseEnd).Add("pauseTime", &C::pauseTime);
-  f.Add("saveMeNeedCoin", &C::saveMeNeedCoin);
+  // -1: no paid continue left; a price below it would pay the player for continuing.
+  f.Add("saveMeNeedCoin", &C::saveMeNeedCoin, engine::Between(-1, 1e6));
   f.Add("exInterstitialime", &C::exInterstitialime).Add("isFeverTime", &C::isFeverTime);
   f.Method("Pause", &C::Pause).Method("Play", &C::Play).Method("BeginGame", &C::BeginGame);
   f.Method("SaveMeCoin", &C::SaveMeCoin).Method("Restart", &C::Restart);
