@@ -45,6 +45,10 @@ void ReportLatency(benchmark::State& state, std::vector<double> micros) {
   state.counters["median_us"] = Percentile(micros, 0.50);
   state.counters["p99_us"] = Percentile(micros, 0.99);
   state.counters["max_us"] = micros.empty() ? 0 : micros.back();
+  // How often the frame-thread goal (500 us) is missed, and so whether the worst is one stall
+  // of a loaded machine or a pattern of the store.
+  state.counters["over_500us"] =
+      double(micros.end() - std::upper_bound(micros.begin(), micros.end(), 500.0));
 }
 
 // Times SetInt(keys[i % keys.size()], i) one call at a time on a store in a fresh folder.
