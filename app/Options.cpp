@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <iostream>
 #include <limits>
 #include <sstream>
 
@@ -56,6 +58,28 @@ CLI::Validator FiniteNumber(double lo, double hi, std::string example) {
       "NUMBER");
 }
 
+CLI::Validator ExistingFile() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(text, ec)) return {};
+        return "expected an existing file, got " + Quote(text);
+      },
+      "FILE");
+}
+
+CLI::Validator OneOf(std::vector<std::string> names) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+  return CLI::Validator(
+      [names, list](std::string& text) -> std::string {
+        for (const std::string& name : names)
+          if (text == name) return {};
+        return "expected one of " + list + ", got " + Quote(text);
+      },
+      list);
+}
+
 CLI::Validator FilePath() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
@@ -105,7 +129,7 @@ std::optional<FieldSetting> ParseFieldSetting(const std::string& text, std::stri
     return std::nullopt;
   }
   FieldSetting s{text.substr(0, dot), text.substr(dot + 1, eq - dot - 1), text.substr(eq + 1),
-                 "--set " + text.substr(0, 120)};
+                 "--set " + Quote(text)};
   if (s.valueText.empty()) {
     error = "no value in " + Quote(text);
     return std::nullopt;
@@ -120,13 +144,13 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   std::string size;
   cli.add_flag("--headless", o.headless, "Run without a window, with a fixed frame time");
   cli.add_option("--scene", o.scene, "Scene file to run (default: the game scene)")
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile());
   cli.add_option("--frames", o.frames, "Headless: number of frames to run (default 600)")
       ->check(WholeNumber(1, 100000000));
   cli.add_option("--frame-time", o.frameTime, "Headless: seconds per frame (default 1/60)")
       ->check(FiniteNumber(0.0001, 1, "0.0166667"));
   cli.add_option("--input", o.input, "Input script: one event per line (see README)")
-      ->check(CLI::ExistingFile);
+      ->check(ExistingFile());
   cli.add_option("--trace", o.trace, "Write a JSON line per sampled frame to this file");
   cli.add_option("--trace-every", o.traceEvery, "Sample every K-th frame (default 1)")
       ->check(WholeNumber(1, 1000000));
@@ -137,7 +161,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   cli.add_option("--screenshot-at", shots, "FRAME:FILE, save a PNG after that frame; repeatable");
   cli.add_option("--size", size, "Screen size WxH in pixels (default 540x960)");
   cli.add_option("--audio", o.audio, "Sound output: device or none")
-      ->check(CLI::IsMember({"device", "none"}));
+      ->check(OneOf({"device", "none"}));
   cli.add_option("--audio-wav", o.audioWav, "Write the game's sound to this WAV file");
   cli.add_flag("--autopilot", o.autopilot,
                "Let the autopilot play: it holds the finger and steers around what is ahead");
@@ -148,10 +172,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
                  "TYPE.FIELD=VALUE: set a field of every component of that type in the scene "
                  "(VALUE as in scene files); repeatable");
   cli.add_option("--ads", o.ads, "Local ad network: fill, nofill, offline or slow (default fill)")
-      ->check(CLI::IsMember({"fill", "nofill", "offline", "slow"}));
+      ->check(OneOf({"fill", "nofill", "offline", "slow"}));
   cli.add_option("--services", o.services,
                  "online, or offline: every platform service unavailable (default online)")
-      ->check(CLI::IsMember({"online", "offline"}));
+      ->check(OneOf({"online", "offline"}));
   cli.add_option("--analytics", o.analytics,
                  "Append analytics and social events to this file (default: beside the store)");
   cli.add_option("--clock", o.clock,
@@ -186,8 +210,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     if (!o.audioWav.empty() && o.audio == "device")
       throw CLI::ValidationError("--audio-wav", "cannot be combined with --audio device");
   } catch (const CLI::ParseError& e) {
-    // Prints the help text (exit 0) or what was wrong (exit 2).
-    exitCode = cli.exit(e) == 0 ? 0 : 2;
+    if (e.get_exit_code() == 0) {
+      exitCode = cli.exit(e);  // the help text
+      return std::nullopt;
+    }
+    // CLI11's own messages quote what they were given whole and raw ("The following argument
+    // was not expected: ..."): the line is made safe here.
+    std::cerr << engine::OneLine(e.what()) << "\nRun with --help for more information.\n";
+    exitCode = 2;
     return std::nullopt;
   }
   exitCode = 0;

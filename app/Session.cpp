@@ -8,6 +8,7 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/DeviceClock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Quote.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/services/ServiceHub.h"
 #include "engine/store/StoreSystem.h"
@@ -40,13 +41,18 @@ std::vector<engine::FieldOverride> Overrides(const Options& o) {
   std::vector<engine::FieldOverride> out;
   for (const FieldSetting& s : o.settings) {
     const engine::ComponentType* type = engine::ComponentRegistry::Instance().Find(s.type);
-    if (!type) throw std::runtime_error(s.origin + ": there is no component type '" + s.type + "'");
+    if (!type)
+      throw std::runtime_error(s.origin + ": there is no component type " + engine::Quote(s.type));
     if (!type->fields.FindField(s.field))
-      throw std::runtime_error(s.origin + ": " + s.type + " has no field '" + s.field + "'");
+      throw std::runtime_error(s.origin + ": " + s.type + " has no field " +
+                               engine::Quote(s.field));
     engine::Json value;
     try {
-      value = engine::Json::parse(s.valueText);
-    } catch (const engine::Json::parse_error&) {
+      // As in scene files: a key twice in one object is refused, not resolved to one value.
+      value = engine::ParseSceneJson(s.valueText);
+    } catch (const engine::SceneJsonError& e) {
+      throw std::runtime_error(s.origin + ": " + e.what());
+    } catch (const engine::Json::exception&) {
       throw std::runtime_error(s.origin +
                                ": the value is not JSON (a text needs quotes: '\"...\"')");
     }
@@ -59,8 +65,15 @@ std::vector<engine::FieldOverride> Overrides(const Options& o) {
 
 void OpenStoreAndServices(engine::World& world, const Options& options) {
   engine::Store& store = engine::StoreOf(world);
+  // The game's own folder is made when missing; a path the player named is taken as it is, and
+  // the list of scores only reads a save that is there.
+  using Create = engine::Store::Create;
+  const Create create = options.scores         ? Create::Nothing
+                        : options.store.empty() ? Create::FileAndFolders
+                                                : Create::File;
   store = engine::Store::Open(options.store.empty() ? engine::Store::DefaultPath()
-                                                    : std::filesystem::path(options.store));
+                                                    : std::filesystem::path(options.store),
+                              create);
   engine::ServiceSettings services;
   services.store = store.Path();
   services.storePersistent = store.HasPersistence();
@@ -77,7 +90,10 @@ Session::Session(const Options& options) {
   OpenStoreAndServices(world_, options);
   // Synthesised sounds are kept beside the save, so later starts need not make them again.
   const std::filesystem::path store = engine::StoreOf(world_).Path();
-  if (!store.empty()) engine::clipcache::SetFolder(store.parent_path() / "clips");
+  // (Not beside a save whose folder does not exist: only the store makes the game's folders.)
+  std::error_code noFolder;
+  if (!store.empty() && std::filesystem::is_directory(store.parent_path(), noFolder))
+    engine::clipcache::SetFolder(store.parent_path() / "clips");
   world_.GetRandom().Seed(options.seed);
   if (options.clock >= 0) engine::DeviceClockOf(world_).Set(options.clock);
   world_.GetInput().SetScreenSize(options.width, options.height);
@@ -92,7 +108,7 @@ std::unique_ptr<Session> Session::Start(const Options& options) {
   try {
     return std::make_unique<Session>(options);
   } catch (const std::exception& e) {
-    std::cerr << "dashpile: " << e.what() << "\n";
+    std::cerr << "dashpile: " << engine::OneLine(e.what()) << "\n";
     return nullptr;
   }
 }

@@ -1,5 +1,7 @@
-// Latency of one committed SetInt: the game writes progress from the frame loop, so the tail
-// (p99) matters as much as the median. Each call is timed on its own and reported as counters.
+// Latency of one committed SetInt, and of one purchase (two keys in one batch): the game writes
+// progress from the frame loop, so the tail (p99, worst) matters as much as the median; the
+// goal for the worst is 500 us. Each call is timed on its own and reported as counters; the
+// store's own thread checkpoints the log meanwhile, as it does in the game.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -43,6 +45,10 @@ void ReportLatency(benchmark::State& state, std::vector<double> micros) {
   state.counters["median_us"] = Percentile(micros, 0.50);
   state.counters["p99_us"] = Percentile(micros, 0.99);
   state.counters["max_us"] = micros.empty() ? 0 : micros.back();
+  // How often the frame-thread goal (500 us) is missed, and so whether the worst is one stall
+  // of a loaded machine or a pattern of the store.
+  state.counters["over_500us"] =
+      double(micros.end() - std::upper_bound(micros.begin(), micros.end(), 500.0));
 }
 
 // Times SetInt(keys[i % keys.size()], i) one call at a time on a store in a fresh folder.
@@ -72,6 +78,37 @@ void TimeWrites(benchmark::State& state, const std::vector<std::string>& keys) {
   ReportLatency(state, std::move(micros));
 }
 
+// A purchase: the gold and the item bought, committed together.
+void BM_StoreBatchPurchase(benchmark::State& state) {
+  BenchFolder folder;
+  engine::Store store = engine::Store::Open(folder.Path() / "save.db");
+  if (!store.HasPersistence()) {
+    state.SkipWithError("no writable store");
+    return;
+  }
+  std::vector<double> micros;
+  micros.reserve(state.max_iterations);
+  std::int64_t i = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    engine::Store::Batch purchase(store);
+    store.SetInt("Gold", 1000000 - i);
+    store.SetInt("LevelUp" + std::to_string(i % 3), i);
+    bool saved = purchase.Commit();
+    auto end = std::chrono::steady_clock::now();
+    if (!saved) {
+      state.SkipWithError("batch failed");
+      break;
+    }
+    std::chrono::duration<double> took = end - start;
+    state.SetIterationTime(took.count());
+    micros.push_back(took.count() * 1e6);
+    ++i;
+  }
+  state.counters["checkpoints"] = double(store.BackgroundCheckpoints());
+  ReportLatency(state, std::move(micros));
+}
+
 std::vector<std::string> Keys(const std::string& prefix, int count) {
   std::vector<std::string> keys;
   for (int i = 0; i < count; ++i) keys.push_back(prefix + std::to_string(i));
@@ -90,5 +127,6 @@ void BM_StoreSetIntInsert(benchmark::State& state) {
 
 BENCHMARK(BM_StoreSetIntUpdate)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StoreSetIntInsert)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreBatchPurchase)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

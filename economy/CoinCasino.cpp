@@ -1,6 +1,8 @@
 #include "economy/CoinCasino.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "economy/Shop.h"
@@ -39,8 +41,11 @@ void CoinCasino::RequestBonus() {
 void CoinCasino::EarnCoin() {
   if (!showParticle) {
     // The plain payout is in the pending gold already: add what the multiplier puts on top.
-    engine::PostEvent(GetWorld(), "payout", {{"reason", "casino"}, {"gold", pow * winCoin - winCoin}, {"pow", pow}});
-    if (Shop* s = TheShop()) s->GainCurrentGold(pow * winCoin - winCoin);
+    // Wide: a big run's score times five would not fit an int; the pending gold saturates.
+    const std::int64_t bonus = std::int64_t(pow) * winCoin - winCoin;
+    const int paid = int(std::clamp<std::int64_t>(bonus, 0, Shop::kMaxGold));
+    engine::PostEvent(GetWorld(), "payout", {{"reason", "casino"}, {"gold", paid}, {"pow", pow}});
+    if (Shop* s = TheShop()) s->GainCurrentGold(paid);
   }
   showParticle = true;
   if (coinParticle) coinParticle->SetActive(true);
@@ -77,7 +82,7 @@ void CoinCasino::Swing() {
   ratio = static_cast<float>(std::fabs(std::sin(t * arrowSpeed)));
   value = 1 - ratio;
   pow = ZoneOf(value);
-  if (coinText) coinText->text = "+" + std::to_string(pow * winCoin);
+  if (coinText) coinText->text = "+" + std::to_string(std::int64_t(pow) * winCoin);
   if (arrow) arrow->SetLocalEulerAngles(engine::Vec3(0, 0, ArrowAngle()));
 }
 

@@ -3,6 +3,9 @@
 // x5, and the label shows what the zone under it would pay. The player stops the arrow; a
 // rewarded video pays the bonus, a coin effect plays, and a second later all pending gold is
 // banked and the game scene reloads.
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/FieldList.h"
 #include "engine/core/Object.h"
@@ -29,7 +32,10 @@ class CoinCasino : public engine::Component, public CoinPayout {
 
   void ButtonPressed();
   bool IsButtonPressed() const { return getCoin; }
-  int GetEarnCoin() const { return pow * winCoin; }
+  // Saturated: a big run's score times five would not fit an int.
+  int GetEarnCoin() const {
+    return int(std::min<std::int64_t>(std::int64_t(pow) * winCoin, 2147483647));
+  }
   void EarnCoin() override;
   // The bonus button: stops the arrow and asks for the rewarded video that pays the bonus.
   void RequestBonus();

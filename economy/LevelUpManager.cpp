@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/services/DeviceServices.h"
 #include "engine/store/StoreSystem.h"
+#include "game/SavedNumber.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -50,10 +51,10 @@ void Show(engine::Object* object, bool shown) {
 // ---------------------------------------------------------------- levels, prices, ratios
 
 int LevelUpManager::GetLevelUpLV(int index) const {
-  // A level not stored yet is the starting level (the key is made at start).
-  const auto level = engine::StoreOf(GetWorld()).GetInt(LevelKey(index), kStartLevel);
-  return static_cast<int>(std::clamp<std::int64_t>(level, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+  // A level not stored yet is the starting level (the key is made at start); past the last
+  // step is "Lv.MAX", and no further.
+  return ReadSavedInt(GetWorld(), LevelKey(index), kStartLevel,
+                      std::max(Entry(levelUpMax, index), 0) + 1, kStartLevel);
 }
 
 void LevelUpManager::SetLevel(int index, int level) {
@@ -112,9 +113,13 @@ void LevelUpManager::LevelUp(int index) {
     return;
   }
   Shop* gold = TheShop();
+  // The gold and the level in one transaction: a crash between them must not take the one
+  // without giving the other.
+  engine::Store::Batch purchase(engine::StoreOf(GetWorld()));
   if (!gold || !gold->UseGold(GetLevelUpPrice(index))) return;
   engine::PostEvent(GetWorld(), "purchase", {{"item", "upgrade" + std::to_string(index)}, {"price", GetLevelUpPrice(index)}});
   SetLevel(index, GetLevelUpLV(index) + 1);
+  purchase.Commit();
   ++levelUpCount[size_t(index)];
   engine::Vibrate(GetWorld());
 }

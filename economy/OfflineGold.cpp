@@ -20,24 +20,23 @@ void OfflineGold::CheckEarnGold() {
   if (currentTimeStampUnit - recordedTimeStampUnit < kAwayUnits) return;
   if (earnGold >= 1) {
     if (offlineUI) offlineUI->SetActive(true);
-    if (goldText) goldText->text = std::to_string(2 * earnGold);
+    if (goldText) goldText->text = std::to_string(2 * std::int64_t(earnGold));
     offerOpen = true;
   }
   timeStamp->Record();
 }
 
-void OfflineGold::Take(int gold) {
+void OfflineGold::Take(std::int64_t gold) {
   if (offlineUI) offlineUI->SetActive(false);
   // One offer pays once, by whichever of its two buttons is pressed first.
   if (!offerOpen) return;
   offerOpen = false;
   engine::PostEvent(GetWorld(), "payout", {{"reason", "offline"}, {"gold", gold}});
-  auto& store = engine::StoreOf(GetWorld());
-  store.SetInt(Shop::kGold, store.GetInt(Shop::kGold) + gold);
+  Shop::AddStoredGold(GetWorld(), gold);
 }
 
 void OfflineGold::Gain2XGold() {
-  Take(2 * earnGold);
+  Take(2 * std::int64_t(earnGold));
 }
 
 void OfflineGold::GainOriginalGold() {

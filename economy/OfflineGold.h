@@ -4,6 +4,8 @@
 // its time stamp (20 minutes by default), a panel offers a fixed reward: the doubled amount as
 // the headline with a button that takes it, and a second button, shown once the component
 // has run for 2 seconds, that takes the plain amount.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/FieldList.h"
 #include "engine/core/Object.h"
@@ -49,7 +51,7 @@ class OfflineGold : public engine::Component {
 
  private:
   void Record();
-  void Take(int gold);
+  void Take(std::int64_t gold);
 
   float time = 0;  // seconds since the component started
   bool offerOpen = false;

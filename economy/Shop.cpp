@@ -1,5 +1,8 @@
 #include "economy/Shop.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "course/StreamingManager.h"
 #include "course/VehicleMaterial.h"
 #include "economy/PaintPart.h"
@@ -12,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/services/DeviceServices.h"
 #include "engine/store/StoreSystem.h"
+#include "game/SavedNumber.h"
 #include "riders/CharacterInfo.h"
 #include "riders/RagdollPlayer.h"
 #include "screens/UIManager.h"
@@ -32,8 +36,16 @@ int ColourCount(const Object& model) {
 
 // ---------------------------------------------------------------- the store
 
-int Shop::Read(const std::string& key) const {
-  return static_cast<int>(engine::StoreOf(GetWorld()).GetInt(key));
+int Shop::Read(const std::string& key, int lo, int hi) const {
+  return ReadSavedInt(GetWorld(), key, lo, hi, 0);
+}
+
+int Shop::ReadOwned(const std::string& key) const {
+  return Read(key, 0, 1);
+}
+
+int Shop::ReadIndex(const std::string& key, int count) const {
+  return Read(key, 0, std::max(count - 1, 0));
 }
 
 void Shop::Write(const std::string& key, int value) {
@@ -49,10 +61,15 @@ void Shop::CreateKey(const std::string& key, int value) {
 void Shop::Awake() {
   shopInstance = this;
   CreateKey(kGold, kStartGold);
+  // One transaction for the keys a fresh save starts with.
+  engine::Store::Batch keys(engine::StoreOf(GetWorld()));
   CreateKey(kSelectedCar, 0);
-  selectedCar = Read(kSelectedCar);
+  // A number no model holds drives car 0 (ChangeCarToSelected); only a negative one is off.
+  selectedCar = Read(kSelectedCar, 0, std::numeric_limits<int>::max());
   CreateKey(kSelectedCharacter, kStartCharacter);
-  selectedCharacter = Read(kSelectedCharacter);
+  const int characters = GetCharacterCount();
+  selectedCharacter = characters > 0 ? ReadIndex(kSelectedCharacter, characters)
+                                     : Read(kSelectedCharacter, 0, std::numeric_limits<int>::max());
   Write(CarKey(0), 1);
   Write(CharacterKey(kStartCharacter), 1);
   CreateKey(kPrizeIndex, kStartPrize);
@@ -65,32 +82,42 @@ void Shop::Awake() {
       ++k;
     }
   }
+  keys.Commit();
   ChangeCarToSelected();
 }
 
 // ---------------------------------------------------------------- gold
 
+int Shop::StoredGold(engine::World& world) {
+  return ReadSavedInt(world, kGold, 0, kMaxGold, 0);
+}
+
+void Shop::AddStoredGold(engine::World& world, std::int64_t gold) {
+  engine::StoreOf(world).SetInt(kGold, AddWithin(StoredGold(world), gold, 0, kMaxGold));
+}
+
 int Shop::GetGold() const {
-  return Read(kGold);
+  return StoredGold(GetWorld());
 }
 
 void Shop::SetGold(int gold) {
-  Write(kGold, gold);
+  Write(kGold, std::clamp(gold, 0, kMaxGold));
 }
 
 void Shop::GainGold(int gainGold) {
-  Write(kGold, GetGold() + gainGold);
+  AddStoredGold(GetWorld(), gainGold);
 }
 
 bool Shop::UseGold(int useGold) {
   const int gold = GetGold();
-  if (gold < useGold) return false;
+  // A negative price would pay the player for buying.
+  if (useGold < 0 || gold < useGold) return false;
   Write(kGold, gold - useGold);
   return true;
 }
 
 void Shop::GainCurrentGold(int gainGold) {
-  currentGold += gainGold;
+  currentGold = static_cast<int>(AddWithin(currentGold, gainGold, 0, kMaxGold));
 }
 
 void Shop::ApplyCurrentGold() {
@@ -121,21 +148,21 @@ int Shop::GetCharacterCount() const {
 }
 
 int Shop::IsCarUnlocked(int index) const {
-  return Read(CarKey(index));
+  return ReadOwned(CarKey(index));
 }
 
 int Shop::IsCharacterUnlocked(int index) const {
-  return Read(CharacterKey(index));
+  return ReadOwned(CharacterKey(index));
 }
 
 bool Shop::UnlockCar(int index) {
-  if (Read(CarKey(index)) == 1) return false;
+  if (ReadOwned(CarKey(index)) == 1) return false;
   Write(CarKey(index), 1);
   return true;
 }
 
 bool Shop::UnlockCharacter(int index) {
-  if (Read(CharacterKey(index)) == 1) return false;
+  if (ReadOwned(CharacterKey(index)) == 1) return false;
   Write(CharacterKey(index), 1);
   return true;
 }
@@ -232,12 +259,15 @@ void Shop::DressRider(vehicleController& car) {
 // ---------------------------------------------------------------- the prize
 
 int Shop::GetPrizeIndex() const {
-  return Read(kPrizeIndex);
+  // A number no car holds is drawn again by the prize panel before it is shown.
+  return Read(kPrizeIndex, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
 void Shop::UnlockPrize(bool select) {
-  const int prize = Read(kPrizeIndex);
-  if (Read(CarKey(prize)) != 1) Write(CarKey(prize), 1);
+  // The car, the choice and the next prize: all of it or, after a crash, none.
+  engine::Store::Batch prizeKeys(engine::StoreOf(GetWorld()));
+  const int prize = GetPrizeIndex();
+  if (ReadOwned(CarKey(prize)) != 1) Write(CarKey(prize), 1);
   if (select) SelectCar(prize);
   Write(kPrizeIndex, GetRandomPrizeIndex());
 }

@@ -8,6 +8,7 @@
 // Car numbers run over (model, colour) pairs: the children of `carsRoot` in order, each with as
 // many colours as its VehicleMaterial has materials (one without a VehicleMaterial, none with
 // an empty one).
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -37,6 +38,8 @@ class Shop : public engine::Component {
   static engine::Ref<Shop> shopInstance;
 
   // --- gold ---
+  // Stored gold stays within 0 to kMaxGold: gains saturate, and a save holding more (or less)
+  // plays as the nearest end.
   int GetGold() const;
   void SetGold(int gold);
   void GainGold(int gainGold);
@@ -46,6 +49,9 @@ class Shop : public engine::Component {
   void GainCurrentGold(int gainGold);
   int GetCurrentGold() const { return currentGold; }
   void ApplyCurrentGold();
+  // The stored gold of a world without going through its shop (offline gold, the stage).
+  static int StoredGold(engine::World& world);
+  static void AddStoredGold(engine::World& world, std::int64_t gold);
 
   // --- cars and characters ---
   int GetCarCount() const;
@@ -93,9 +99,12 @@ class Shop : public engine::Component {
   static constexpr int kStartGold = 200;
   static constexpr int kStartCharacter = 17;
   static constexpr int kStartPrize = 16;
+  static constexpr int kMaxGold = 2147483647;
 
  private:
-  int Read(const std::string& key) const;
+  int Read(const std::string& key, int lo, int hi) const;
+  int ReadOwned(const std::string& key) const;          // 0 or 1
+  int ReadIndex(const std::string& key, int count) const;  // 0 to count - 1
   void Write(const std::string& key, int value);
   void CreateKey(const std::string& key, int value);
   // Builds car `number` if a model holds it; false when none does.

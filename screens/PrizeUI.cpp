@@ -6,6 +6,7 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/store/StoreSystem.h"
 #include "engine/ui/Slider.h"
 #include "game/Show.h"
 #include "screens/OtherScenes.h"
@@ -82,6 +83,7 @@ void PrizeUI::SuccessUnlock() {
 void PrizeUI::LoseIt() {
   FindScene();
   if (shop) {
+    engine::Store::Batch prizeKeys(engine::StoreOf(GetWorld()));
     shop->UnlockPrize(false);
     shop->FindNextPrize();
   }

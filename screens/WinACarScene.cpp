@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/TraceEvents.h"
 #include "engine/core/World.h"
+#include "engine/store/StoreSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Slider.h"
@@ -91,6 +92,8 @@ void WinACarScene::ClearNewItem() {
 
 void WinACarScene::WinNewCarPurchase() {
   Shop* s = FindShop();
+  // The price and the prize in one transaction: all of it or, after a crash, none.
+  engine::Store::Batch purchase(engine::StoreOf(GetWorld()));
   if (!s || !s->UseGold(kGiftPrice)) return;
   engine::PostEvent(GetWorld(), "purchase", {{"item", "gift"}, {"price", kGiftPrice}});
   WinNewCar();

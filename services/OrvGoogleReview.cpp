@@ -6,8 +6,13 @@
 #include "engine/services/InAppReview.h"
 #include "engine/services/ServiceHub.h"
 #include "engine/store/StoreSystem.h"
+#include "game/SavedNumber.h"
 
 namespace game {
+
+namespace {
+constexpr std::int64_t kMaxCount = 100000000;  // far beyond any installation's game ends
+}  // namespace
 
 void OrvGoogleReview::Start() {
   engine::Store& store = engine::StoreOf(GetWorld());
@@ -16,12 +21,13 @@ void OrvGoogleReview::Start() {
 
 bool OrvGoogleReview::ShowInAppReview() {
   engine::Store& store = engine::StoreOf(GetWorld());
-  const std::int64_t left = store.GetInt(kRateDoneKey, kFirstPrompt) - 1;
+  engine::World& world = GetWorld();
+  const std::int64_t left = ReadSaved(world, kRateDoneKey, 1, kMaxCount, kFirstPrompt) - 1;
   store.SetInt(kRateDoneKey, left);
   store.Flush();
   if (left != 0) return false;
   if (!store.HasKey(kShowCountKey)) store.SetInt(kShowCountKey, 0);
-  const std::int64_t shown = store.GetInt(kShowCountKey) + 1;
+  const std::int64_t shown = ReadSaved(world, kShowCountKey, 0, kMaxCount, 0) + 1;
   store.SetInt(kShowCountKey, shown);
   store.SetInt(kRateDoneKey, shown * kGapPerPrompt);
   engine::LogLine("review: prompt ", shown, "; the next after ", shown * kGapPerPrompt,

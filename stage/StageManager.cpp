@@ -26,6 +26,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screenshot.h"
 #include "engine/store/StoreSystem.h"
+#include "game/SavedNumber.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -57,6 +58,7 @@ constexpr float kPauseCountdown = 0.99999f;
 constexpr double kInterstitialGap = 40;
 constexpr int kFirstRating = 4;     // game ends before the first rating step
 constexpr int kRatingGapStep = 10;  // each later gap is this many game ends longer
+constexpr int kMaxRatingCount = 100000000;  // far beyond any installation's game ends
 constexpr float kSoCloseLife = 2;   // seconds the near-pass text stays
 
 using State = vehicleController::State;
@@ -77,7 +79,7 @@ void StageManager::Awake() {
   engine::Store& store = engine::StoreOf(GetWorld());
   if (!store.HasKey("Level")) store.SetInt("Level", 1);
   if (testStage) store.SetInt("Level", level);
-  level = static_cast<int>(store.GetInt("Level", 1));
+  level = ReadSavedInt(GetWorld(), "Level", 1, kMaxLevel, 1);
   LevelRatio = RatioOf(level, maxLevel);
   FindScene();
   if (font) font->SetPointSampling(true);
@@ -373,14 +375,15 @@ bool StageManager::GameEnd() {
 
 // Game ends 4, 14, 34, 64, ... of the installation are steps of the rating schedule.
 void StageManager::RateSchedule() {
-  engine::Store& store = engine::StoreOf(GetWorld());
+  engine::World& world = GetWorld();
+  engine::Store& store = engine::StoreOf(world);
   if (!store.HasKey(kRateDone)) store.SetInt(kRateDone, kFirstRating);
-  const std::int64_t left = store.GetInt(kRateDone) - 1;
+  const std::int64_t left = ReadSaved(world, kRateDone, 1, kMaxRatingCount, kFirstRating) - 1;
   store.SetInt(kRateDone, left);
   store.Flush();
   if (left != 0) return;
   if (!store.HasKey(kRateShowCount)) store.SetInt(kRateShowCount, 0);
-  const std::int64_t shown = store.GetInt(kRateShowCount) + 1;
+  const std::int64_t shown = ReadSaved(world, kRateShowCount, 0, kMaxRatingCount, 0) + 1;
   store.SetInt(kRateShowCount, shown);
   store.SetInt(kRateDone, shown * kRatingGapStep);
 }
@@ -459,8 +462,8 @@ void StageManager::NextGame() {
 }
 
 void StageManager::LevelUp() {
-  engine::Store& store = engine::StoreOf(GetWorld());
-  store.SetInt("Level", store.GetInt("Level", 1) + 1);
+  const std::int64_t stored = ReadSaved(GetWorld(), "Level", 1, kMaxLevel, 1);
+  engine::StoreOf(GetWorld()).SetInt("Level", AddWithin(stored, 1, 1, kMaxLevel));
 }
 
 void StageManager::PlaySoClose() {
@@ -537,13 +540,20 @@ std::optional<engine::SceneProblem> StageManager::CheckScene(const StageManager&
 
 void StageManager::Fields(engine::FieldList<StageManager>& f) {
   using C = StageManager;
-  f.Add("isEndless", &C::isEndless).Add("testStage", &C::testStage).Add("level", &C::level);
-  f.Add("maxLevel", &C::maxLevel).Add("carMaxLevel", &C::carMaxLevel);
-  f.Add("levelLength", &C::levelLength);
+  using engine::FieldRange;
+  // Lengths along the road, in units: a level or stretch of no length (or a negative one) would
+  // end at once, and one past a million units is beyond the road's float precision.
+  const FieldRange kLength{0, 1e6, true};
+  f.Add("isEndless", &C::isEndless).Add("testStage", &C::testStage);
+  f.Add("level", &C::level, engine::Between(1, kMaxLevel));
+  f.Add("maxLevel", &C::maxLevel, engine::AtLeast(1));
+  f.Add("carMaxLevel", &C::carMaxLevel, engine::AtLeast(1));
+  f.Add("levelLength", &C::levelLength, kLength);
   f.Add("forwardPivot", &C::forwardPivot).Add("BehindPivot", &C::BehindPivot);
-  f.Add("courses", &C::courses).Add("sameCourseCount", &C::sameCourseCount);
+  f.Add("courses", &C::courses).Add("sameCourseCount", &C::sameCourseCount, engine::AtLeast(1));
   f.Add("crossCourses", &C::crossCourses).Add("crossApearLevel", &C::crossApearLevel);
-  f.Add("courseDistEasy", &C::courseDistEasy).Add("courseDistHard", &C::courseDistHard);
+  f.Add("courseDistEasy", &C::courseDistEasy, kLength);
+  f.Add("courseDistHard", &C::courseDistHard, kLength);
   f.Add("courseUnit", &C::courseUnit);
   f.Add("npcSpawner", &C::npcSpawner).Add("itemSpawner", &C::itemSpawner);
   f.Add("passengerSpawner", &C::passengerSpawner).Add("endItemSpawner", &C::endItemSpawner);
@@ -561,7 +571,8 @@ void StageManager::Fields(engine::FieldList<StageManager>& f) {
   f.Add("nowCross", &C::nowCross).Add("currentCourse", &C::currentCourse);
   f.Add("currentCourseIndex", &C::currentCourseIndex).Add("aliveZ", &C::aliveZ);
   f.Add("pause", &C::pause).Add("pauseEnd", &C::pauseEnd).Add("pauseTime", &C::pauseTime);
-  f.Add("saveMeNeedCoin", &C::saveMeNeedCoin);
+  // -1: no paid continue left; a price below it would pay the player for continuing.
+  f.Add("saveMeNeedCoin", &C::saveMeNeedCoin, engine::Between(-1, 1e6));
   f.Add("exInterstitialime", &C::exInterstitialime).Add("isFeverTime", &C::isFeverTime);
   f.Method("Pause", &C::Pause).Method("Play", &C::Play).Method("BeginGame", &C::BeginGame);
   f.Method("SaveMeCoin", &C::SaveMeCoin).Method("Restart", &C::Restart);

@@ -138,6 +138,8 @@ class StageManager : public engine::Component {
 
   // Store keys of the game end.
   static constexpr const char* kBestScore = "BestScore2";
+  // The highest level a save can hold; a cleared level past it stays there.
+  static constexpr int kMaxLevel = 1000000;
   static constexpr const char* kRateDone = "RateDone";
   static constexpr const char* kRateShowCount = "RateShowCount";
 

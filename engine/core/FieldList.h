@@ -64,6 +64,9 @@ class LoadContext {
   // outside a file). A document never changes, and while it is held the address of a value
   // in it names that value: what was made from the value can be kept by its address.
   virtual std::shared_ptr<const Json> Document() const { return nullptr; }
+  // A file the values name (a font): refused unless it lies inside the folder of the scene
+  // file that names it or inside the assets folder, so that a scene reaches no other file.
+  virtual void CheckReference(const std::string& file, const std::string& what) {}
 
  protected:
   virtual void Raise(const std::string& message) = 0;

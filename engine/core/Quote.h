@@ -13,4 +13,9 @@ inline constexpr std::size_t kQuoteLimit = 80;
 
 std::string Quote(std::string_view text, std::size_t limit = kQuoteLimit);
 
+// A whole message made safe for one line of a terminal: every byte that is not printable ASCII
+// (line breaks too) written as \xHH, and the text cut to `limit` bytes with "...". For
+// messages built by a library around outside input it cannot quote (command-line parsing).
+std::string OneLine(std::string_view text, std::size_t limit = 400);
+
 }  // namespace engine

@@ -112,10 +112,42 @@ Json ParseChecked(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+bool Within(const fs::path& file, const fs::path& folder) {
+  auto [f, d] = std::mismatch(file.begin(), file.end(), folder.begin(), folder.end());
+  return d == folder.end() || (std::next(d) == folder.end() && d->empty());
+}
+
+}  // namespace
+
+void SceneLoader::CheckReference(const std::string& file, const std::string& what) {
+  std::error_code ec;
+  const fs::path target = fs::weakly_canonical(file, ec);
+  if (ec) Fail("cannot open " + what + " " + Quote(file, 200));
+  fs::path naming = fs::path(where_.file.empty() ? path_ : where_.file).parent_path();
+  if (naming.empty()) naming = ".";
+  for (const fs::path& folder : {naming, fs::path(DASHPILE_ASSETS_DIR)}) {
+    const fs::path root = fs::weakly_canonical(folder, ec);
+    if (!ec && Within(target, root)) return;
+  }
+  Fail(what + " " + Quote(file, 200) +
+       " lies outside the scene's folder and the assets folder; a scene may only name files "
+       "there");
+}
+
+Json ParseSceneJson(const std::string& text) {
+  try {
+    return ParseChecked(text);
+  } catch (const JsonShapeError& e) {
+    throw SceneJsonError(e.what);
+  }
+}
+
 SceneLoader::SceneLoader(World& world, std::string path) : world_(world), path_(std::move(path)) {}
 
 void SceneLoader::Raise(const std::string& message) {
-  std::string text = where_.file.empty() ? path_ : where_.file;
+  std::string text = OneLine(where_.file.empty() ? path_ : where_.file, 200);
   if (!where_.object.empty()) text += ": object " + Quote(where_.object);
   if (!where_.component.empty()) text += ": component " + Quote(where_.component);
   if (!where_.field.empty()) text += ": field " + Quote(where_.field);
@@ -367,8 +399,11 @@ std::unique_ptr<Object> SceneLoader::BuildInclude(const Json& j, const std::stri
   const std::shared_ptr<const Json> includer = document_;
   fs::path base = fs::path(where_.file).parent_path();
   std::string file = (base / j["include"].get<std::string>()).lexically_normal().string();
-  if (!fs::is_regular_file(file)) Fail("cannot open the included file " + Quote(file, 200));
-  std::string canonical = fs::weakly_canonical(file).string();
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) Fail("cannot open the included file " + Quote(file, 200));
+  CheckReference(file, "the included file");
+  std::string canonical = fs::weakly_canonical(file, ec).string();
+  if (ec) Fail("cannot open the included file " + Quote(file, 200));
   if (std::find(includeStack_.begin(), includeStack_.end(), canonical) != includeStack_.end())
     Fail("includes itself through " + Quote(file, 200));
   includeStack_.push_back(canonical);

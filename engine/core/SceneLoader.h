@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,13 @@ struct PreparedScene {
 
 // A top-level key of scene files handled by a module ("physics", "render"): it checks the
 // value while loading and returns what to apply to the world when the scene starts.
+// A JSON text parsed as scene files are: a key given twice in one object, or nesting past the
+// limit, throws SceneJsonError (what() says which); bad JSON throws the library's exceptions.
+struct SceneJsonError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+Json ParseSceneJson(const std::string& text);
+
 using SceneSection = std::function<std::function<void(World&)>(const Json&, LoadContext&)>;
 std::map<std::string, SceneSection>& SceneSections();
 
@@ -65,6 +73,7 @@ class SceneLoader : public LoadContext {
   std::shared_ptr<Asset> GetAsset(const std::string& kind, const Json& value) override;
   int LayerIndex(std::string_view name) const override;
   std::shared_ptr<const Json> Document() const override { return document_; }
+  void CheckReference(const std::string& file, const std::string& what) override;
 
  protected:
   void Raise(const std::string& message) override;

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine/core/Log.h"
+#include "engine/core/Quote.h"
 
 namespace engine {
 
@@ -25,12 +26,12 @@ EventLog::EventLog(std::filesystem::path path) : path_(std::move(path)) {}
 bool EventLog::Open() {
   if (out_.is_open()) return true;
   if (failed_ || path_.empty()) return false;
-  std::error_code ec;
-  if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
+  // No folder is made: the log goes beside the save, whose folder the store made, or where the
+  // player named it.
   out_.open(path_, std::ios::app);
   if (!out_) {
     failed_ = true;
-    LogLine("events: cannot write ", path_.string(), "; events are only logged this session");
+    LogLine("events: cannot write ", Quote(path_.string()), "; events are only logged this session");
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Quote.h"
 
 namespace engine {
 
@@ -13,6 +14,8 @@ namespace {
 
 constexpr size_t kMaxLine = 4096;
 constexpr size_t kMaxLines = 1000;
+// Four keys and a few comments; anything near this is not a settings file.
+constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
 
 std::string Trim(std::string_view s) {
   const auto first = s.find_first_not_of(" \t\r");
@@ -40,12 +43,43 @@ bool Printable(std::string_view s) {
   return true;
 }
 
+// Whether the settings file is one to read; says why not (once) when it is there but is not.
+// A FIFO would block the start, a device like /dev/zero would be read without end.
+bool Readable(const fs::path& file) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(file, ec);
+  if (status.type() == fs::file_type::not_found) return false;  // the defaults stand
+  const std::string name = Quote(file.string());
+  if (ec) {
+    LogLine("services: cannot read ", name, ": ", ec.message(), "; ad settings from the ",
+            "environment only");
+    return false;
+  }
+  if (!fs::is_regular_file(status)) {
+    LogLine("services: ", name, " is not a regular file; skipped, ad settings from the ",
+            "environment only");
+    return false;
+  }
+  const std::uintmax_t size = fs::file_size(file, ec);
+  if (!ec && size > kMaxFileBytes) {
+    LogLine("services: ", name, " holds ", size, " bytes, more than the ", kMaxFileBytes,
+            " a settings file may; skipped, ad settings from the environment only");
+    return false;
+  }
+  return true;
+}
+
 void ReadFile(const fs::path& file, AdInstallation& out) {
+  if (!Readable(file)) return;
   std::ifstream in(file);
-  if (!in) return;  // no file: the defaults stand
+  if (!in) {
+    LogLine("services: cannot read ", Quote(file.string()), "; ad settings from the ",
+            "environment only");
+    return;
+  }
   std::string line;
   for (size_t number = 1; std::getline(in, line); ++number) {
-    const std::string where = file.string() + ":" + std::to_string(number);
+    const std::string where = Quote(file.string()) + ":" + std::to_string(number);
     if (number > kMaxLines) {
       LogLine("services: ", where, ": more than ", kMaxLines, " lines; the rest is ignored");
       return;

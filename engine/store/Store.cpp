@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <system_error>
@@ -20,6 +21,12 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kNotSaved = "; progress will not be saved this session";
+constexpr const char* kLoadedOnly = "; progress is loaded but will not be saved this session";
+
+std::function<void(std::string_view)>& ChangeHook() {
+  static std::function<void(std::string_view)> hook;
+  return hook;
+}
 
 // Services and sandboxes may run without $HOME; the account database still knows the folder.
 std::string HomeFromAccount() {
@@ -30,17 +37,41 @@ std::string HomeFromAccount() {
   return found->pw_dir ? found->pw_dir : "";
 }
 
-// Makes the folders for the save; returns why the path cannot hold it, empty when it can.
-std::string PrepareLocation(const fs::path& path) {
+std::string Named(const fs::path& path) {
+  return Quote(path.string());
+}
+
+// Makes the folders for the save where it may; returns why the path cannot hold it, empty when
+// it can.
+std::string PrepareLocation(const fs::path& path, Store::Create create) {
   if (path.empty()) return "no save location (no home folder)";
   std::error_code ec;
   fs::file_status status = fs::status(path, ec);
   if (fs::exists(status) && !fs::is_regular_file(status))
-    return "cannot open " + path.string() + ": it is not a regular file";
+    return "cannot open " + Named(path) + ": it is not a regular file";
   fs::path folder = path.parent_path();
-  if (!folder.empty() && !fs::create_directories(folder, ec) && ec)
-    return "cannot create the folder " + folder.string() + ": " + ec.message();
+  if (folder.empty() || fs::is_directory(folder, ec)) return {};
+  if (create != Store::Create::FileAndFolders)
+    return "cannot open " + Named(path) + ": the folder " + Named(folder) + " does not exist";
+  if (!fs::create_directories(folder, ec) && ec)
+    return "cannot create the folder " + Named(folder) + ": " + ec.message();
   return {};
+}
+
+constexpr std::array<const char*, 2> kSqliteSideFiles = {"-wal", "-shm"};
+
+fs::path SideFile(const fs::path& path, const char* suffix) {
+  fs::path side = path;
+  side += suffix;
+  return side;
+}
+
+// Side files that opening a damaged save made beside it: they hold nothing of the player's.
+void RemoveSideFilesMadeSince(const fs::path& path, const std::array<bool, 2>& existedBefore) {
+  for (std::size_t i = 0; i < kSqliteSideFiles.size(); ++i) {
+    std::error_code ec;
+    if (!existedBefore[i]) fs::remove(SideFile(path, kSqliteSideFiles[i]), ec);
+  }
 }
 
 }  // namespace
@@ -58,6 +89,7 @@ Store& Store::operator=(Store&& other) noexcept {
   values_ = std::move(other.values_);
   pendingKeys_ = std::move(other.pendingKeys_);
   pendingClear_ = std::exchange(other.pendingClear_, false);
+  openBatches_ = std::exchange(other.openBatches_, 0);
   return *this;
 }
 
@@ -65,8 +97,11 @@ Store::~Store() {
   if (db_ && (pendingClear_ || !pendingKeys_.empty())) CommitPending();
 }
 
-Store Store::Open(const fs::path& path) {
-  std::string problem = PrepareLocation(path);
+Store Store::Open(const fs::path& path, Create create) {
+  std::error_code ec;
+  if (create == Create::Nothing && !path.empty() && !fs::exists(fs::symlink_status(path, ec)))
+    return MemoryOnly(path, {});
+  std::string problem = PrepareLocation(path, create);
   if (!problem.empty()) {
     LogLine("store: ", problem, kNotSaved);
     return MemoryOnly(path, {});
@@ -88,46 +123,78 @@ fs::path Store::DefaultPath() {
   return SavePathFor(std::getenv("XDG_DATA_HOME"), home);
 }
 
+namespace {
+
+void LogSkippedRows(const fs::path& path, const std::vector<std::string>& rows) {
+  for (const std::string& row : rows)
+    LogLine("store: ", Named(path), ": skipped ", row,
+            "; the rest of the save is kept, and the next save of that key replaces it");
+}
+
+}  // namespace
+
 Store Store::OpenFile(const fs::path& path) {
   using Outcome = StoreDbOpening::Outcome;
+  std::array<bool, 2> sideFiles{};
+  std::error_code ec;
+  for (std::size_t i = 0; i < kSqliteSideFiles.size(); ++i)
+    sideFiles[i] = fs::exists(fs::symlink_status(SideFile(path, kSqliteSideFiles[i]), ec));
   StoreDbOpening opening = StoreDb::Open(path);
-  for (const std::string& row : opening.skippedRows)
-    LogLine("store: ", path.string(), ": skipped ", row,
-            "; the rest of the save is kept, and the next save of that key replaces it");
+  if (opening.outcome != Outcome::CannotOpen) LogSkippedRows(path, opening.skippedRows);
   switch (opening.outcome) {
     case Outcome::Ready:
       return Store(path, std::move(opening.db), std::move(opening.values));
     case Outcome::ReadOnly:
-      LogLine("store: ", path.string(), " is read-only; progress is loaded but will not be saved",
-              " this session");
+      LogLine("store: ", Named(path), " cannot be written (", opening.problem, ")", kLoadedOnly);
       return MemoryOnly(path, std::move(opening.values));
-    case Outcome::NotAStore:
-      return Fresh(path, opening.problem);
+    case Outcome::CannotOpen:
+      // The folder may only be readable: what can be read is still the player's.
+      return OpenReadOnly(path, opening.problem);
+    case Outcome::NotAStore: {
+      const std::string problem = opening.problem;
+      opening = {};  // closed, so that the side files it made can go
+      RemoveSideFilesMadeSince(path, sideFiles);
+      return Fresh(path, problem);
+    }
     case Outcome::Foreign:
       // Nothing here is damaged, and the file may be all a player has: leave it as it is.
-      LogLine("store: ", path.string(), " is ", opening.problem, "; it is left untouched",
+      LogLine("store: ", Named(path), " is ", opening.problem, "; it is left untouched",
               kNotSaved);
       return MemoryOnly(path, {});
-    case Outcome::CannotOpen:
-      break;
   }
-  LogLine("store: cannot open ", path.string(), ": ", opening.problem, kNotSaved);
   return MemoryOnly(path, {});
+}
+
+Store Store::OpenReadOnly(const fs::path& path, const std::string& why) {
+  using Outcome = StoreDbOpening::Outcome;
+  StoreDbOpening reading = StoreDb::OpenReadOnly(path);
+  if (reading.outcome == Outcome::NotAStore) return Fresh(path, reading.problem);
+  if (reading.outcome == Outcome::Foreign) {
+    LogLine("store: ", Named(path), " is ", reading.problem, "; it is left untouched", kNotSaved);
+    return MemoryOnly(path, {});
+  }
+  if (reading.outcome != Outcome::ReadOnly) {
+    LogLine("store: cannot open ", Named(path), ": ", why, kNotSaved);
+    return MemoryOnly(path, {});
+  }
+  LogSkippedRows(path, reading.skippedRows);
+  LogLine("store: ", Named(path), " cannot be written (", why, ")", kLoadedOnly);
+  return MemoryOnly(path, std::move(reading.values));
 }
 
 Store Store::Fresh(const fs::path& path, const std::string& problem) {
   fs::path aside = CorruptAsidePath(path, std::chrono::system_clock::now());
   std::string failure = MoveAside(path, aside);
   if (!failure.empty()) {
-    LogLine("store: ", path.string(), " is not a readable save (", problem,
+    LogLine("store: ", Named(path), " is not a readable save (", problem,
             ") and could not be moved aside (", failure, ")", kNotSaved);
     return MemoryOnly(path, {});
   }
-  LogLine("store: ", path.string(), " is not a readable save (", problem, "); moved it to ",
-          aside.string(), " and started a fresh save");
+  LogLine("store: ", Named(path), " is not a readable save (", problem, "); moved it to ",
+          Named(aside), " and started a fresh save");
   StoreDbOpening opening = StoreDb::Open(path);
   if (opening.outcome != StoreDbOpening::Outcome::Ready) {
-    LogLine("store: cannot start a fresh save at ", path.string(), ": ", opening.problem,
+    LogLine("store: cannot start a fresh save at ", Named(path), ": ", opening.problem,
             kNotSaved);
     return MemoryOnly(path, {});
   }
@@ -168,23 +235,49 @@ bool Store::DeleteAll() {
   pendingKeys_.clear();
   if (!db_) return true;
   pendingClear_ = true;
-  return CommitPending();
+  return openBatches_ > 0 || CommitPending();
 }
 
 bool Store::Flush() {
   if (!db_) return true;
-  if ((pendingClear_ || !pendingKeys_.empty()) && !CommitPending()) return false;
+  if (openBatches_ == 0 && (pendingClear_ || !pendingKeys_.empty()) && !CommitPending())
+    return false;
   std::string error;
   if (db_->Checkpoint(error)) return true;
-  LogLine("store: could not checkpoint ", path_.string(), ": ", error,
+  LogLine("store: could not checkpoint ", Named(path_), ": ", error,
           " (every change is committed; only a power cut could lose the latest)");
   return false;
 }
 
+void Store::SetChangeHook(std::function<void(std::string_view key)> hook) {
+  ChangeHook() = std::move(hook);
+}
+
+Store::Batch::Batch(Store& store) : store_(&store) {
+  ++store_->openBatches_;
+}
+
+Store::Batch::~Batch() {
+  Commit();
+}
+
+bool Store::Batch::Commit() {
+  if (!store_) return true;
+  Store& store = *std::exchange(store_, nullptr);
+  return store.EndBatch();
+}
+
+bool Store::EndBatch() {
+  if (openBatches_ > 0) --openBatches_;
+  if (openBatches_ > 0 || !db_ || (!pendingClear_ && pendingKeys_.empty())) return true;
+  return CommitPending();
+}
+
 bool Store::Save(std::string_view key) {
+  if (ChangeHook()) ChangeHook()(key);
   if (!db_) return true;
   if (!pendingKeys_.contains(key)) pendingKeys_.emplace(key);
-  return CommitPending();
+  return openBatches_ > 0 || CommitPending();
 }
 
 bool Store::CommitPending() {
@@ -200,7 +293,7 @@ bool Store::CommitPending() {
     pendingClear_ = false;
     return true;
   }
-  LogLine("store: could not save to ", path_.string(), ": ", error, "; ",
+  LogLine("store: could not save to ", Named(path_), ": ", error, "; ",
           pendingKeys_.size() + (pendingClear_ ? 1 : 0),
           " change(s) kept in memory and retried with the next write");
   return false;

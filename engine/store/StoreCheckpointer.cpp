@@ -70,7 +70,10 @@ StoreCheckpointer::~StoreCheckpointer() {
 }
 
 void StoreCheckpointer::Committed(int pages) {
-  if (pages < kPagesBeforeCheckpoint) return;
+  if (pages >= kPagesBeforeCheckpoint) Request();
+}
+
+void StoreCheckpointer::Request() {
   {
     std::lock_guard hold(lock_);
     wanted_ = true;

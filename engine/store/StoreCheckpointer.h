@@ -30,6 +30,9 @@ class StoreCheckpointer {
 
   // After a commit: the log now holds `pages` pages.
   void Committed(int pages);
+  // Asks for a checkpoint now, however short the log (the app is pausing or a step of the game
+  // wants its progress on the platter); returns at once.
+  void Request();
   // Checkpoints run so far.
   long Completed() const;
 

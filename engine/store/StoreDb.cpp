@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <cstring>
+#include <fstream>
+
 #include "engine/core/Log.h"
 #include "engine/core/Quote.h"
 
@@ -98,11 +102,50 @@ int CheckSchema(sqlite3* db, bool& fresh, std::string& foreign) {
   return rc;
 }
 
+// SQLite's report spans lines ("*** in database main ***\nPage 5: ..."); a message is one.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (char c : text) {
+    const bool space = c == '\n' || c == '\r' || c == '\t' || c == ' ';
+    if (space && (line.empty() || line.back() == ' ')) continue;
+    line += space ? ' ' : c;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return Quote(line, 160);
+}
+
 int CheckIntegrity(sqlite3* db, std::string& damage) {
   std::string verdict;
-  int rc = QueryText(db, "PRAGMA quick_check", verdict);
-  if (rc == SQLITE_OK && verdict != "ok") damage = "it is damaged: " + verdict;
+  int rc = QueryText(db, "PRAGMA quick_check(1)", verdict);
+  if (rc == SQLITE_OK && verdict != "ok") damage = "it is damaged: " + OneLine(verdict);
   return rc;
+}
+
+// The first bytes of every SQLite file. A file without them (and not empty, which SQLite takes
+// for a new database) was never a save, whatever its name: it is the player's, not ours.
+bool LooksLikeSqlite(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return true;  // unreadable: SQLite says why
+  char header[16] = {};
+  in.read(header, sizeof header);
+  if (in.gcount() == 0) return true;
+  return in.gcount() == sizeof header && std::memcmp(header, "SQLite format 3", 16) == 0;
+}
+
+// "file:" URI of a path, every byte but the plainest escaped.
+std::string FileUri(const fs::path& path, const char* query) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path.string()) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri + query;
 }
 
 // Loads every row that holds a text key and an integer value. Any other row is skipped and
@@ -158,6 +201,11 @@ std::string StoreDb::Error(int rc) const {
 StoreDbOpening StoreDb::Open(const fs::path& path) {
   using Outcome = StoreDbOpening::Outcome;
   StoreDbOpening opening;
+  if (!LooksLikeSqlite(path)) {
+    opening.outcome = Outcome::Foreign;
+    opening.problem = "not a save (it is no SQLite database)";
+    return opening;
+  }
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   std::unique_ptr<StoreDb> db(new StoreDb(raw));
@@ -198,6 +246,40 @@ StoreDbOpening StoreDb::Open(const fs::path& path) {
   db->StartCheckpointer(path);
   opening.outcome = Outcome::Ready;
   opening.db = std::move(db);
+  return opening;
+}
+
+StoreDbOpening StoreDb::OpenReadOnly(const fs::path& path) {
+  using Outcome = StoreDbOpening::Outcome;
+  // A read-only connection still needs the log's shared-memory file, which a read-only folder
+  // cannot take. With no log beside the file (the game closed cleanly), the file alone is the
+  // whole save and SQLite may read it as unchanging.
+  std::error_code ec;
+  fs::path wal = path;
+  wal += "-wal";
+  const bool logWaits = fs::exists(wal, ec) && fs::file_size(wal, ec) > 0;
+  StoreDbOpening opening;
+  for (const char* query : {"?mode=ro", logWaits ? nullptr : "?immutable=1"}) {
+    if (!query) break;
+    sqlite3* raw = nullptr;
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    int rc = sqlite3_open_v2(FileUri(path, query).c_str(), &raw, flags, nullptr);
+    std::unique_ptr<StoreDb> db(new StoreDb(raw));
+    opening = {};
+    if (rc == SQLITE_OK) {
+      bool fresh = false;
+      rc = Inspect(raw, fresh, opening);
+    }
+    if (rc == SQLITE_OK && opening.problem.empty()) {
+      opening.outcome = Outcome::ReadOnly;
+      return opening;
+    }
+    opening.values.clear();
+    if (rc == SQLITE_OK) return opening;  // foreign or damaged: said so
+    opening.outcome = IsDamage(rc) ? Outcome::NotAStore : Outcome::CannotOpen;
+    opening.problem = db->Error(rc);
+    if (opening.outcome == Outcome::NotAStore) return opening;
+  }
   return opening;
 }
 
@@ -286,6 +368,10 @@ long StoreDb::BackgroundCheckpoints() const {
 }
 
 bool StoreDb::Checkpoint(std::string& error) {
+  if (checkpointer_) {
+    checkpointer_->Request();
+    return true;
+  }
   int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc == SQLITE_OK) return true;
   error = Error(rc);

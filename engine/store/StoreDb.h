@@ -31,9 +31,9 @@ struct StoreDbOpening {
   enum class Outcome {
     Ready,      // a store file, opened for writing
     ReadOnly,   // a readable store file that cannot be written; values are loaded
-    NotAStore,  // the file is not a database, or a damaged one; it was left untouched
-    Foreign,    // a sound database that is not a store this build reads (another program's,
-                // or a save from a newer version); it was left untouched
+    NotAStore,  // an SQLite file that is damaged; it was left untouched
+    Foreign,    // not a store this build reads: no SQLite file at all, another program's
+                // database, or a save from a newer version; it was left untouched
     CannotOpen  // the file could not be reached at all
   };
   Outcome outcome = Outcome::CannotOpen;
@@ -51,6 +51,9 @@ class StoreDb {
   static constexpr int kSchemaVersion = 1;
 
   static StoreDbOpening Open(const std::filesystem::path& path);
+  // Reads a save that cannot be written (the file or its folder read-only) without writing
+  // anything beside it; the outcome is ReadOnly with the values, or why it could not be read.
+  static StoreDbOpening OpenReadOnly(const std::filesystem::path& path);
   ~StoreDb();
   StoreDb(const StoreDb&) = delete;
   StoreDb& operator=(const StoreDb&) = delete;
@@ -60,7 +63,8 @@ class StoreDb {
   bool Write(bool clearFirst, const std::vector<StoreChange>& changes, std::string& error);
 
   // Copies the write-ahead log into the main file and syncs it, so that committed values also
-  // survive a power cut, not only a killed process.
+  // survive a power cut, not only a killed process. With a background checkpointer this only
+  // asks it to run; without one (no write-ahead log) it runs here.
   bool Checkpoint(std::string& error);
   // Checkpoints the background thread has run (0 without one).
   long BackgroundCheckpoints() const;

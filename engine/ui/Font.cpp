@@ -33,6 +33,8 @@ std::shared_ptr<Font> Font::FromJson(const Json& desc, LoadContext& ctx) {
       ctx.Fail("unknown font key '" + key + "' (regular, bold, pointSampling)");
   const std::string regular = StringKey(desc, "regular", kDejaVuSans, ctx);
   const std::string bold = StringKey(desc, "bold", kDejaVuSansBold, ctx);
+  if (desc.contains("regular")) ctx.CheckReference(regular, "font file");
+  if (desc.contains("bold")) ctx.CheckReference(bold, "font file");
   bool pointSampling = false;
   if (desc.contains("pointSampling")) {
     if (!desc["pointSampling"].is_boolean()) ctx.Fail("'pointSampling' must be true or false");

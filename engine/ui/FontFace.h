@@ -1,6 +1,7 @@
 #pragma once
-// One TrueType face read from a file, rasterised through stb_truetype. Faces are shared by
-// path for the life of the process.
+// One font face read from a file and rasterised through FreeType, which checks every table
+// against the file (a font a scene names is outside input) and hints glyphs for sharp small
+// text. Faces are shared by path while anything uses them.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@ class FontFace {
  public:
   // Reads and checks the file; throws std::runtime_error naming the path when it cannot.
   static std::shared_ptr<FontFace> Open(const std::string& path);
+  // A face from bytes in memory (a font under test), not shared.
+  static std::shared_ptr<FontFace> FromBytes(std::vector<unsigned char> data);
   ~FontFace();
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;

@@ -3,6 +3,8 @@
 // one short line with outside text cut and escaped, and nothing of the save lost.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -37,6 +39,11 @@ std::string Scene(const std::string& objects, const std::string& more = "") {
          Write("bad-input.json", "{" + more + "\"objects\": [" + objects + "]}");
 }
 
+// A command line refused before any scene loads.
+std::string Cli(const std::string& more) {
+  return "--headless --frames 2 --store " + Temp("bad-input.db").string() + " " + more;
+}
+
 std::string Script(const std::string& text) {
   return Run("--input " + Write("bad-input.txt", text));
 }
@@ -52,6 +59,24 @@ std::string Save(const std::string& name, const std::string& sql) {
   return "--headless --frames 2 --store " + path.string() + " --scene " +
          std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/sample.json";
 }
+
+// A save for a short headless run of the game scene itself, whose stage and shop read it.
+std::string GameSave(const std::string& name, const std::string& rows) {
+  fs::path path = Temp(name);
+  fs::remove(path);
+  storetest::MakeDatabase(path, kStoreTable + rows + "PRAGMA user_version = 1;");
+  return "--headless --frames 3 --store " + path.string();
+}
+
+// A folder of its own, emptied, for the files beside a store.
+fs::path Folder(const std::string& name) {
+  fs::path folder = Temp(name);
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+std::string notesBytes;  // the player's file named as a store, before the run
 
 struct BadInput {
   const char* name;
@@ -155,12 +180,105 @@ const BadInput kCases[] = {
        foreignBytes = Slurp(Temp("foreign.db"));
        return args;
      },
-     0, "foreign.db is another program's database (it has no kv table); it is left untouched",
+     0, "foreign.db' is another program's database (it has no kv table); it is left untouched",
      [] {
        EXPECT_EQ(Slurp(Temp("foreign.db")), foreignBytes);
        EXPECT_TRUE(
            storetest::FilesStartingWith(testsupport::TempDir(), "foreign.db.corrupt").empty());
      }},
+    {"StoreNamesAFileThatIsNoSave",
+     [] {
+       notesBytes = "shopping: milk, eggs\n";
+       return "--headless --frames 2 --store " + Write("notes.txt", notesBytes) + " --scene " +
+              std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/sample.json";
+     },
+     0, "notes.txt' is not a save (it is no SQLite database); it is left untouched",
+     [] {
+       EXPECT_EQ(Slurp(Temp("notes.txt")), notesBytes);
+       EXPECT_TRUE(
+           storetest::FilesStartingWith(testsupport::TempDir(), "notes.txt.corrupt").empty());
+     }},
+    {"StoreInAFolderThatIsNotThere",
+     [] {
+       fs::remove_all(Temp("no-such-folder"));
+       return "--headless --frames 2 --store " +
+              (Temp("no-such-folder") / "sub" / "save.db").string() + " --scene " +
+              std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/sample.json";
+     },
+     0, "no-such-folder/sub' does not exist; progress will not be saved",
+     [] { EXPECT_FALSE(fs::exists(Temp("no-such-folder"))); }},
+    {"ScoresMakeNoSave",
+     [] {
+       fs::remove_all(Temp("scores-folder"));
+       fs::create_directories(Temp("scores-folder"));
+       return "--scores --store " + (Temp("scores-folder") / "save.db").string();
+     },
+     0, "none yet", [] { EXPECT_TRUE(fs::is_empty(Temp("scores-folder"))); }},
+    {"SaveWithANegativeLevel", [] { return GameSave("level.db", "INSERT INTO kv VALUES('Level', -7);"); },
+     0, "store: 'Level' holds -7, outside its range 1 to 1000000; playing with 1",
+     [] { EXPECT_EQ(engine::Store::Open(Temp("level.db")).GetInt("Level"), -7) << "kept"; }},
+    {"SaveWithGoldPast32Bits",
+     [] { return GameSave("gold.db", "INSERT INTO kv VALUES('Gold', 2147483648);"); }, 0,
+     "store: 'Gold' holds 2147483648, outside its range 0 to 2147483647; playing with 2147483647"},
+    {"SettingsFifoBesideTheSave",
+     [] {
+       const fs::path folder = Folder("fifo-store");
+       mkfifo((folder / "services.conf").c_str(), 0600);
+       return "--headless --frames 2 --store " + (folder / "save.db").string() + " --scene " +
+              std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/sample.json";
+     },
+     0, "services.conf' is not a regular file; skipped"},
+    {"StoreLogLineWithControlBytes",
+     [] {
+       const fs::path folder = Folder("escape-store");
+       return "--headless --frames 2 --store '" + Write("escape-store/\x1b[31mred", "text\n") +
+              "' --scene " + std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/sample.json";
+     },
+     0, "escape-store/\\x1b[31mred' is not a save"},
+    // --- command-line values with control bytes or of 10 KB: quoted, cut, one line ---
+    {"AdsModeWithAnEscape", [] { return Cli("--ads '\x1b[31m'"); }, 2,
+     "--ads: expected one of fill, nofill, offline, slow, got '\\x1b[31m'"},
+    {"ServicesModeWithAnEscape", [] { return Cli("--services '\x1b[2J'"); }, 2,
+     "--services: expected one of online, offline, got '\\x1b[2J'"},
+    {"AudioWithAnEscape", [] { return Cli("--audio '\x07'"); }, 2,
+     "--audio: expected one of device, none, got '\\x07'"},
+    {"SceneThatIsNotThere", [] { return Cli("--scene '\x1b]0;title\x07'"); }, 2,
+     "--scene: expected an existing file, got '\\x1b]0;title\\x07'"},
+    {"InputThatIsNotThere", [] { return Cli("--input 'gone\x1b'"); }, 2,
+     "--input: expected an existing file, got 'gone\\x1b'"},
+    {"UnknownOptionWithAnEscape", [] { return Cli("'--x\x1b[31m'"); }, 2, "--x\\x1b[31m"},
+    {"SetWithAnEscape", [] { return Cli("--set '\x1b.x=1'"); }, 1,
+     "there is no component type '\\x1b'"},
+    {"TenKilobyteAdsMode", [] { return Cli("--ads " + std::string(10000, 'x')); }, 2,
+     "got 'xxxxxxxx"},
+    {"TenKilobyteScene", [] { return Cli("--scene " + std::string(10000, 'x')); }, 2,
+     "'... (10000 bytes)"},
+    // --- scene values out of their natural range, and --set JSON with a key twice ---
+    {"NegativeLevelLength",
+     [] { return Cli("--set 'StageManager.levelLength={\"x\":-300,\"y\":300}'"); },
+     1, "field 'levelLength': must be greater than 0 and at most 1e+06, found -300"},
+    {"ContinueThatPays",
+     [] { return Cli("--set StageManager.saveMeNeedCoin=-200"); }, 1,
+     "field 'saveMeNeedCoin': must be from -1 to 1e+06, found -200"},
+    {"StretchPastTheRoad",
+     [] { return Cli("--set 'StageManager.courseDistEasy={\"x\":1e38,\"y\":1e38}'"); },
+     1, "field 'courseDistEasy': must be greater than 0 and at most 1e+06, found 1e+38"},
+    {"SetWithAKeyTwice",
+     [] { return Cli("--set 'StageManager.levelLength={\"x\":300,\"x\":900,\"y\":300}'"); }, 1,
+     "the key 'x' appears twice in one object"},
+    // --- scene files naming other files ---
+    {"IncludeWithAFiveKilobyteName",
+     [] {
+       return Scene(R"({"name": "Car", "children": [{"include": ")" + std::string(5000, 'n') +
+                    R"(.json", "name": "Rider"}]})");
+     },
+     1, "object 'Car/Rider': field 'include': cannot open the included file"},
+    {"IncludeOfASystemFile",
+     [] {
+       return Scene(R"({"name": "Car", "children": [{"include": "../../../../../../../../etc/hostname",
+                        "name": "Rider"}]})");
+     },
+     1, "lies outside the scene's folder and the assets folder"},
     {"StoreWithABadRow",
      [] {
        return Save("badrow.db", kStoreTable +
@@ -169,7 +287,7 @@ const BadInput kCases[] = {
                                     "INSERT INTO kv VALUES('owned.car.3', 1);"
                                     "PRAGMA user_version = 1;");
      },
-     0, "badrow.db: skipped the value of key 'gold', which is not an integer",
+     0, "badrow.db': skipped the value of key 'gold', which is not an integer",
      [] {
        engine::Store kept = engine::Store::Open(Temp("badrow.db"));
        EXPECT_EQ(kept.GetInt("level"), 4);

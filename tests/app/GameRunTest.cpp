@@ -83,7 +83,7 @@ TEST(GameRun, BadSettingsAreRefusedByNameAndNothingRuns) {
         Case{"--set Stagemanager.level=1", "there is no component type 'Stagemanager'"},
         Case{"--set 'StageManager.level=\"one\"'",
              "component 'StageManager': field 'level': expected a whole number"},
-        Case{"--set 'StageManager.level=\"one\"'", "(given by --set StageManager.level=\"one\")"},
+        Case{"--set 'StageManager.level=\"one\"'", "(given by --set 'StageManager.level=\"one\"')"},
         Case{"--set StageManager.level=one", "the value is not JSON"},
         Case{"--set StageManager", "expected TYPE.FIELD=VALUE"}, Case{"--level 0", "--level"}}) {
     const fs::path trace = Temp("refused.trace");

@@ -2,7 +2,14 @@
 // lines named by their place without their words.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <map>
 
 #include "engine/core/Log.h"
@@ -61,7 +68,7 @@ TEST(ServiceSettings, BadLinesAreNamedAndSkippedAndTheRestStands) {
   EXPECT_EQ(ads.interstitialUnit, "fine");
   EXPECT_EQ(ads.rewardedUnit, "YOUR_AD_UNIT_ID");
   EXPECT_EQ(ads.bannerUnit, "YOUR_BANNER_AD_UNIT_ID");
-  const std::string where = file.string();
+  const std::string where = "'" + file.string() + "'";
   EXPECT_TRUE(log.Contains(where + ":2: expected name = value; skipped"));
   EXPECT_TRUE(log.Contains(where + ":3: unknown setting"));
   EXPECT_TRUE(log.Contains(where + ":4: ads.rewardedUnit needs a printable value"));
@@ -69,6 +76,56 @@ TEST(ServiceSettings, BadLinesAreNamedAndSkippedAndTheRestStands) {
   EXPECT_EQ(log.Lines().size(), 4u);
   EXPECT_FALSE(log.Contains("just-words"));
 }
+
+// What sits at the settings' name but is no settings file: skipped with a line that says why,
+// at once (a FIFO would block the start, a device be read without end), and the ad settings
+// come from the environment alone.
+struct NotASettingsFile {
+  const char* name;
+  std::function<void(const std::filesystem::path&)> make;
+  const char* says;
+};
+
+const NotASettingsFile kNotSettings[] = {
+    {"Fifo", [](const auto& p) { mkfifo(p.c_str(), 0600); }, "is not a regular file; skipped"},
+    {"Folder", [](const auto& p) { std::filesystem::create_directory(p); },
+     "is not a regular file; skipped"},
+    {"EndlessDevice", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+     "is not a regular file; skipped"},
+    {"HugeFile",
+     [](const auto& p) {
+       std::ofstream(p) << "ads.sdkKey = k\n" << std::string(100000, '#') << "\n";
+     },
+     "holds 100016 bytes, more than the 65536 a settings file may; skipped"},
+};
+
+void PrintTo(const NotASettingsFile& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class SettingsFileSkipped : public testing::TestWithParam<NotASettingsFile> {};
+
+TEST_P(SettingsFileSkipped, AtOnceWithALineSayingWhy) {
+  const auto path = testsupport::TempDir() / (std::string(GetParam().name) + ".conf");
+  std::filesystem::remove_all(path);
+  GetParam().make(path);
+  engine::LogCapture log;
+  auto reading = std::async(std::launch::async, [&] {
+    return engine::ReadAdInstallation(path, [](const char*) -> const char* { return nullptr; });
+  });
+  if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << "reading the settings blocked";
+    close(open(path.c_str(), O_WRONLY | O_NONBLOCK));  // lets a blocked reader of a FIFO go
+  }
+  const engine::AdInstallation ads = reading.get();
+  EXPECT_TRUE(ads.sdkKey.empty());
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("'" + path.string() + "' " + GetParam().says)) << log.Lines()[0];
+  std::filesystem::remove_all(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SettingsFileSkipped, testing::ValuesIn(kNotSettings),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ServiceSettings, FilesBesideTheStore) {
   EXPECT_EQ(engine::SettingsPathFor("/data/dashpile/save.db"),

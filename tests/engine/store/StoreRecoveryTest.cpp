@@ -47,13 +47,20 @@ struct BadFile {
   std::function<void(const fs::path&)> make;
 };
 
+// Pages of a closed save overwritten with garbage from `from` on.
+void Scramble(const fs::path& path, std::uintmax_t from, std::size_t bytes) {
+  std::string file = storetest::ReadBytes(path);
+  file.replace(from, bytes, Garbage(bytes));
+  storetest::WriteBytes(path, file);
+}
+
+// Saves that SQLite cannot read through: the player's progress was in them, so they are kept.
 const BadFile kBadFiles[] = {
-    {"garbage bytes with a leftover log",
+    {"store damaged in the middle",
      [](const fs::path& p) {
-       storetest::WriteBytes(p, Garbage(8192));
-       storetest::WriteBytes(fs::path(p.string() + "-wal"), Garbage(100));
+       MakeBigSave(p);
+       Scramble(p, fs::file_size(p) / 2, 8192);
      }},
-    {"a few bytes of text", [](const fs::path& p) { storetest::WriteBytes(p, "gold=1200\n"); }},
     {"store truncated to half",
      [](const fs::path& p) {
        MakeBigSave(p);
@@ -66,8 +73,14 @@ const BadFile kBadFiles[] = {
      }},
 };
 
-// Sound databases that are not a save this build reads: the player's data may be in them.
+// Files that are not a save this build reads: the player's data may be in them.
 const BadFile kForeignFiles[] = {
+    {"garbage bytes with a leftover log",
+     [](const fs::path& p) {
+       storetest::WriteBytes(p, Garbage(8192));
+       storetest::WriteBytes(fs::path(p.string() + "-wal"), Garbage(100));
+     }},
+    {"a text file", [](const fs::path& p) { storetest::WriteBytes(p, "gold=1200\n"); }},
     {"another program's database",
      [](const fs::path& p) {
        storetest::MakeDatabase(p,
@@ -144,8 +157,13 @@ TEST_P(StoreRecovery, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
       EXPECT_EQ(storetest::ReadBytes(asides[0].string() + "-wal"), originalWal);
     }
     ASSERT_EQ(log.Lines().size(), 1u) << storetest::Joined(log);
-    EXPECT_TRUE(log.Contains(path.string() + " is not a readable save")) << log.Lines()[0];
-    EXPECT_TRUE(log.Contains("moved it to " + asides[0].string())) << log.Lines()[0];
+    EXPECT_EQ(log.Lines()[0].find('\n'), std::string::npos) << log.Lines()[0];
+    EXPECT_TRUE(log.Contains("'" + path.string() + "' is not a readable save")) << log.Lines()[0];
+    for (const char* side : {"-wal", "-shm"}) {
+      EXPECT_EQ(fs::exists(asides[0].string() + side), hadWal && side == std::string("-wal"))
+          << "only side files the save had go with it: " << side;
+    }
+    EXPECT_TRUE(log.Contains("moved it to '" + asides[0].string() + "'")) << log.Lines()[0];
 
     EXPECT_TRUE(store.SetInt("gold", 9));
   }
@@ -174,7 +192,7 @@ TEST_P(StoreForeign, SoundDatabaseOfAnotherKindIsLeftByteIdenticalAndTheRunIsMem
     EXPECT_FALSE(store.HasPersistence());
     EXPECT_FALSE(store.HasKey("gold")) << "nothing is read from a file this build does not know";
     ASSERT_EQ(log.Lines().size(), 1u) << storetest::Joined(log);
-    EXPECT_TRUE(log.Contains(path.string() + " is ")) << log.Lines()[0];
+    EXPECT_TRUE(log.Contains("'" + path.string() + "' is ")) << log.Lines()[0];
     EXPECT_TRUE(log.Contains("left untouched")) << log.Lines()[0];
     EXPECT_TRUE(log.Contains("progress will not be saved")) << log.Lines()[0];
     EXPECT_TRUE(store.SetInt("gold", 9));
@@ -244,7 +262,7 @@ TEST_P(StoreBadRow, IsSkippedWithALogLineAndTheRestIsKept) {
     EXPECT_EQ(store.GetInt("owned.car.2"), 1);
     EXPECT_FALSE(store.HasKey("gold"));
     ASSERT_EQ(log.Lines().size(), 1u) << storetest::Joined(log);
-    EXPECT_TRUE(log.Contains(path.string() + ": skipped " + GetParam().says)) << log.Lines()[0];
+    EXPECT_TRUE(log.Contains("'" + path.string() + "': skipped " + GetParam().says)) << log.Lines()[0];
     EXPECT_TRUE(AsideFiles(path).empty());
     EXPECT_TRUE(store.SetInt("gold", 40));
   }
@@ -263,11 +281,15 @@ INSTANTIATE_TEST_SUITE_P(Rows, StoreBadRow, testing::ValuesIn(kBadRows), CaseNam
 TEST(StoreRecoveryAgain, EachUnreadableFileGetsItsOwnAsideName) {
   TempDir dir;
   const fs::path path = dir / "save.db";
-  const std::string first = Garbage(5000), second = Garbage(7000);
   engine::LogCapture log;
-  storetest::WriteBytes(path, first);
+  MakeBigSave(path);
+  Truncate(path, fs::file_size(path) / 2);
+  const std::string first = storetest::ReadBytes(path);
   Store::Open(path);
-  storetest::WriteBytes(path, second);
+  fs::remove(path);
+  MakeBigSave(path);
+  Truncate(path, fs::file_size(path) / 3);
+  const std::string second = storetest::ReadBytes(path);
   Store::Open(path);
 
   std::vector<fs::path> asides = AsideFiles(path);
@@ -365,6 +387,7 @@ struct Locked {
   const char* logSays;
   std::int64_t goldBefore;
   fs::perms folderMode = fs::perms(0555);
+  fs::perms fileMode = fs::perms(0444);
 };
 
 const Locked kLocked[] = {
@@ -378,10 +401,20 @@ const Locked kLocked[] = {
      "is read-only", 31, fs::perms(0777)},
     {"read-only save in a read-only folder",
      [](const fs::path& f) { Store::Open(f / "save.db").SetInt("gold", 31); }, "save.db",
-     "cannot open", 0},
-    {"unreadable file that cannot be moved aside",
-     [](const fs::path& f) { storetest::WriteBytes(f / "save.db", Garbage(4096)); }, "save.db",
-     "could not be moved aside", 0},
+     "is loaded but will not be saved", 31},
+    {"writable save in a read-only folder",
+     [](const fs::path& f) { Store::Open(f / "save.db").SetInt("gold", 777); }, "save.db",
+     "is loaded but will not be saved", 777, fs::perms(0555), fs::perms(0666)},
+    {"damaged save that cannot be moved aside",
+     [](const fs::path& f) {
+       MakeBigSave(f / "save.db");
+       Truncate(f / "save.db", fs::file_size(f / "save.db") / 2);
+     },
+     "save.db", "could not be moved aside", 0},
+    {"text file where the save should be",
+     [](const fs::path& f) { storetest::WriteBytes(f / "save.db", "my notes\n"); }, "save.db",
+     "is not a save (it is no SQLite database); it is left untouched", 0, fs::perms(0777),
+     fs::perms(0666)},
 };
 
 void PrintTo(const Locked& c, std::ostream* out) {
@@ -400,7 +433,7 @@ TEST_P(StoreLockedDeathTest, UnwritableLocationRunsInMemoryAndTouchesNothing) {
 
   fs::permissions(dir.Path(), fs::perms(0755));
   fs::permissions(folder, GetParam().folderMode);
-  if (fs::exists(path)) fs::permissions(path, fs::perms(0444));
+  if (fs::exists(path)) fs::permissions(path, GetParam().fileMode);
   EXPECT_EXIT(OpenUnprivileged(path, GetParam().logSays, GetParam().goldBefore),
               testing::ExitedWithCode(0), "");
   fs::permissions(folder, fs::perms(0755));

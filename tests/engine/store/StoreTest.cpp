@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <limits>
@@ -153,7 +154,7 @@ TEST(Store, FailedWritesAreReportedKeptAndRetried) {
     EXPECT_FALSE(store.SetInt("gold", 99));
     EXPECT_FALSE(store.DeleteKey("car.1"));
     EXPECT_FALSE(store.Flush());
-    EXPECT_TRUE(log.Contains("could not save to " + (dir / "save.db").string()))
+    EXPECT_TRUE(log.Contains("could not save to '" + (dir / "save.db").string() + "'"))
         << storetest::Joined(log);
     EXPECT_TRUE(log.Contains("locked")) << storetest::Joined(log);
   }
@@ -181,6 +182,52 @@ TEST(Store, FailedWritesAreReportedKeptAndRetried) {
   sqlite3_close(other);
   store = Store::InMemory();
   EXPECT_EQ(RowsOnDisk(dir / "save.db"), (std::map<std::string, std::int64_t>{{"level", 3}}));
+}
+
+// A batch's writes are visible to reads at once and reach the file together when the outermost
+// batch commits; a nested batch waits for its outer one.
+TEST(Store, ABatchCommitsAllItsWritesInOneGoWhenItEnds) {
+  TempDir dir;
+  const auto path = dir / "save.db";
+  Store store = Store::Open(path);
+  ASSERT_TRUE(store.SetInt("gold", 500));
+  {
+    Store::Batch purchase(store);
+    EXPECT_TRUE(store.SetInt("gold", 400));
+    {
+      Store::Batch inner(store);
+      EXPECT_TRUE(store.SetInt("upgrade", 2));
+      EXPECT_TRUE(store.DeleteKey("hint"));
+      EXPECT_TRUE(inner.Commit());
+    }
+    EXPECT_EQ(store.GetInt("gold"), 400);
+    EXPECT_EQ(store.GetInt("upgrade"), 2);
+    EXPECT_EQ(RowsOnDisk(path), (std::map<std::string, std::int64_t>{{"gold", 500}}))
+        << "nothing reaches the file before the outer batch ends";
+  }
+  EXPECT_EQ(RowsOnDisk(path),
+            (std::map<std::string, std::int64_t>{{"gold", 400}, {"upgrade", 2}}));
+  // After the batch, a write is its own commit again.
+  ASSERT_TRUE(store.SetInt("level", 3));
+  EXPECT_EQ(RowsOnDisk(path).at("level"), 3);
+  // Commit() ends the batch early; the destructor then changes nothing.
+  Store::Batch early(store);
+  store.SetInt("gold", 300);
+  EXPECT_TRUE(early.Commit());
+  EXPECT_EQ(RowsOnDisk(path).at("gold"), 300);
+  store.SetInt("gold", 250);
+  EXPECT_EQ(RowsOnDisk(path).at("gold"), 250);
+}
+
+// Flush hands the copy of the log into the main file, and its sync, to the store's thread.
+TEST(Store, FlushCheckpointsOnTheStoresOwnThread) {
+  TempDir dir;
+  Store store = Store::Open(dir / "save.db");
+  ASSERT_TRUE(store.SetInt("gold", 1));
+  const long before = store.BackgroundCheckpoints();
+  EXPECT_TRUE(store.Flush());
+  for (int i = 0; i < 500 && store.BackgroundCheckpoints() == before; ++i) usleep(2000);
+  EXPECT_EQ(store.BackgroundCheckpoints(), before + 1);
 }
 
 TEST(Store, InMemoryStoreNeverTouchesDisk) {
