@@ -756,7 +756,7 @@ def scene():
         # and the run ends.
         obj("CatchGround", [box_collider([600, 1, 14000])], position=(0, -0.5, 0), layer="Ground"),
         # The player's car models; the shop builds the chosen one at the start line.
-        {"include": "../objects/cars.json", "position": [0, 0, start_z]},
+        {"include": "../objects/cars.json", "position": [LANE0 + 2 * LANE, 0, start_z]},
         obj("Shop", [{"type": "Shop", "carsRoot": "Cars", "stageManager": "Stage",
                       "streamingManager": "Streaming", "carFollow": "CameraRig", "uiManager": "UI"}]),
         dict(passenger_item("TutorialPassenger"), position=[2, 0, start_z + 14], rotation=[0, 180, 0]),
@@ -795,9 +795,9 @@ def scene():
             "animationClips": {"Spin": {k: v for k, v in SPIN.items() if k != "name"}},
             "fonts": {"Digits": {"pointSampling": False}},
             "clips": {
-                "StartEngine": {"synth": "engine", "seconds": 0.9, "frequency": 70, "volume": 0.9},
-                "SaveMe": {"synth": "jingle", "seconds": 0.6, "frequency": 523, "notes": [0, 4, 7, 12]},
-                "Success": {"synth": "jingle", "seconds": 0.8, "frequency": 440, "notes": [0, 4, 7, 12, 16]},
+                "StartEngine": {"synth": "engine", "seconds": 0.9, "frequency": 70, "volume": 0.35},
+                "SaveMe": {"synth": "jingle", "seconds": 0.6, "frequency": 523, "notes": [0, 4, 7, 12], "volume": 0.45},
+                "Success": {"synth": "jingle", "seconds": 0.8, "frequency": 440, "notes": [0, 4, 7, 12, 16], "volume": 0.45},
                 "TrafficHorn": {"synth": "engine", "seconds": 0.35, "frequency": 220, "volume": 0.5},
                 **make_ui.clips(), **make_showroom.clips()},
         },

@@ -841,7 +841,7 @@ def panels():
         c["active"] = False
     canvas = [{"type": "Canvas", "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5,
                "sortOrder": 1},
-              {"type": "AudioSource", "playOnAwake": False, "volume": 0.8},
+              {"type": "AudioSource", "playOnAwake": False, "volume": 0.7},
               manager()]
     return node(UI, canvas, children)
 
@@ -856,7 +856,7 @@ def clips():
     """The UI's sounds: a tap, the two game-over clips and the music."""
     return {
         TAP: {"synth": "tone", "seconds": 0.06, "frequency": 1320, "volume": 0.45, "fade": 0.02},
-        "GameOver": {"synth": "jingle", "seconds": 1.1, "frequency": 392, "notes": [7, 4, 0, -5]},
-        "GameOver2": {"synth": "crash", "seconds": 0.6, "frequency": 60, "volume": 0.5},
+        "GameOver": {"synth": "jingle", "seconds": 1.1, "frequency": 392, "notes": [7, 4, 0, -5], "volume": 0.35},
+        "GameOver2": {"synth": "crash", "seconds": 0.6, "frequency": 60, "volume": 0.25},
         "Music": {"synth": "music", "tempo": 118, "rate": 22050, "drums": 0.45, "arpeggio": 0.5},
     }
