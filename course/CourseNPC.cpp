@@ -65,6 +65,7 @@ void CourseNPC::Walk() {
 }
 
 void CourseNPC::Death() {
+  if (!crash) deathTime_ = GetTime().fixedTime;
   crash = true;
   if (auto* body = Owner().GetComponent<engine::Rigidbody>()) body->SetUseGravity(true);
   if (auto* legacy = Owner().GetComponent<engine::Animation>()) legacy->Play(animationDeathName);

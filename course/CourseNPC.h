@@ -30,6 +30,9 @@ class CourseNPC : public engine::Component {
 
   void Init();
   void Death();
+  // Dead since a physics step before the one at `fixedTime` (a hit in this very step, by the
+  // car whose contact is being handled, does not count as before).
+  bool DeadBefore(double fixedTime) const { return crash && deathTime_ < fixedTime; }
 
   void Start() override;
   void FixedUpdate() override;
@@ -40,6 +43,8 @@ class CourseNPC : public engine::Component {
  private:
   void PlayWalk();
   void Walk();
+
+  double deathTime_ = -1;  // fixed time of the step it died in
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "course/CourseNPC.h"
+#include "course/CourseObject.h"
 #include "course/ItemObject.h"
 #include "course/NPCCar.h"
 #include "economy/LevelUpManager.h"
@@ -558,17 +559,20 @@ void vehicleController::OnColl(const engine::Collision& collision) {
 
 void vehicleController::Crash(const engine::Collision& collision, bool die) {
   Object* other = collision.gameObject.Get();
+  const double step = GetTime().fixedTime;
   if (auto* traffic = other ? other->GetComponent<NPCCar>() : nullptr) {
     if (traffic->crashed) return;  // already wrecked: nothing at all happens
     traffic->crashed = true;
   }
+  auto* pedestrian = other ? other->GetComponent<CourseNPC>() : nullptr;
+  if (pedestrian && pedestrian->DeadBefore(step)) return;  // knocked down already
   // Both of the car's bodies (or several rider bones) meeting the same thing in one physics
   // step is one hit, not one per collider.
-  const double step = GetTime().fixedTime;
   if (other && other == lastHit_.Get() && step == lastHitTime_) return;
   lastHit_ = other;
   lastHitTime_ = step;
-  if (auto* pedestrian = other ? other->GetComponent<CourseNPC>() : nullptr) {
+  if (!CountOnce(other)) return;
+  if (pedestrian) {
     PlayOneShot(npcDeadSound);
     const auto& cries = pedestrian->isGirl ? npcGirlDeadClips : npcDeadClips;
     if (!cries.empty()) PlayOneShot(cries[GetRandom().Range(0, int(cries.size()))]);
@@ -585,6 +589,24 @@ void vehicleController::Crash(const engine::Collision& collision, bool die) {
   }
   auto* top = exRagdollPlayer ? exRagdollPlayer->GetComponent<RagdollPlayer>() : nullptr;
   if (top && top->selectedCharacterList) top->selectedCharacterList->RemoveBoxes();
+}
+
+// A barrier is one thing however many blocks it is built of: a hit counts on the placed
+// course object that holds the part that was hit.
+bool vehicleController::CountOnce(Object* other) {
+  const bool once = other && (layers::IsOn(other, layers::Obstacle) || other->GetComponent<CourseNPC>());
+  if (!once) return true;
+  Object* thing = other;
+  for (Object* o = other; o; o = o->Parent())
+    if (o->GetComponent<CourseObject>()) {
+      thing = o;
+      break;
+    }
+  std::erase_if(hitThings_, [](const engine::Ref<Object>& r) { return !r; });
+  for (const auto& r : hitThings_)
+    if (r.Get() == thing) return false;
+  hitThings_.emplace_back(thing);
+  return true;
 }
 
 void vehicleController::Bounce(const engine::Collision& collision) {

@@ -224,6 +224,7 @@ class vehicleController : public engine::Component {
                              bool identity = false);
   void PlayOneShot(const std::shared_ptr<engine::AudioClip>& clip);
   void AddScore(int points);
+  bool CountOnce(engine::Object* other);
 
   bool RequiredReferencesSet();
   void SetCenterOfMass(engine::Vec3 local);
@@ -231,6 +232,9 @@ class vehicleController : public engine::Component {
   engine::AudioSource* audioSource_ = nullptr;
   engine::Ref<engine::Object> lastHit_;  // what the last counted hit was, and in which step
   double lastHitTime_ = -1;
+  // Obstacles and walkers that have cost a life: the car's bounce off the same barrier, or a
+  // second touch of the same walker, costs no more.
+  std::vector<engine::Ref<engine::Object>> hitThings_;
   bool rigBuilt_ = false;
   bool heldAtLastStep_ = false;
 };
