@@ -510,7 +510,7 @@ def suburb_course():
                 side_spawner("LeftHomes", copy.deepcopy(homes), True, (3, 9), (14, 16)),
                 side_spawner("RightHomes", copy.deepcopy(homes), False, (3, 9), (14, 16)),
                 prop_spawner("Trees", trees, (7, 13)),
-                sidewalk_walkers(), road_walkers(easy=(90, 160)), obstacle_spawner(easy=(50, 100))],
+                sidewalk_walkers(), road_walkers(easy=(120, 200)), obstacle_spawner(easy=(70, 130))],
                active=False)
 
 
@@ -618,7 +618,7 @@ def crossings():
     for m in rail["children"][1]["children"]:
         car = [c for c in m["components"] if c["type"] == "NPCCar"][0]
         car.update({"minVelocityX": 6, "maxVelocityX": 8})
-    return [zebra, inter, rail], [1, 2, 4]
+    return [zebra, inter, rail], [1, 4, 7]
 
 
 # ------------------------------------------------------------------ the stage
@@ -626,7 +626,7 @@ def stage(courses, crosses, appear):
     names = [c["name"] for c in courses]
     cnames = [c["name"] for c in crosses]
     spawners = [
-        pickup_spawner("NpcSpawner", traffic_templates(), (55, 90), (4, 12), (1, 1, 1, 2, 2, 3),
+        pickup_spawner("NpcSpawner", traffic_templates(), (80, 125), (4, 12), (1, 1, 1, 2, 2),
                        noSpawnBeginDist=4, lineRandHeight=3, lineRandWidth=0.4),
         pickup_spawner("ItemSpawner", [coin_row("Coins"), coin_row("CoinsShort", 3), speed_up()],
                        (45, 80), (25, 45), (1, 1, 2), noSpawnBeginDist=6),
@@ -639,8 +639,8 @@ def stage(courses, crosses, appear):
         pickup_spawner("FeverSpawner", [coin_row("FeverCoins", 7, 2.0), speed_up("FeverBoost")],
                        (20, 35), (15, 30), (1, 2, 3)),
     ]
-    fields = {"type": "StageManager", "level": 1, "maxLevel": 50, "carMaxLevel": 50,
-              "levelLength": [1250, 6250],
+    fields = {"type": "StageManager", "level": 1, "maxLevel": 20, "carMaxLevel": 50,
+              "levelLength": [1000, 5000],
               "forwardPivot": "Stage/ForwardPivot", "BehindPivot": "Stage/BehindPivot",
               "courses": ["Stage/" + n for n in names], "sameCourseCount": 5,
               "crossCourses": ["Stage/" + n for n in cnames], "crossApearLevel": appear,

@@ -23,7 +23,8 @@ Played Play(const std::string& name, int frames) {
   const auto store = apptest::Temp(name + ".db"), trace = apptest::Temp(name + ".trace");
   std::filesystem::remove(store);
   const apptest::Result r = apptest::RunDashpile(
-      "--headless --autopilot --seed 2 --clock 1800000000 --frames " + std::to_string(frames) +
+      "--headless --autopilot --seed 2 --clock 1800000000 --set vehicleController.life=1 --frames " +
+      std::to_string(frames) +
       " --trace-every 10 --trace " + trace.string() + " --store " + store.string() +
       " --analytics " + apptest::Temp(name + ".events").string());
   EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -48,9 +49,9 @@ std::vector<std::string> Taps(const std::string& output) {
 }
 
 TEST(AutopilotGame, PlaysRunAfterRunThroughTheScreensAndReplaysExactly) {
-  const Played a = Play("screens-a", 4800);
-  const Played b = Play("screens-b", 4800);
-  ASSERT_EQ(a.trace.size(), 480u);
+  const Played a = Play("screens-a", 9000);
+  const Played b = Play("screens-b", 9000);
+  ASSERT_EQ(a.trace.size(), 900u);
   EXPECT_EQ(a.trace, b.trace);
   EXPECT_EQ(Taps(a.output), Taps(b.output));
 
