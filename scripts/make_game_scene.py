@@ -220,11 +220,12 @@ def roadworks(name="RoadWorks"):
                [obj("Block", [box_collider([3.6, 1.6, 5.5], [0, 0.8, 0])], layer="Obstacle")])
 
 
-def obstacle_spawner(name="Obstacles", easy=(90, 160)):
-    """Cones, barriers and road works; `easy` sets how sparse they are on this look's road."""
+def obstacle_spawner(name="Obstacles", easy=(90, 160), counts=(1, 1, 2)):
+    """Cones, barriers and road works; `easy` sets how sparse they are on this look's road,
+    `counts` how many may stand side by side."""
     f = {"type": "ObjectSpawner", "lineCount": 4, "lineWidth": LANE, "useLevelDifficulty": True,
          "betweenDistanceEasy": list(easy), "betweenDistanceHard": [10, 40],
-         "sameLineObjectCountList": [1, 1, 2], "noSpawnBeginDist": 10, "noSpawnEndDist": 10,
+         "sameLineObjectCountList": list(counts), "noSpawnBeginDist": 10, "noSpawnEndDist": 10,
          "lineRandHeight": 4}
     return obj(name, [f], [dict(t, position=[LANE0, 0, 0]) for t in (cone(), barrier(), roadworks())])
 
@@ -493,12 +494,15 @@ def city_course():
               tower("TowerB", 10, 36, 12, "#8fa2b6", "#22303f", "#6f8092"),
               tower("TowerC", 14, 15, 18, "#b86a54", "#2a2f38", "#8f4e3e"),
               tower("TowerD", 9, 45, 11, "#dcdcd6", "#3a4a5a", "#b0b0aa")]
-    return obj("CityCentre", [{"type": "Course", "randomSpawners": ["./RoadWalkers", "./Obstacles"]}],
+    # The first levels' road: walkers keep to the pavements and the zebra crossings, and
+    # obstacles stand alone, so that traffic (two cars side by side at most) and an obstacle
+    # never close all four lanes together.
+    return obj("CityCentre", [{"type": "Course", "randomSpawners": ["./Obstacles"]}],
                [road_spawner(road_piece("City")),
                 side_spawner("LeftBlocks", copy.deepcopy(towers), True, (0.5, 3), (12.8, 13.6)),
                 side_spawner("RightBlocks", copy.deepcopy(towers), False, (0.5, 3), (12.8, 13.6)),
                 prop_spawner("Lamps", [lamp("Lamp")], (18, 22)),
-                sidewalk_walkers(), road_walkers(), obstacle_spawner()], active=False)
+                sidewalk_walkers(), obstacle_spawner(counts=(1,))], active=False)
 
 
 def suburb_course():

@@ -23,7 +23,9 @@ Played Play(const std::string& name, int frames) {
   const auto store = apptest::Temp(name + ".db"), trace = apptest::Temp(name + ".trace");
   std::filesystem::remove(store);
   const apptest::Result r = apptest::RunDashpile(
-      "--headless --autopilot --seed 2 --clock 1800000000 --set vehicleController.life=1 --frames " +
+      // A harbour level and one heart: the runs end in crashes, continues and restarts.
+      "--headless --autopilot --seed 2 --clock 1800000000 --level 12 "
+      "--set vehicleController.life=1 --frames " +
       std::to_string(frames) +
       " --trace-every 10 --trace " + trace.string() + " --store " + store.string() +
       " --analytics " + apptest::Temp(name + ".events").string());
