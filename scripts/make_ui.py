@@ -255,6 +255,25 @@ def back_button(name="Back", calls=()):
                             label("Caption", "BACK", 17, (0, -64), (120, 28))])
 
 
+def priced(b, path, more=None):
+    """Makes button node `b` (at `path`) answer a tap the stored gold cannot pay: its price dims
+    while the gold is short, and a tap then shakes it and says so for a moment (a "not enough
+    gold" line over it), bumping `more` (the other way to the prize) where there is one. The
+    gate's check goes before the button's own calls."""
+    gate = {"type": "PriceGate", "priceText": path + "/Price", "shortMessage": path + "/Short",
+            "dimColor": [1, 1, 1, 0.4]}
+    if more:
+        gate["moreGold"] = more
+    b["components"].append(gate)
+    click = [c for c in b["components"] if c["type"] == "Button"][0]
+    click["onClick"] = _calls([(path, "PriceGate", "Tapped")], b["name"]) + click["onClick"]
+    height = b["components"][0]["sizeDelta"][1]
+    b["children"].append(node("Short", [rect((360, 40), (0, height / 2 + 26)),
+                                        text("not enough gold", 28, color=hexc("#ff5a5a"), outline=3)],
+                              active=False))
+    return b
+
+
 def card(name, size, pos=(0, 0), children=(), anchor=(0.5, 0.5), color=PANEL):
     return node(name, [rect(size, pos, anchor), image(color, radius=30)],
                 [node("Edge", [stretch(), image(PANEL_EDGE, radius=30, line=2)])] + list(children))
@@ -477,11 +496,12 @@ def save_me_ui():
             node("Ring", [stretch(), image(GOLD, "Ellipse", line=18, fill=1)]),
             node("Number", [stretch(), text("1", 110, outline=4)]),
         ]),
-        button("CoinContinue", None, "green", (340, 110), (0, -120),
-               calls=[call(STAGE, "StageManager", "SaveMeCoin")], children=[
-                   label("Caption", "CONTINUE", 34, (0, 18), (320, 44)),
-                   coin_icon("Coin", 32, (-40, -22)),
-                   label("Price", "200", 30, (38, -22), (110, 40), align="MiddleLeft")]),
+        priced(button("CoinContinue", None, "green", (340, 110), (0, -120),
+                      calls=[call(STAGE, "StageManager", "SaveMeCoin")], children=[
+                          label("Caption", "CONTINUE", 34, (0, 18), (320, 44)),
+                          coin_icon("Coin", 32, (-40, -22)),
+                          label("Price", "200", 30, (38, -22), (110, 40), align="MiddleLeft")]),
+               P("SaveMeUI", "CoinContinue")),
         button("NoThanks", "No thanks", "grey", (260, 88), (0, -250),
                calls=[call(MANAGER, "UIManager", "NoThanks")], text_size=28),
         node("DragFly", [rect((460, 50), (0, 90), (0.5, 0))], [
@@ -687,11 +707,12 @@ def win_a_car_ui():
                    caption="SPEED") | {"active": False}]),
         node("Open", [rect((520, 260), (0, 150), (0.5, 0))], [
             label("Hint", "a car or a rider inside!", 26, (0, 104), (500, 36)),
-            button("Buy", None, "orange", (360, 104), (0, 30),
-                   calls=[call(w, "WinACarScene", "WinNewCarPurchase")], children=[
-                       label("Caption", "OPEN", 36, (-60, 0), (160, 50)),
-                       coin_icon("Coin", 36, (40, 0)),
-                       label("Price", "200", 34, (100, 0), (100, 50))]),
+            priced(button("Buy", None, "orange", (360, 104), (0, 30),
+                          calls=[call(w, "WinACarScene", "WinNewCarPurchase")], children=[
+                              label("Caption", "OPEN", 36, (-60, 0), (160, 50)),
+                              coin_icon("Coin", 36, (40, 0)),
+                              label("Price", "200", 34, (100, 0), (100, 50))]),
+                   P("WinACarUI", "Open", "Buy"), more=P("WinACarUI", "Open", "Video")),
             button("Video", None, "purple", (360, 96), (0, -90),
                    calls=[call(ADS, "ADManagerForThisGame", "RequestOpenGift")], children=[
                        label("Caption", "OPEN FREE", 32, (-20, 0), (260, 50)),
