@@ -50,20 +50,19 @@ void PriceGate::Start() {
 }
 
 void PriceGate::Tapped() {
-  if (Affordable()) return;
+  if (!shownShort_) return;
   shakeLeft_ = shakeSeconds;
   messageLeft_ = messageSeconds;
   if (shortMessage) shortMessage->SetActive(true);
 }
 
 void PriceGate::Update() {
-  if (priceText) {
-    if (!haveColor_) {
-      priceColor_ = priceText->color;
-      haveColor_ = true;
-    }
-    priceText->color = Affordable() ? priceColor_ : dimColor;
+  if (priceText && !haveColor_) {
+    priceColor_ = priceText->color;
+    haveColor_ = true;
   }
+  shownShort_ = !Affordable();
+  if (priceText) priceText->color = shownShort_ ? dimColor : priceColor_;
   // The panels stand over a paused or slowed game: their own movement runs on real time.
   const float dt = GetTime().unscaledDeltaTime;
   if (shakeLeft_ > 0) {

@@ -2,8 +2,9 @@
 // The answer of a gold button the player cannot pay for. While the stored gold is short of the
 // price shown on the button, the price is dimmed; a tap on the button then shakes it, shows a
 // "not enough gold" line for a moment and, where the screen has another way to the prize (a
-// video button), bumps that one. Its `Tapped` goes first in the button's calls, so it judges
-// the gold as it was before the purchase the next call makes (or refuses).
+// video button), bumps that one. `Tapped` is the last of the button's calls; it judges the
+// gold as the button showed it before the tap (at the last update), not after the purchase
+// the button's own call has just made.
 #include "engine/core/Component.h"
 #include "engine/core/FieldList.h"
 #include "engine/core/Math.h"
@@ -32,7 +33,8 @@ class PriceGate : public engine::Component {
   int Price() const;
   // The stored gold pays the price shown.
   bool Affordable() const;
-  // A tap on the button: with the gold short, the shake, the line and the bump start.
+  // A tap on the button: when the price showed as more than the gold, the shake, the line and
+  // the bump start.
   void Tapped();
   // Seconds of the shake and of the line still to go (0 when still).
   float Shaking() const { return shakeLeft_; }
@@ -48,6 +50,7 @@ class PriceGate : public engine::Component {
 
   engine::Color priceColor_{1, 1, 1, 1};
   bool haveColor_ = false;
+  bool shownShort_ = false;  // the price showed dimmed at the last update
   engine::Vec2 home_{0, 0};
   engine::Vec2 moreGoldHome_{0, 0};
   float shakeLeft_ = 0, messageLeft_ = 0;

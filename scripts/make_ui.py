@@ -259,14 +259,14 @@ def priced(b, path, more=None):
     """Makes button node `b` (at `path`) answer a tap the stored gold cannot pay: its price dims
     while the gold is short, and a tap then shakes it and says so for a moment (a "not enough
     gold" line over it), bumping `more` (the other way to the prize) where there is one. The
-    gate's check goes before the button's own calls."""
+    gate's call comes after the button's own, which stays the click's operation."""
     gate = {"type": "PriceGate", "priceText": path + "/Price", "shortMessage": path + "/Short",
             "dimColor": [1, 1, 1, 0.4]}
     if more:
         gate["moreGold"] = more
     b["components"].append(gate)
     click = [c for c in b["components"] if c["type"] == "Button"][0]
-    click["onClick"] = _calls([(path, "PriceGate", "Tapped")], b["name"]) + click["onClick"]
+    click["onClick"] = click["onClick"] + _calls([(path, "PriceGate", "Tapped")], b["name"])
     height = b["components"][0]["sizeDelta"][1]
     b["children"].append(node("Short", [rect((360, 40), (0, height / 2 + 26)),
                                         text("not enough gold", 28, color=hexc("#ff5a5a"), outline=3)],
