@@ -27,9 +27,9 @@ constexpr float kScanNear = 4, kScanFar = 50, kScanStep = 1.5f;
 constexpr float kBesideLines[] = {-5, -2.5f, 0, 2.5f};
 constexpr float kChangeCost = 6;       // metres of room a lane change must win per lane
 constexpr float kStayBonus = 8;        // keeps it from dithering between equal lanes
-constexpr float kPosGain = 1.6f;       // wanted sideways speed per unit off the lane
-constexpr float kMaxSideSpeed = 7;     // units per second
-constexpr float kPixelsPerSpeed = 5;   // drag pixels per unit per second of speed to win
+constexpr float kPosGain = 3;          // wanted sideways speed per unit off the lane
+constexpr float kMaxSideSpeed = 10;    // units per second
+constexpr float kPixelsPerSpeed = 1.5f;  // drag pixels per unit per second of speed to win
 constexpr float kMaxDrag = 28;         // pixels per frame
 constexpr float kEdgeMargin = 60;      // pixels: closer to the screen edge, the finger goes back
 constexpr float kCrossSeconds = 0.4f;  // to cross one lane at speed

@@ -220,11 +220,12 @@ def roadworks(name="RoadWorks"):
                [obj("Block", [box_collider([3.6, 1.6, 5.5], [0, 0.8, 0])], layer="Obstacle")])
 
 
-def obstacle_spawner(name="Obstacles", easy=(90, 160)):
-    """Cones, barriers and road works; `easy` sets how sparse they are on this look's road."""
+def obstacle_spawner(name="Obstacles", easy=(90, 160), counts=(1, 1, 2)):
+    """Cones, barriers and road works; `easy` sets how sparse they are on this look's road,
+    `counts` how many may stand side by side."""
     f = {"type": "ObjectSpawner", "lineCount": 4, "lineWidth": LANE, "useLevelDifficulty": True,
          "betweenDistanceEasy": list(easy), "betweenDistanceHard": [10, 40],
-         "sameLineObjectCountList": [1, 1, 2], "noSpawnBeginDist": 10, "noSpawnEndDist": 10,
+         "sameLineObjectCountList": list(counts), "noSpawnBeginDist": 10, "noSpawnEndDist": 10,
          "lineRandHeight": 4}
     return obj(name, [f], [dict(t, position=[LANE0, 0, 0]) for t in (cone(), barrier(), roadworks())])
 
@@ -493,12 +494,15 @@ def city_course():
               tower("TowerB", 10, 36, 12, "#8fa2b6", "#22303f", "#6f8092"),
               tower("TowerC", 14, 15, 18, "#b86a54", "#2a2f38", "#8f4e3e"),
               tower("TowerD", 9, 45, 11, "#dcdcd6", "#3a4a5a", "#b0b0aa")]
-    return obj("CityCentre", [{"type": "Course", "randomSpawners": ["./RoadWalkers", "./Obstacles"]}],
+    # The first levels' road: walkers keep to the pavements and the zebra crossings, and
+    # obstacles stand alone, so that traffic (two cars side by side at most) and an obstacle
+    # never close all four lanes together.
+    return obj("CityCentre", [{"type": "Course", "randomSpawners": ["./Obstacles"]}],
                [road_spawner(road_piece("City")),
                 side_spawner("LeftBlocks", copy.deepcopy(towers), True, (0.5, 3), (12.8, 13.6)),
                 side_spawner("RightBlocks", copy.deepcopy(towers), False, (0.5, 3), (12.8, 13.6)),
                 prop_spawner("Lamps", [lamp("Lamp")], (18, 22)),
-                sidewalk_walkers(), road_walkers(), obstacle_spawner()], active=False)
+                sidewalk_walkers(), obstacle_spawner(counts=(1,))], active=False)
 
 
 def suburb_course():
@@ -510,7 +514,7 @@ def suburb_course():
                 side_spawner("LeftHomes", copy.deepcopy(homes), True, (3, 9), (14, 16)),
                 side_spawner("RightHomes", copy.deepcopy(homes), False, (3, 9), (14, 16)),
                 prop_spawner("Trees", trees, (7, 13)),
-                sidewalk_walkers(), road_walkers(easy=(90, 160)), obstacle_spawner(easy=(50, 100))],
+                sidewalk_walkers(), road_walkers(easy=(120, 200)), obstacle_spawner(easy=(70, 130))],
                active=False)
 
 
@@ -618,7 +622,7 @@ def crossings():
     for m in rail["children"][1]["children"]:
         car = [c for c in m["components"] if c["type"] == "NPCCar"][0]
         car.update({"minVelocityX": 6, "maxVelocityX": 8})
-    return [zebra, inter, rail], [1, 2, 4]
+    return [zebra, inter, rail], [1, 4, 7]
 
 
 # ------------------------------------------------------------------ the stage
@@ -626,7 +630,7 @@ def stage(courses, crosses, appear):
     names = [c["name"] for c in courses]
     cnames = [c["name"] for c in crosses]
     spawners = [
-        pickup_spawner("NpcSpawner", traffic_templates(), (55, 90), (4, 12), (1, 1, 1, 2, 2, 3),
+        pickup_spawner("NpcSpawner", traffic_templates(), (80, 125), (4, 12), (1, 1, 1, 2, 2),
                        noSpawnBeginDist=4, lineRandHeight=3, lineRandWidth=0.4),
         pickup_spawner("ItemSpawner", [coin_row("Coins"), coin_row("CoinsShort", 3), speed_up()],
                        (45, 80), (25, 45), (1, 1, 2), noSpawnBeginDist=6),
@@ -639,8 +643,8 @@ def stage(courses, crosses, appear):
         pickup_spawner("FeverSpawner", [coin_row("FeverCoins", 7, 2.0), speed_up("FeverBoost")],
                        (20, 35), (15, 30), (1, 2, 3)),
     ]
-    fields = {"type": "StageManager", "level": 1, "maxLevel": 50, "carMaxLevel": 50,
-              "levelLength": [1250, 6250],
+    fields = {"type": "StageManager", "level": 1, "maxLevel": 20, "carMaxLevel": 50,
+              "levelLength": [1000, 5000],
               "forwardPivot": "Stage/ForwardPivot", "BehindPivot": "Stage/BehindPivot",
               "courses": ["Stage/" + n for n in names], "sameCourseCount": 5,
               "crossCourses": ["Stage/" + n for n in cnames], "crossApearLevel": appear,
@@ -756,7 +760,7 @@ def scene():
         # and the run ends.
         obj("CatchGround", [box_collider([600, 1, 14000])], position=(0, -0.5, 0), layer="Ground"),
         # The player's car models; the shop builds the chosen one at the start line.
-        {"include": "../objects/cars.json", "position": [0, 0, start_z]},
+        {"include": "../objects/cars.json", "position": [LANE0 + 2 * LANE, 0, start_z]},
         obj("Shop", [{"type": "Shop", "carsRoot": "Cars", "stageManager": "Stage",
                       "streamingManager": "Streaming", "carFollow": "CameraRig", "uiManager": "UI"}]),
         dict(passenger_item("TutorialPassenger"), position=[2, 0, start_z + 14], rotation=[0, 180, 0]),
@@ -795,9 +799,9 @@ def scene():
             "animationClips": {"Spin": {k: v for k, v in SPIN.items() if k != "name"}},
             "fonts": {"Digits": {"pointSampling": False}},
             "clips": {
-                "StartEngine": {"synth": "engine", "seconds": 0.9, "frequency": 70, "volume": 0.9},
-                "SaveMe": {"synth": "jingle", "seconds": 0.6, "frequency": 523, "notes": [0, 4, 7, 12]},
-                "Success": {"synth": "jingle", "seconds": 0.8, "frequency": 440, "notes": [0, 4, 7, 12, 16]},
+                "StartEngine": {"synth": "engine", "seconds": 0.9, "frequency": 70, "volume": 0.35},
+                "SaveMe": {"synth": "jingle", "seconds": 0.6, "frequency": 523, "notes": [0, 4, 7, 12], "volume": 0.45},
+                "Success": {"synth": "jingle", "seconds": 0.8, "frequency": 440, "notes": [0, 4, 7, 12, 16], "volume": 0.45},
                 "TrafficHorn": {"synth": "engine", "seconds": 0.35, "frequency": 220, "volume": 0.5},
                 **make_ui.clips(), **make_showroom.clips()},
         },

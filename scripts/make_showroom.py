@@ -178,7 +178,7 @@ def objects():
 
 def clips():
     return {
-        "WinCar1": {"synth": "jingle", "seconds": 0.9, "frequency": 523, "notes": [0, 4, 7, 12]},
-        "WinCar2": {"synth": "jingle", "seconds": 1.1, "frequency": 392, "notes": [0, 7, 12, 16, 19]},
-        "WinCar3": {"synth": "coin", "seconds": 0.5},
+        "WinCar1": {"synth": "jingle", "seconds": 0.9, "frequency": 523, "notes": [0, 4, 7, 12], "volume": 0.6},
+        "WinCar2": {"synth": "jingle", "seconds": 1.1, "frequency": 392, "notes": [0, 7, 12, 16, 19], "volume": 0.6},
+        "WinCar3": {"synth": "coin", "seconds": 0.5, "volume": 0.6},
     }

@@ -255,6 +255,25 @@ def back_button(name="Back", calls=()):
                             label("Caption", "BACK", 17, (0, -64), (120, 28))])
 
 
+def priced(b, path, more=None):
+    """Makes button node `b` (at `path`) answer a tap the stored gold cannot pay: its price dims
+    while the gold is short, and a tap then shakes it and says so for a moment (a "not enough
+    gold" line over it), bumping `more` (the other way to the prize) where there is one. The
+    gate's call comes after the button's own, which stays the click's operation."""
+    gate = {"type": "PriceGate", "priceText": path + "/Price", "shortMessage": path + "/Short",
+            "dimColor": [1, 1, 1, 0.4]}
+    if more:
+        gate["moreGold"] = more
+    b["components"].append(gate)
+    click = [c for c in b["components"] if c["type"] == "Button"][0]
+    click["onClick"] = click["onClick"] + _calls([(path, "PriceGate", "Tapped")], b["name"])
+    height = b["components"][0]["sizeDelta"][1]
+    b["children"].append(node("Short", [rect((360, 40), (0, height / 2 + 26)),
+                                        text("not enough gold", 28, color=hexc("#ff5a5a"), outline=3)],
+                              active=False))
+    return b
+
+
 def card(name, size, pos=(0, 0), children=(), anchor=(0.5, 0.5), color=PANEL):
     return node(name, [rect(size, pos, anchor), image(color, radius=30)],
                 [node("Edge", [stretch(), image(PANEL_EDGE, radius=30, line=2)])] + list(children))
@@ -474,11 +493,12 @@ def save_me_ui():
             node("Ring", [stretch(), image(GOLD, "Ellipse", line=18, fill=1)]),
             node("Number", [stretch(), text("1", 110, outline=4)]),
         ]),
-        button("CoinContinue", None, "green", (340, 110), (0, -120),
-               calls=[call(STAGE, "StageManager", "SaveMeCoin")], children=[
-                   label("Caption", "CONTINUE", 34, (0, 18), (320, 44)),
-                   coin_icon("Coin", 32, (-40, -22)),
-                   label("Price", "200", 30, (38, -22), (110, 40), align="MiddleLeft")]),
+        priced(button("CoinContinue", None, "green", (340, 110), (0, -120),
+                      calls=[call(STAGE, "StageManager", "SaveMeCoin")], children=[
+                          label("Caption", "CONTINUE", 34, (0, 18), (320, 44)),
+                          coin_icon("Coin", 32, (-40, -22)),
+                          label("Price", "200", 30, (38, -22), (110, 40), align="MiddleLeft")]),
+               P("SaveMeUI", "CoinContinue")),
         button("NoThanks", "No thanks", "grey", (260, 88), (0, -250),
                calls=[call(MANAGER, "UIManager", "NoThanks")], text_size=28),
         node("DragFly", [rect((460, 50), (0, 90), (0.5, 0))], [
@@ -684,11 +704,12 @@ def win_a_car_ui():
                    caption="SPEED") | {"active": False}]),
         node("Open", [rect((520, 260), (0, 150), (0.5, 0))], [
             label("Hint", "a car or a rider inside!", 26, (0, 104), (500, 36)),
-            button("Buy", None, "orange", (360, 104), (0, 30),
-                   calls=[call(w, "WinACarScene", "WinNewCarPurchase")], children=[
-                       label("Caption", "OPEN", 36, (-60, 0), (160, 50)),
-                       coin_icon("Coin", 36, (40, 0)),
-                       label("Price", "200", 34, (100, 0), (100, 50))]),
+            priced(button("Buy", None, "orange", (360, 104), (0, 30),
+                          calls=[call(w, "WinACarScene", "WinNewCarPurchase")], children=[
+                              label("Caption", "OPEN", 36, (-60, 0), (160, 50)),
+                              coin_icon("Coin", 36, (40, 0)),
+                              label("Price", "200", 34, (100, 0), (100, 50))]),
+                   P("WinACarUI", "Open", "Buy"), more=P("WinACarUI", "Open", "Video")),
             button("Video", None, "purple", (360, 96), (0, -90),
                    calls=[call(ADS, "ADManagerForThisGame", "RequestOpenGift")], children=[
                        label("Caption", "OPEN FREE", 32, (-20, 0), (260, 50)),
@@ -841,7 +862,7 @@ def panels():
         c["active"] = False
     canvas = [{"type": "Canvas", "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5,
                "sortOrder": 1},
-              {"type": "AudioSource", "playOnAwake": False, "volume": 0.8},
+              {"type": "AudioSource", "playOnAwake": False, "volume": 0.7},
               manager()]
     return node(UI, canvas, children)
 
@@ -856,7 +877,7 @@ def clips():
     """The UI's sounds: a tap, the two game-over clips and the music."""
     return {
         TAP: {"synth": "tone", "seconds": 0.06, "frequency": 1320, "volume": 0.45, "fade": 0.02},
-        "GameOver": {"synth": "jingle", "seconds": 1.1, "frequency": 392, "notes": [7, 4, 0, -5]},
-        "GameOver2": {"synth": "crash", "seconds": 0.6, "frequency": 60, "volume": 0.5},
+        "GameOver": {"synth": "jingle", "seconds": 1.1, "frequency": 392, "notes": [7, 4, 0, -5], "volume": 0.35},
+        "GameOver2": {"synth": "crash", "seconds": 0.6, "frequency": 60, "volume": 0.25},
         "Music": {"synth": "music", "tempo": 118, "rate": 22050, "drums": 0.45, "arpeggio": 0.5},
     }

@@ -90,12 +90,21 @@ void AudioSource::UnPause() {
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& sound, float volumeScale) {
   if (!sound || !CanSound("PlayOneShot")) return;
   AudioBackend& out = System().Backend();
+  const double now = GetTime().realtimeSinceStartup;
+  for (Voice& v : oneShots_) {
+    if (v.clip != sound || now - v.startTime >= kRetriggerSeconds) continue;
+    if (volumeScale > v.volumeScale) {
+      v.volumeScale = volumeScale;
+      out.Set(v.id, Gain(volumeScale), Pitch(), false);
+    }
+    return;
+  }
   const int id = out.NewVoice();
   if (id < 0) return System().Dropped();
   out.Set(id, Gain(volumeScale), Pitch(), false);
   out.Start(id, *sound, false);
   if (paused_) out.SetPaused(id, true);
-  oneShots_.push_back({id, sound, volumeScale});
+  oneShots_.push_back({id, sound, volumeScale, now});
 }
 
 std::vector<std::shared_ptr<AudioClip>> AudioSource::OneShotsPlaying() const {

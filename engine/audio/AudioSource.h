@@ -52,8 +52,12 @@ class AudioSource : public Component {
   void Pause();
   void UnPause();
   // Plays `sound` once on top of whatever this source plays, at volume × volumeScale; it does
-  // not loop, is not restarted by Play and ends on its own. A null clip is skipped.
+  // not loop, is not restarted by Play and ends on its own. A null clip is skipped. The same
+  // clip asked for again within kRetriggerSeconds (real time) of its last start on this source
+  // is the same sound: it plays once, at the larger of the scales, rather than stacking its own
+  // waveform into a clipped peak (a flung rider bouncing on every frame).
   void PlayOneShot(const std::shared_ptr<AudioClip>& sound, float volumeScale = 1);
+  static constexpr double kRetriggerSeconds = 0.06;
   // True while the clip or any one-shot of this source sounds (not while paused).
   bool IsPlaying() const;
   bool IsPaused() const { return paused_; }
@@ -71,6 +75,7 @@ class AudioSource : public Component {
     int id = -1;  // the output's handle
     std::shared_ptr<AudioClip> clip;
     float volumeScale = 1;
+    double startTime = -1;  // real time the one-shot was started at
   };
   AudioSystem& System() const;
   bool CanSound(const char* what) const;

@@ -228,8 +228,11 @@ class WavOutput : public OpenAlOutput {
 std::unique_ptr<AudioBackend> MakeDeviceOutput() {
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) return nullptr;
+  // The output limiter holds a loud moment (a crash over the engine and the music) under full
+  // scale instead of clipping it, whatever sample format the device mixes to.
+  const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
   try {
-    return std::make_unique<OpenAlOutput>(device, nullptr);
+    return std::make_unique<OpenAlOutput>(device, attributes);
   } catch (const std::runtime_error& e) {
     LogLine(e.what());
     return nullptr;
@@ -251,9 +254,11 @@ std::unique_ptr<AudioBackend> MakeWavOutput(const std::string& path, int rate) {
       reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
   ALCdevice* device = open && supported && render ? open(nullptr) : nullptr;
   if (!device) throw fail("OpenAL's loopback device did not open");
-  // Float mixing, converted here: no dither or limiter of OpenAL's own touches the samples,
-  // so a run renders the same file every time.
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+  // Float mixing, converted here with no dither, so a run renders the same file every time;
+  // through the same output limiter as the device, so the file holds what the speaker plays.
+  const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT,
+                               ALC_TRUE,
+                               ALC_FORMAT_CHANNELS_SOFT,
                                ALC_MONO_SOFT,
                                ALC_FORMAT_TYPE_SOFT,
                                ALC_FLOAT_SOFT,

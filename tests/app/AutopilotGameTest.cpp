@@ -23,9 +23,10 @@ Played Play(const std::string& name, int frames) {
   const auto store = apptest::Temp(name + ".db"), trace = apptest::Temp(name + ".trace");
   std::filesystem::remove(store);
   const apptest::Result r = apptest::RunDashpile(
-      // One life a run (the continue aside), so that runs come and go within two minutes.
-      "--headless --autopilot --seed 2 --clock 1800000000 --set vehicleController.life=1 "
-      "--frames " + std::to_string(frames) +
+      // A harbour level and one heart: the runs end in crashes, continues and restarts.
+      "--headless --autopilot --seed 2 --clock 1800000000 --level 12 "
+      "--set vehicleController.life=1 --frames " +
+      std::to_string(frames) +
       " --trace-every 10 --trace " + trace.string() + " --store " + store.string() +
       " --analytics " + apptest::Temp(name + ".events").string());
   EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -53,9 +54,9 @@ std::vector<std::string> Taps(const std::string& output) {
 }
 
 TEST(AutopilotGame, PlaysRunAfterRunThroughTheScreensAndReplaysExactly) {
-  const Played a = Play("screens-a", 7200);
-  const Played b = Play("screens-b", 7200);
-  ASSERT_EQ(a.trace.size(), 720u);
+  const Played a = Play("screens-a", 9000);
+  const Played b = Play("screens-b", 9000);
+  ASSERT_EQ(a.trace.size(), 900u);
   EXPECT_EQ(a.trace, b.trace);
   EXPECT_EQ(Taps(a.output), Taps(b.output));
 

@@ -67,7 +67,10 @@ TEST_F(WindowRun, TheTraceComesAsItPlaysAndAHeldPressDrivesTheCar) {
 
 TEST_F(WindowRun, TitleRunContinueResultAndRestartWithRealClicks) {
   std::string error;
-  ASSERT_TRUE(game.Launch("screens", {"--trace-every", "1"}, error)) << error;
+  // One heart, so that driving straight on ends in a crash however gentle the level.
+  ASSERT_TRUE(game.Launch("screens", {"--trace-every", "1", "--set", "vehicleController.life=1"},
+                          error))
+      << error;
   const Json title = game.WaitFor(OnPanel("mainUI"), 20);
   ASSERT_FALSE(title.is_null()) << game.Output();
   const int gold = title["shop"]["gold"];

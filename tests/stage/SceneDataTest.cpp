@@ -10,12 +10,14 @@
 
 #include "course/Course.h"
 #include "course/CourseNPC.h"
+#include "course/CourseObject.h"
 #include "course/NPCCar.h"
 #include "course/ObjectSpawner.h"
 #include "course/VehicleMaterial.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneError.h"
 #include "engine/store/StoreSystem.h"
+#include "game/Layers.h"
 #include "stage/StageManager.h"
 #include "tests/support/CourseScenario.h"
 #include "tests/support/VehicleScenario.h"
@@ -196,6 +198,79 @@ TEST(GameScene, TheSameLevelLaysTheSameRoadAsRecorded) {
   ASSERT_TRUE(in) << "tests/stage/golden/laid.json is missing";
   const auto golden = nlohmann::json::parse(in);
   EXPECT_EQ(level3, golden["level3"].get<std::string>()) << "the road of level 3 changed";
+}
+
+}  // namespace
+
+namespace {
+
+// What can cost a life on the road, as laid: traffic, walkers and anything on the obstacle
+// layer; with the lanes it covers (road lanes 4 wide, centres at -6, -2, 2 and 6) and its reach
+// along the road.
+struct Hazard {
+  float nearZ, farZ;
+  unsigned lanes;  // bit i: lane i is covered
+  std::string name;
+};
+
+bool OnLayer(const engine::Object& o, int layer) {
+  if (o.Layer() == layer) return true;
+  for (const auto& c : o.Children())
+    if (OnLayer(*c, layer)) return true;
+  return false;
+}
+
+std::vector<Hazard> LaidHazards(engine::World& world) {
+  const int obstacle = world.LayerIndex(game::layers::Obstacle);
+  constexpr float kHalfCar = 1.1f;  // a lane is closed when less than a car's width is free in it
+  std::vector<Hazard> out;
+  for (engine::Object* o : cs::Placed(world)) {
+    const bool harmful = o->GetComponent<game::NPCCar>() || o->GetComponent<game::CourseNPC>() ||
+                         OnLayer(*o, obstacle);
+    auto* course = o->GetComponent<game::CourseObject>();
+    const engine::Vec3 p = o->Position();
+    if (!harmful || !course || std::fabs(p.x) > 8.5f) continue;  // off the road: the sidewalks
+    Hazard h{p.z - course->minToCenterDist, p.z + course->centerToMaxDist, 0, o->Name()};
+    for (int lane = 0; lane < 4; ++lane) {
+      const float centre = -6.0f + 4.0f * float(lane);
+      if (std::fabs(p.x - centre) < 0.5f * course->boundX + kHalfCar) h.lanes |= 1u << lane;
+    }
+    out.push_back(h);
+  }
+  return out;
+}
+
+// Lays a whole level (straight stretches and crossings to the end line) and names what, laid
+// within a car's length of each other, closes all four lanes at once ("" when nothing does).
+std::string WallAcrossTheRoad(int level) {
+  engine::World world;
+  StageManager* s = LoadGame(world, level);
+  world.Frame(vs::kFrame);
+  for (int i = 0; i < 80 && s->currentCourseZ < s->levelEnd; ++i) {
+    if (s->nowCross)
+      s->SpawnCourse(false);
+    else
+      s->SpawnCross();
+  }
+  constexpr float kCarLength = 4.5f;
+  const std::vector<Hazard> hazards = LaidHazards(world);
+  for (const Hazard& a : hazards) {
+    unsigned closed = 0;
+    std::string names;
+    for (const Hazard& b : hazards)
+      if (b.nearZ < a.farZ + kCarLength && b.farZ > a.nearZ - kCarLength) {
+        closed |= b.lanes;
+        names += " " + b.name + "@" + std::to_string(int(b.nearZ));
+      }
+    if (closed == 0xF) return names;
+  }
+  return "";
+}
+
+TEST(GameScene, OnTheFirstFiveLevelsNothingLaidClosesEveryLaneAtOnce) {
+  for (int level = 1; level <= 5; ++level) {
+    EXPECT_EQ(WallAcrossTheRoad(level), "") << "level " << level << ": all four lanes closed";
+  }
 }
 
 }  // namespace

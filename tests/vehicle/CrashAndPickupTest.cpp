@@ -363,17 +363,20 @@ TEST_F(RunFixture, BouncesOffTrafficAndHardHitsPayGoldAndPoints) {
   car->Bounce(HitBy(traffic));  // rising: nothing
   EXPECT_EQ(shop->GetGold(), gold);
   hip->SetVelocity(Vec3(0, -2, 5));
+  vs::RunFrames(world, 5);  // the bounces a moment apart, each heard on its own
   const int buzzes = engine::VibrateCount(world);
   car->Bounce(HitBy(traffic));
   EXPECT_EQ(engine::VibrateCount(world), buzzes + 1);
   EXPECT_EQ(shop->GetGold(), gold + 3);
   EXPECT_EQ(game::StageManager::score, 3);
   EXPECT_EQ(Sounding().back(), car->npcDeadClips[0]);
+  vs::RunFrames(world, 5);
   car->OnRagdollColl(HitBy(traffic));
   EXPECT_EQ(shop->GetGold(), gold + 4);
   EXPECT_EQ(game::StageManager::score, 5);
   EXPECT_EQ(Sounding().back(), car->coinSound);
   car->SetState(State::Dead);
+  vs::RunFrames(world, 5);
   car->OnRagdollColl(HitBy(traffic));
   EXPECT_EQ(shop->GetGold(), gold + 4) << "nothing pays once the run is over";
   EXPECT_EQ(Sounding().back(), car->ragdolCrashSound);

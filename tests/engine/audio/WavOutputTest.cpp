@@ -18,6 +18,9 @@ using engine::World;
 
 namespace {
 
+// The output limiter's look-ahead (1 ms at the output rate), with room to spare.
+constexpr size_t kLookAhead = 64;
+
 // Runs `frames` frames of one looping clip at `volume`; the world ends without a Close.
 audiotest::Wav LoopRun(const std::string& file, float volume, int frames) {
   const std::string path = TempPath(file);
@@ -94,7 +97,8 @@ TEST(WavOutput, VolumeAndPitchWrittenWhilePlayingAreHeardFromThatFrameOn) {
   }
   const audiotest::Wav w = ReadWav(path);
   ASSERT_TRUE(w.valid) << w.problem;
-  const size_t split = 30 * 735;
+  // The output limiter looks a few samples ahead, so what was mixed comes out that much later.
+  const size_t split = 30 * 735 + kLookAhead;
   EXPECT_NEAR(w.Peak(0, split), 0.8f, 0.002f);
   // The mixer ramps a new volume across the frame it arrives in, so it does not click.
   EXPECT_LT(w.Peak(split + 600, split + 735), 0.4f);
@@ -124,7 +128,8 @@ TEST(WavOutput, OneShotsMixOverTheClipAtTheirOwnScale) {
   const audiotest::Wav w = ReadWav(path);
   ASSERT_TRUE(w.valid) << w.problem;
   EXPECT_NEAR(w.Peak(0, 15 * 735), 0.2f, 0.002f);
-  EXPECT_NEAR(w.Peak(15 * 735, 30 * 735), 0.0f, 0.0001f) << "silence after the first ends";
+  EXPECT_NEAR(w.Peak(15 * 735 + kLookAhead, 30 * 735), 0.0f, 0.0001f)
+      << "silence after the first ends";
   EXPECT_NEAR(w.Peak(30 * 735), 0.4f, 0.002f);
 }
 
@@ -160,6 +165,35 @@ TEST(WavOutput, SoundRunsOnRealTimeWhileTheGameIsPaused) {
   s->Play();
   EXPECT_EQ(audiotest::FramesUntilSilent(world, *s), 30);
   EXPECT_EQ(world.GetSystem<AudioSystem>().WavSamples(), ExpectedSamples(30));
+}
+
+}  // namespace
+
+namespace {
+
+// A flung rider bounces on frame after frame, each bounce asking for the same thud: heard once
+// at the loudest scale asked for, not stacked into a peak; later it sounds again, alongside.
+TEST(WavOutput, TheSameClipAskedForAgainAtOnceSoundsOnceAtTheLargerScale) {
+  const std::string path = TempPath("retrigger.wav");
+  {
+    World world;
+    AudioSystem::Configure(world, {AudioOutput::WavFile, path});
+    AudioSource* s = audiotest::AddSource(world);
+    auto thud = Tone(1);
+    s->PlayOneShot(thud, 0.25f);
+    s->PlayOneShot(thud, 0.5f);
+    audiotest::Frames(world, 1);
+    s->PlayOneShot(thud, 0.5f);  // the next frame: still the same bounce
+    EXPECT_EQ(s->OneShotsPlaying().size(), 1u);
+    audiotest::Frames(world, 29);
+    s->PlayOneShot(thud, 0.5f);  // half a second on: a bounce of its own
+    EXPECT_EQ(s->OneShotsPlaying().size(), 2u);
+    audiotest::Frames(world, 10);
+  }
+  const audiotest::Wav w = ReadWav(path);
+  ASSERT_TRUE(w.valid) << w.problem;
+  EXPECT_NEAR(w.Peak(0, 30 * 735), 0.4f, 0.002f) << "one voice at the larger scale";
+  EXPECT_GT(w.Peak(31 * 735, 40 * 735), 0.5f) << "the later bounce sounds over the first";
 }
 
 }  // namespace

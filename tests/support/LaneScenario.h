@@ -1,0 +1,28 @@
+#pragma once
+// The shipped car (assets/objects/car.json) on a long empty straight road, driven with the
+// finger held: a sideways drag of some pixels on the 540 px wide screen, then the finger stays
+// down without moving, as a player holds a lane. What the lane-feel test and the lane-settle
+// benchmark share.
+#include <vector>
+
+namespace lanescenario {
+
+inline constexpr float kLaneWidth = 4;  // the game road's lanes, centre to centre
+inline constexpr float kDragSeconds = 0.1f;  // how long the finger takes for one drag
+
+struct Drag {
+  float pixels = 0;        // to the right; negative to the left
+  float backPixels = 0;    // a second drag after the first has settled (0: none)
+};
+
+struct Track {
+  float startX = 0;              // where the car stood when the first drag began
+  std::vector<float> afterDrag;  // x at each asked time after the first drag's finger stopped
+  std::vector<float> afterBack;  // the same after the drag back
+};
+
+// Drives the car up to speed from x = startX (a lane's centre), then makes the drag(s) and
+// samples x at `times` seconds after each drag's last move.
+Track DragAndHold(float startX, const Drag& drag, const std::vector<float>& times);
+
+}  // namespace lanescenario
