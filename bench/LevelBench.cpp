@@ -80,7 +80,9 @@ void BM_WholeLevelUnderAutopilot(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeLevelUnderAutopilot)
     ->Arg(1)
+    ->Arg(10)
     ->Arg(20)
+    ->Arg(50)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -232,8 +232,8 @@ TEST_F(RunFixture, TheCrashLetsGoOfEveryJointAndFlingsEveryRiderWithinTheDrawnRa
     EXPECT_EQ(joint->breakForce, 0);
     ++hinges;
   }
-  EXPECT_EQ(fixed, 9)
-      << "the first passenger's seven and a spine tie per passenger; the rest broke";
+  EXPECT_EQ(fixed, 16) << "each passenger's seven and its spine tie: a posed passenger's "
+                          "released joints wait for the crash, when they break too";
   EXPECT_EQ(hinges, 3) << "one hip hinge per rider on the roof";
   size_t boxes = 0;
   for (auto& ref : car->passengerList) {
