@@ -13,6 +13,7 @@
 #include "app/Autopilot.h"
 #include "app/Options.h"
 #include "app/Session.h"
+#include "engine/ui/UiOverlay.h"
 #include "engine/physics/Rigidbody.h"
 #include "riders/CharacterList.h"
 #include "riders/Passenger.h"
@@ -41,6 +42,7 @@ struct StackedRun {
     std::filesystem::remove(options.store);
     session = std::make_unique<app::Session>(options);
     engine::World& world = session->World();
+    world.GetSystem<engine::UiOverlay>().SetRebuildEachFrame(false);  // as a headless run
     pilot = std::make_unique<app::Autopilot>(world, nullptr);
     world.SetInputSource(pilot.get());
     car = world.FindFirst<game::vehicleController>();
