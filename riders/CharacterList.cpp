@@ -94,7 +94,7 @@ void CharacterList::RemoveFixedJoint() {
 }
 
 void CharacterList::PoseOnRoof() {
-  if (!boneHip || IsPosed()) return;
+  if (!boneHip) return;
   auto off = [&](auto parts) {
     for (engine::Component* part : parts) {
       if (!part->Enabled()) continue;
