@@ -102,8 +102,8 @@ void CharacterList::PoseOnRoof() {
       posed_.emplace_back(part);
     }
   };
-  // Joints before the bodies they tie, bodies before their colliders.
-  off(boneHip->GetComponentsInChildren<engine::Joint>(true));
+  // Bodies before their colliders. A joint needs its bodies, so the joints rest with them and
+  // take their frames from the pose once the bodies are back.
   off(boneHip->GetComponentsInChildren<engine::Rigidbody>(true));
   off(boneHip->GetComponentsInChildren<engine::Collider>(true));
 }
@@ -112,7 +112,7 @@ void CharacterList::MakeRagdoll(Vec3 velocity) {
   if (!IsPosed()) return;
   std::vector<engine::Ref<engine::Component>> parts;
   parts.swap(posed_);
-  // Back in the reverse order: colliders, bodies, then the joints between them.
+  // Back in the reverse order: colliders, then bodies.
   for (auto it = parts.rbegin(); it != parts.rend(); ++it)
     if (engine::Component* part = it->Get()) part->SetEnabled(true);
   for (auto* body : boneHip->GetComponentsInChildren<engine::Rigidbody>())

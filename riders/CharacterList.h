@@ -34,8 +34,8 @@ class CharacterList : public engine::Component {
   void ChangeToFixedJoint();
   // Lets go of the joints named by removeFixedPoint and removeFixedPoints at the next step.
   void RemoveFixedJoint();
-  // While it rides inside a stack the figure is only drawn: the skeleton's bodies, colliders
-  // and joints leave the simulation and the bones keep the pose they have on the roof, so a
+  // While it rides inside a stack the figure is only drawn: the skeleton's bodies and colliders
+  // (and with them its joints) leave the simulation and the bones keep the pose they have on the roof, so a
   // stacked rider costs the physics step nothing.
   void PoseOnRoof();
   // The whole ragdoll again (at once, as the stack is flung): every bone moves on at
@@ -51,7 +51,7 @@ class CharacterList : public engine::Component {
   static void Fields(engine::FieldList<CharacterList>& f);
 
  private:
-  // What PoseOnRoof switched off, in the order it went: joints, then bodies, then colliders.
+  // What PoseOnRoof switched off, in the order it went: bodies, then colliders.
   std::vector<engine::Ref<engine::Component>> posed_;
 };
 
