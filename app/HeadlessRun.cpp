@@ -11,6 +11,7 @@
 #include "engine/core/ScriptInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/ui/UiOverlay.h"
 
 namespace app {
 
@@ -39,6 +40,7 @@ class Pictures {
       std::cerr << "dashpile: no off-screen OpenGL context, so no screenshot can be taken\n";
       return false;
     }
+    world.GetSystem<engine::UiOverlay>().Rebuild();
     renderer_->Draw(world);
     for (auto it = begin; it != end; ++it)
       if (!renderer_->SavePng(it->second)) return false;
@@ -67,6 +69,8 @@ int RunHeadless(const Options& options) {
   std::unique_ptr<Session> session = Session::Start(options);
   if (!session) return 1;
   engine::World& world = session->World();
+  // The UI is laid out only for the frames that are drawn.
+  world.GetSystem<engine::UiOverlay>().SetRebuildEachFrame(false);
   std::optional<Autopilot> autopilot;
   if (options.autopilot) autopilot.emplace(world, &*script);
   world.SetInputSource(autopilot ? static_cast<engine::InputSource*>(&*autopilot) : &*script);

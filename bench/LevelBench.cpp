@@ -11,6 +11,7 @@
 #include "app/Autopilot.h"
 #include "app/Options.h"
 #include "app/Session.h"
+#include "engine/ui/UiOverlay.h"
 #include "stage/StageManager.h"
 #include "tests/support/TempDir.h"
 #include "vehicle/vehicleController.h"
@@ -44,6 +45,7 @@ void BM_WholeLevelUnderAutopilot(benchmark::State& state) {
     app::Options options = LevelOptions(level);
     auto session = std::make_unique<app::Session>(options);
     engine::World& world = session->World();
+    world.GetSystem<engine::UiOverlay>().SetRebuildEachFrame(false);  // as a headless run
     app::Autopilot pilot(world, nullptr);
     world.SetInputSource(&pilot);
     auto* car = world.FindFirst<game::vehicleController>();
@@ -80,7 +82,9 @@ void BM_WholeLevelUnderAutopilot(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeLevelUnderAutopilot)
     ->Arg(1)
+    ->Arg(10)
     ->Arg(20)
+    ->Arg(50)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

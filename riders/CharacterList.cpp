@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "riders/CharacterInfo.h"
@@ -90,6 +91,32 @@ void CharacterList::ChangeToFixedJoint() {
 void CharacterList::RemoveFixedJoint() {
   LetGo(removeFixedPoint.Get());
   for (auto& point : removeFixedPoints) LetGo(point.Get());
+}
+
+void CharacterList::PoseOnRoof() {
+  if (!boneHip) return;
+  auto off = [&](auto parts) {
+    for (engine::Component* part : parts) {
+      if (!part->Enabled()) continue;
+      part->SetEnabled(false);
+      posed_.emplace_back(part);
+    }
+  };
+  // Bodies before their colliders. A joint needs its bodies, so the joints rest with them and
+  // take their frames from the pose once the bodies are back.
+  off(boneHip->GetComponentsInChildren<engine::Rigidbody>(true));
+  off(boneHip->GetComponentsInChildren<engine::Collider>(true));
+}
+
+void CharacterList::MakeRagdoll(Vec3 velocity) {
+  if (!IsPosed()) return;
+  std::vector<engine::Ref<engine::Component>> parts;
+  parts.swap(posed_);
+  // Back in the reverse order: colliders, then bodies.
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+    if (engine::Component* part = it->Get()) part->SetEnabled(true);
+  for (auto* body : boneHip->GetComponentsInChildren<engine::Rigidbody>())
+    body->SetVelocity(velocity);
 }
 
 CharacterInfo* CharacterList::ChangeCharacter(int index) {

@@ -34,6 +34,14 @@ class CharacterList : public engine::Component {
   void ChangeToFixedJoint();
   // Lets go of the joints named by removeFixedPoint and removeFixedPoints at the next step.
   void RemoveFixedJoint();
+  // While it rides inside a stack the figure is only drawn: the skeleton's bodies and colliders
+  // (and with them its joints) leave the simulation and the bones keep the pose they have on the roof, so a
+  // stacked rider costs the physics step nothing.
+  void PoseOnRoof();
+  // The whole ragdoll again (at once, as the stack is flung): every bone moves on at
+  // `velocity`, the stack's. Nothing when the figure is not posed.
+  void MakeRagdoll(engine::Vec3 velocity);
+  bool IsPosed() const { return !posed_.empty(); }
   // Shows model `index`; returns its info, or null when there is no such model.
   CharacterInfo* ChangeCharacter(int index);
   int ModelCount() const { return static_cast<int>(characters.size()); }
@@ -41,6 +49,10 @@ class CharacterList : public engine::Component {
   void Start() override;
 
   static void Fields(engine::FieldList<CharacterList>& f);
+
+ private:
+  // What PoseOnRoof switched off, in the order it went: bodies, then colliders.
+  std::vector<engine::Ref<engine::Component>> posed_;
 };
 
 }  // namespace game

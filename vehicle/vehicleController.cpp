@@ -442,6 +442,14 @@ void vehicleController::ReleaseJoints() {
   // Every rider hangs in the suspension body's hierarchy; the engine breaks these joints at the
   // next physics step. Switched-off riders (the template) keep theirs.
   Object& suspension = *suspensionBody;
+  // The posed passengers become whole ragdolls first, so their joints to the plates go too.
+  // They fly on as the player's rider does: the car may already have been stopped by the hit.
+  auto* topHip = ragdoll ? ragdoll->GetComponent<engine::Rigidbody>() : nullptr;
+  const Vec3 stack = topHip ? topHip->Velocity() : jbody ? jbody->Velocity() : Vec3(0);
+  for (auto& ref : passengerList) {
+    auto* rider = ref ? ref->GetComponent<RagdollPlayer>() : nullptr;
+    if (rider && rider->selectedCharacterList) rider->selectedCharacterList->MakeRagdoll(stack);
+  }
   for (auto* joint : suspension.GetComponentsInChildren<engine::FixedJoint>()) LetGo(*joint);
   for (auto* joint : suspension.GetComponentsInChildren<engine::HingeJoint>()) LetGo(*joint);
   for (auto* joint : suspension.GetComponentsInChildren<engine::SpringJoint>()) {
@@ -727,6 +735,8 @@ void vehicleController::AddPassenger(Passenger& passenger) {
   if (seatRig) seatRig->ChangeToFixedJoint();
   seat->SetPosition(p);
   seat->SetLocalRotation(engine::Identity());
+  // Inside the stack the passenger only rides along, posed, until the crash flings it.
+  if (seatRig) seatRig->PoseOnRoof();
   seat->SetActive(true);
   if (upRagdollCount > 0 && seatRig) seatRig->RemoveFixedJoint();
   passengerList.push_back(seat);

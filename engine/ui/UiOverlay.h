@@ -21,9 +21,14 @@ class Text;
 class UiOverlay : public WorldSystem {
  public:
   explicit UiOverlay(World& world);
-  void FrameEnd() override { Rebuild(); }
+  void FrameEnd() override {
+    if (rebuildEachFrame_) Rebuild();
+  }
   // Replaces the overlay's quads with the UI as it stands now.
   void Rebuild();
+  // A run that draws only now and then (headless, for its screenshots) turns the rebuild at
+  // every frame's end off and calls Rebuild() before it draws.
+  void SetRebuildEachFrame(bool on) { rebuildEachFrame_ = on; }
   const GlyphAtlas& Glyphs() const { return glyphs_; }
 
   // Drawn over the whole UI every frame, in the order added, for as long as the world lives.
@@ -44,6 +49,7 @@ class UiOverlay : public WorldSystem {
   Overlay2D& overlay_;
   GlyphAtlas glyphs_;
   bool pointSampling_ = false;
+  bool rebuildEachFrame_ = true;
   std::vector<TopLayer> topLayers_;
   std::vector<OverlayQuad> glyphCopy_;  // scratch for text outlines and shadows
 };

@@ -197,6 +197,49 @@ TEST(RigJoints, TheSpineTiedToThePlateHangsOnItAndReleasedJointsLetGo) {
   s.rig->RemoveFixedJoint();
 }
 
+// Posed on the roof, a rig's skeleton is drawn only; made a ragdoll, it is simulated again.
+TEST(RigPose, APosedSkeletonLeavesTheSimulationAndComesBackMovingAtTheGivenVelocity) {
+  PlateRig s(false);
+  Object* hip = Make(s.world, "Hip", s.rigObject, {0, 1, 0}, [&](Object& o) {
+    AddBody(o, 1);
+    o.AddComponent<engine::FixedJoint>()->connectedBody = s.plate->GetComponent<Rigidbody>();
+  });
+  Object* leg = Make(s.world, "Leg", hip, {0, -0.4f, 0.3f}, [&](Object& o) {
+    AddBody(o, 1);
+    o.AddComponent<engine::FixedJoint>()->connectedBody = hip->GetComponent<Rigidbody>();
+  });
+  s.rig->boneHip = hip;
+  s.rig->PoseOnRoof();  // as the car does it: before the rig is first switched on
+  EXPECT_TRUE(s.rig->IsPosed());
+  s.Start();
+  auto& physics = s.world.GetSystem<engine::PhysicsWorld>();
+  physics.SyncTransforms();
+  EXPECT_EQ(physics.BodyCount(), 1u) << "the plate only";
+  EXPECT_EQ(physics.ColliderCount(), 0u);
+  s.rigObject->SetPosition({2, 3, 4});  // the car moves on
+  Step(s.world, 30);
+  EXPECT_EQ(leg->LocalPosition(), Vec3(0, -0.4f, 0.3f)) << "the pose is kept";
+  EXPECT_EQ(hip->Position(), Vec3(2, 4, 4)) << "the figure rides along";
+
+  s.rig->MakeRagdoll(Vec3(1, 2, 30));
+  EXPECT_FALSE(s.rig->IsPosed());
+  physics.SyncTransforms();
+  EXPECT_EQ(physics.BodyCount(), 3u);
+  EXPECT_EQ(physics.ColliderCount(), 2u);
+  for (Object* bone : {hip, leg}) {
+    EXPECT_TRUE(bone->GetComponent<engine::FixedJoint>()->InSimulation()) << bone->Name();
+    EXPECT_EQ(bone->GetComponent<Rigidbody>()->Velocity(), Vec3(1, 2, 30)) << bone->Name();
+  }
+  leg->GetComponent<Rigidbody>()->SetVelocity(Vec3(0));
+  s.rig->MakeRagdoll(Vec3(5, 5, 5));
+  EXPECT_EQ(leg->GetComponent<Rigidbody>()->Velocity(), Vec3(0)) << "a ragdoll already";
+
+  // A rig without a hip bone has nothing to pose.
+  s.rig->boneHip = nullptr;
+  s.rig->PoseOnRoof();
+  EXPECT_FALSE(s.rig->IsPosed());
+}
+
 TEST(CustomFixedJoint, KeepsTheStartOffsetOnTheFarSideOfDest) {
   engine::World world;
   Object* dest = world.CreateObject("Dest");

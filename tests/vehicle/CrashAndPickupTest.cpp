@@ -15,6 +15,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/services/DeviceServices.h"
@@ -234,8 +235,8 @@ TEST_F(RunFixture, TheCrashLetsGoOfEveryJointAndFlingsEveryRiderWithinTheDrawnRa
     EXPECT_EQ(joint->breakForce, 0);
     ++hinges;
   }
-  EXPECT_EQ(fixed, 9)
-      << "the first passenger's seven and a spine tie per passenger; the rest broke";
+  EXPECT_EQ(fixed, 16) << "each passenger's seven and its spine tie: a posed passenger's "
+                          "released joints wait for the crash, when they break too";
   EXPECT_EQ(hinges, 3) << "one hip hinge per rider on the roof";
   size_t boxes = 0;
   for (auto& ref : car->passengerList) {
@@ -272,6 +273,41 @@ TEST_F(RunFixture, TheCrashLetsGoOfEveryJointAndFlingsEveryRiderWithinTheDrawnRa
     }
   }
   EXPECT_EQ(Sounding().back(), car->npcDeadClips[0]) << "the player's own cry";
+}
+
+// A passenger inside the stack is drawn, posed, and not simulated until the crash; then its
+// whole ragdoll flies on at the stack's speed.
+TEST_F(RunFixture, APassengerInsideTheStackRidesPosedUntilTheCrashMakesItAWholeRagdoll) {
+  auto& physics = world.GetSystem<engine::PhysicsWorld>();
+  physics.SyncTransforms();
+  const size_t before = physics.BodyCount();
+  car->HandleTrigger(*PassengerItem(3));
+  car->HandleTrigger(*PassengerItem(4));
+  vs::RunFrames(world, 30);
+  ASSERT_EQ(car->passengerList.size(), 2u);
+  const size_t bones = Bodies(car->exRagdollPlayer).size();
+  EXPECT_EQ(physics.BodyCount(), before + 2) << "only the passengers' plates join";
+  for (auto& ref : car->passengerList) {
+    auto* rig = ref->GetComponent<game::RagdollPlayer>()->selectedCharacterList.Get();
+    EXPECT_TRUE(rig->IsPosed());
+    Object* hand = rig->boneHip->FindPath("Spine/UpperArmL/LowerArmL");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->LocalPosition(), car->ragdollPlayer->GetComponent<game::RagdollPlayer>()
+                                         ->selectedCharacterList->boneHip
+                                         ->FindPath("Spine/UpperArmL/LowerArmL")
+                                         ->LocalPosition())
+        << "the bones keep their pose on the roof";
+  }
+
+  world.GetTime().timeScale = 0;
+  for (auto* body : Bodies(car->exRagdollPlayer)) body->SetVelocity(Vec3(3, 1, 25));
+  car->Crash(HitBy(OnLayer(game::layers::EndLine)), true);
+  physics.SyncTransforms();
+  EXPECT_EQ(physics.BodyCount(), before + 2 + 2 * bones) << "every bone is a body again";
+  for (auto& ref : car->passengerList) {
+    EXPECT_FALSE(ref->GetComponent<game::RagdollPlayer>()->selectedCharacterList->IsPosed());
+    for (auto* body : Bodies(ref.Get())) ExpectVecNear(body->Velocity(), Vec3(3, 1, 25), 1e-4f);
+  }
 }
 
 TEST_F(RunFixture, StoppedDeadBySomethingFixedTheStackStillFliesForwardAndUp) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/UiOverlay.h"
 #include "engine/ui/UiRect.h"
 
 namespace {
@@ -265,3 +266,18 @@ TEST(TextEffects, ShadowAndOutlineAreCopiesOfTheGlyphsUnderThem) {
 }
 
 }  // namespace
+
+// A run that draws only now and then lays the UI out just before it draws.
+TEST(UiOverlayRebuild, WithoutTheRebuildAtEachFrameTheQuadsWaitForRebuild) {
+  uitest::UiWorld ui(1080, 1920, TextScene(R"("text": "Score 1234", "fontSize": 60)"));
+  auto& overlay = ui.world.GetSystem<engine::UiOverlay>();
+  overlay.SetRebuildEachFrame(false);
+  ui.Frame();
+  EXPECT_TRUE(ui.Quads().empty()) << "nothing laid out at the frame's end";
+  overlay.Rebuild();
+  EXPECT_EQ(ui.Quads().size(), 9u);
+  overlay.SetRebuildEachFrame(true);
+  ui.Quads().clear();
+  ui.Frame();
+  EXPECT_EQ(ui.Quads().size(), 9u) << "laid out again at every frame's end";
+}

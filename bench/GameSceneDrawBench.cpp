@@ -1,0 +1,61 @@
+// The game scene drawn off-screen at the phone's 540x960 while the autopilot drives: the time
+// of one Draw with the read-back of the pixels (which waits for llvmpipe to finish), median and
+// p99, and the draw calls. Mesa takes llvmpipe's thread count from LP_NUM_THREADS when the
+// context is made, so run it once per count:
+//   LP_NUM_THREADS=1 build/release/dashpile_bench --benchmark_filter=BM_DrawGameScene
+//   LP_NUM_THREADS=4 build/release/dashpile_bench --benchmark_filter=BM_DrawGameScene
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/Autopilot.h"
+#include "app/Options.h"
+#include "app/Session.h"
+#include "engine/render/Renderer.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void BM_DrawGameScene(benchmark::State& state) {
+  app::Options options;
+  options.headless = true;
+  options.store = (testsupport::TempDir() / "draw-bench.db").string();
+  options.audio = "none";
+  std::filesystem::remove(options.store);
+  auto renderer = engine::Renderer::CreateOffscreen(540, 960);
+  if (!renderer) {
+    state.SkipWithError("no off-screen GL");
+    return;
+  }
+  app::Session session(options);
+  engine::World& world = session.World();
+  app::Autopilot pilot(world, nullptr);
+  world.SetInputSource(&pilot);
+  // Into the run: the title panel is tapped away and the road fills.
+  for (int f = 0; f < 240; ++f) world.Frame(options.frameTime);
+  std::vector<double> drawMs;
+  for (auto _ : state) {
+    world.Frame(options.frameTime);
+    const auto t0 = Clock::now();
+    renderer->Draw(world);
+    benchmark::DoNotOptimize(renderer->ReadPixels().data());
+    drawMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  world.SetInputSource(nullptr);
+  std::sort(drawMs.begin(), drawMs.end());
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  state.counters["llvmpipe_threads"] = threads ? std::atof(threads) : 0;  // 0: Mesa's default
+  state.counters["median_ms"] = drawMs[drawMs.size() / 2];
+  state.counters["p99_ms"] = drawMs[drawMs.size() * 99 / 100];
+  state.counters["draw_calls"] = renderer->LastDrawCalls();
+}
+BENCHMARK(BM_DrawGameScene)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
