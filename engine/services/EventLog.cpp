@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine/core/Log.h"
+#include "engine/store/SaveFolderSync.h"
 
 namespace engine {
 
@@ -48,6 +49,7 @@ void EventLog::Write(const nlohmann::json& event) {
     LogLine("events: writing ", path_.string(), " failed; events are only logged from now on");
     return;
   }
+  SyncSaveFolder();
   ++written_;
 }
 
