@@ -132,7 +132,7 @@ BENCHMARK(BM_Draw500ObjectsWithOverlay)->Unit(benchmark::kMillisecond);
 // skid marks, seen from the main camera or (after V) from the chase camera.
 void DrawTestRoad(benchmark::State& state, bool chaseView) {
   TimeDrawing(state, [&](engine::World& world) {
-    world.LoadSceneFile(DASHPILE_ASSETS_DIR "/scenes/test_road.json");
+    world.LoadSceneFile(std::string(DASHPILE_ASSETS_DIR) + "/scenes/test_road.json");
     std::string script = "0 down 270 300\n100 move 420 300\n";
     if (chaseView) script += "10 keydown v\n11 keyup v\n";
     engine::ScriptInput input = engine::ScriptInput::Parse(script, "bench");

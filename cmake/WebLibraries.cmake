@@ -2,7 +2,12 @@
 # source packages at the pinned versions, the header-only ones as Debian installs them, GL ES 3
 # and OpenAL from Emscripten itself. Each gets the target name the desktop build's package
 # lookups give, so the rest of the build does not tell the platforms apart.
-set(DASHPILE_WEB_LIBS "${CMAKE_SOURCE_DIR}/build/web-libs" CACHE PATH
+if(DEFINED ENV{DASHPILE_WEB_LIBS})
+  set(web_libs_default "$ENV{DASHPILE_WEB_LIBS}")
+else()
+  set(web_libs_default "${CMAKE_SOURCE_DIR}/build/web-libs")
+endif()
+set(DASHPILE_WEB_LIBS "${web_libs_default}" CACHE PATH
   "Where scripts/web-libs keeps the web build's libraries")
 
 file(STRINGS "${CMAKE_SOURCE_DIR}/scripts/web-libs.pins" pin_lines REGEX "^[a-z]")

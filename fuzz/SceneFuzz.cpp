@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "engine/core/AssetsDir.h"
 #include "engine/core/SceneError.h"
 #include "engine/core/World.h"
 #include "fuzz/FuzzFiles.h"
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fs::path scene = [] {
     fs::create_directories(fuzz::Folder() / "scenes");
     std::error_code ec;
-    fs::create_directory_symlink(fs::path(DASHPILE_ASSETS_DIR) / "objects",
+    fs::create_directory_symlink(fs::path(engine::AssetsDir()) / "objects",
                                  fuzz::Folder() / "objects", ec);
     return fuzz::Folder() / "scenes" / "fuzz.json";
   }();

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
+#include "game/Show.h"
 #include "riders/RagdollPlayer.h"
 #include "screens/DisplayCar.h"
 #include "screens/GarageCar.h"
@@ -20,15 +21,11 @@ using engine::Object;
 
 namespace {
 
-void SetActive(Object* o, bool active) {
-  if (o) o->SetActive(active);
-}
-
 // Shows exactly one of the three signs.
 void ShowOne(Object* chosen, Object* selectable, Object* locked, int which) {
   Object* signs[] = {chosen, selectable, locked};
-  for (Object* sign : signs) SetActive(sign, false);
-  SetActive(signs[which], true);
+  for (Object* sign : signs) SetActiveIfSet(sign, false);
+  SetActiveIfSet(signs[which], true);
 }
 
 }  // namespace

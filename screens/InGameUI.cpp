@@ -11,13 +11,13 @@ namespace game {
 int InGameUI::showReleaseFingerCount = 0;
 
 namespace {
-constexpr int kHintRuns = 2;
+constexpr int kSteerHintRuns = 2;
 constexpr float kArrowFade = 5;   // seconds
 constexpr float kFingerHint = 3;  // seconds
 }  // namespace
 
 void InGameUI::Start() {
-  if (++showReleaseFingerCount <= kHintRuns) return;
+  if (++showReleaseFingerCount <= kSteerHintRuns) return;
   if (releaseFinger) releaseFinger->SetActive(false);
   if (dragFly) dragFly->SetActive(false);
 }

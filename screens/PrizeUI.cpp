@@ -7,20 +7,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Slider.h"
+#include "game/Show.h"
 #include "screens/OtherScenes.h"
 #include "screens/UIManager.h"
 #include "screens/WinACarScene.h"
 #include "stage/StageManager.h"
 
 namespace game {
-
-namespace {
-
-void SetActive(engine::Object* o, bool active) {
-  if (o) o->SetActive(active);
-}
-
-}  // namespace
 
 void PrizeUI::FindScene() {
   engine::World& world = GetWorld();
@@ -43,7 +36,7 @@ void PrizeUI::Init() {
   successUnlock = false;
   for (engine::Object* o :
        {unlockButton.Get(), loseItButton.Get(), nextButton.Get(), unlockMsg.Get()})
-    SetActive(o, false);
+    SetActiveIfSet(o, false);
   const int prize = CheckedPrizeIndex();
   if (otherScenes) otherScenes->ChangeToWinACarScene();
   if (winACarScene) winACarScene->ShowCar(prize);
@@ -68,20 +61,20 @@ void PrizeUI::Update() {
   time += GetTime().deltaTime;
   if (time <= animTime) return;
   if (!isComplete || successUnlock) {
-    SetActive(nextButton, true);
+    SetActiveIfSet(nextButton, true);
     return;
   }
-  SetActive(unlockMsg, true);
-  SetActive(unlockButton, true);
-  SetActive(loseItButton, time > loseItTime);
+  SetActiveIfSet(unlockMsg, true);
+  SetActiveIfSet(unlockButton, true);
+  SetActiveIfSet(loseItButton, time > loseItTime);
 }
 
 void PrizeUI::SuccessUnlock() {
   FindScene();
   successUnlock = true;
-  SetActive(unlockButton, false);
-  SetActive(loseItButton, false);
-  SetActive(unlockMsg, true);
+  SetActiveIfSet(unlockButton, false);
+  SetActiveIfSet(loseItButton, false);
+  SetActiveIfSet(unlockMsg, true);
   if (shop) shop->UnlockPrize(true);
   if (stageManager) stageManager->Restart();
 }

@@ -14,11 +14,11 @@ namespace game {
 int SaveMeUI::showReleaseFingerCount = 0;
 
 namespace {
-constexpr int kHintRuns = 2;
+constexpr int kDragHintRuns = 2;
 }
 
 void SaveMeUI::Start() {
-  if (++showReleaseFingerCount > kHintRuns && dragFly) dragFly->SetActive(false);
+  if (++showReleaseFingerCount > kDragHintRuns && dragFly) dragFly->SetActive(false);
 }
 
 // The count stays on the panel after it runs out; it stops at 0 rather than counting on into

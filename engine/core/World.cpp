@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/AssetsDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 
@@ -510,7 +511,7 @@ void World::SetLayerName(int layer, std::string name) {
 }
 
 std::string World::ScenePathFor(const std::string& name) {
-  return std::string(DASHPILE_ASSETS_DIR) + "/scenes/" + name + ".json";
+  return std::string(AssetsDir()) + "/scenes/" + name + ".json";
 }
 
 void World::LoadScene(const std::string& name) {

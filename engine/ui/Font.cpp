@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/core/AssetsDir.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ namespace {
 
 std::string AssetPath(const std::string& path) {
   if (path.empty() || std::filesystem::path(path).is_absolute()) return path;
-  return (std::filesystem::path(DASHPILE_ASSETS_DIR) / path).string();
+  return (std::filesystem::path(engine::AssetsDir()) / path).string();
 }
 
 std::string StringKey(const Json& desc, const char* key, const char* fallback, LoadContext& ctx) {
