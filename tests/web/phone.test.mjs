@@ -2,7 +2,8 @@
 // driven by puppeteer-core with a phone's screen (390x844 points at 3 pixels a point) and touch.
 // One page plays through in order, as a player would: the title, a first tap (sound on), an
 // upgrade bought, a reload that keeps the gold and the upgrade, a tap to drive, a drag that
-// steers, and a crash that brings the continue offer. Screenshots go to build/web-test/.
+// steers, the back gesture and the page going hidden pausing the run, and a crash that brings
+// the continue offer. Screenshots go to build/web-test/.
 //
 // Run with scripts/web-test (it builds the web build first).
 import {test, before, after} from "node:test";
@@ -120,7 +121,7 @@ test("a reload keeps the gold and the upgrade", async () => {
   assert.equal(s.upgrades[0].level, 2);
 });
 
-test("a tap starts the run, a drag steers, back pauses, a crash brings the continue offer", async () => {
+test("a tap starts the run, a drag steers, back and hiding pause, a crash brings the continue offer", async () => {
   await page.touchscreen.tap(195, 470);  // the road between the buttons
   let s = await waitFor("the run", (s) => s.ui.panel === "inGameUI");
   await page.touchscreen.touchStart(195, 600);  // held down: the car drives
@@ -133,7 +134,22 @@ test("a tap starts the run, a drag steers, back pauses, a crash brings the conti
   await page.goBack();
   await waitFor("the pause panel", (s) => s.ui.panel === "pauseUI", 15);
   await page.goBack();
-  await waitFor("the run again", (s) => s.ui.panel === "inGameUI", 15);
+  await waitFor("the run again", (s) => s.ui.panel === "inGameUI" && !s.stage.pause &&
+                s.stage.pauseEnd && s.car.zVel > 3, 15);
+  // The page going hidden (another tab in front) is the game losing the focus: the run
+  // pauses and the saves are copied out at once.
+  const synced = await page.evaluate(() => Module.dashpileSavesSynced);
+  const other = await browser.newPage();
+  await other.bringToFront();
+  s = await waitFor("the pause panel while hidden", (s) => s.ui.panel === "pauseUI", 15);
+  assert.equal(await page.evaluate(() => document.visibilityState), "hidden");
+  const hiddenFrame = s.frame;
+  await waitFor("frames while hidden", (s) => s.frame > hiddenFrame + 3, 15);  // one a second
+  await page.waitForFunction((n) => Module.dashpileSavesSynced > n, {}, synced);
+  await page.bringToFront();
+  await other.close();
+  await page.goBack();
+  await waitFor("the run after coming back", (s) => s.ui.panel === "inGameUI", 15);
   await page.touchscreen.touchMove(195, 600);  // straight on, finger down, into the traffic
   s = await waitFor("the continue offer after a crash", (s) => s.ui.panel === "saveMeUI", 90);
   assert.equal(s.car.life, 0);

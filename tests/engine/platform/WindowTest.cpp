@@ -178,10 +178,10 @@ TEST_F(WindowOnX, HidingIsLosingTheFocusToldOnce) {
   const Uint8 hidden = SDL_WINDOWEVENT_HIDDEN, shown = SDL_WINDOWEVENT_SHOWN,
               lost = SDL_WINDOWEVENT_FOCUS_LOST, gained = SDL_WINDOWEVENT_FOCUS_GAINED;
   const std::vector<Case> cases = {
+      {{hidden, shown}, {false, true}},
       {{hidden}, {false}},
       {{hidden, lost}, {false}},
       {{lost, hidden}, {false}},
-      {{hidden, shown}, {false, true}},
       {{hidden, lost, shown, gained}, {false, true}},
       {{lost, gained}, {false, true}},
       {{gained}, {true}},
