@@ -2,13 +2,13 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <optional>
-#include <thread>
 
 #include "app/Autopilot.h"
 #include "app/Session.h"
 #include "app/TraceFile.h"
-#include "engine/platform/FramePacing.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/Window.h"
 
 namespace app {
@@ -17,44 +17,58 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Sleeps off what is left of the frame at the game's frame rate (vsync may have done so).
-void Pace(Clock::time_point frameStart, int targetFrameRate) {
-  const double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
-  const double wait = engine::FrameWaitSeconds(spent, targetFrameRate);
-  if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-}
-
-}  // namespace
-
-int RunWindowed(const Options& options) {
-  auto window = engine::Window::Open(options.width, options.height, "dashpile");
-  if (!window) {
-    std::cerr << "dashpile: no window could be opened (is there a display?); "
-                 "run with --headless instead\n";
-    return 1;
-  }
+// Everything a windowed run holds, in one place that the frame loop owns: in the browser the
+// loop outlives this function's call.
+struct WindowedGame {
+  std::unique_ptr<engine::Window> window;
   TraceFile trace;
-  if (!trace.Open(options, true)) return 2;
-  std::unique_ptr<Session> session = Session::Start(options);
-  if (!session) return 1;
-  engine::World& world = session->World();
+  std::unique_ptr<Session> session;
   std::optional<Autopilot> autopilot;
-  if (options.autopilot) autopilot.emplace(world, window.get());
-  world.SetInputSource(autopilot ? static_cast<engine::InputSource*>(&*autopilot) : window.get());
+  Clock::time_point last = Clock::now();
+  long frame = 0;
 
-  auto last = Clock::now();
-  for (long frame = 0; !window->QuitRequested(); ++frame) {
+  bool Frame() {
+    if (window->QuitRequested()) return false;
+    engine::World& world = session->World();
     const auto start = Clock::now();
     const float dt = std::chrono::duration<float>(start - last).count();
     last = start;
     world.Frame(dt);
     window->GetRenderer().Draw(world);
     window->Present();
-    trace.AfterFrame(world, frame);
-    Pace(start, world.GetTime().targetFrameRate);
+    trace.AfterFrame(world, frame++);
+    return true;
   }
-  world.SetInputSource(nullptr);
-  return trace.Close() ? 0 : 1;
+
+  ~WindowedGame() {
+    if (session) session->World().SetInputSource(nullptr);
+  }
+};
+
+}  // namespace
+
+int RunWindowed(const Options& options) {
+  auto game = std::make_shared<WindowedGame>();
+  game->window = engine::Window::Open(options.width, options.height, "dashpile");
+  if (!game->window) {
+    std::cerr << "dashpile: no window could be opened (is there a display?); "
+                 "run with --headless instead\n";
+    return 1;
+  }
+  if (!game->trace.Open(options, true)) return 2;
+  game->session = Session::Start(options);
+  if (!game->session) return 1;
+  engine::World& world = game->session->World();
+  if (options.autopilot) game->autopilot.emplace(world, game->window.get());
+  world.SetInputSource(game->autopilot ? static_cast<engine::InputSource*>(&*game->autopilot)
+                                       : game->window.get());
+  game->last = Clock::now();
+  const bool ended = engine::RunFrameLoop({
+      [game] { return game->Frame(); },
+      [game] { return game->session->World().GetTime().targetFrameRate; },
+  });
+  if (!ended) return 0;  // the page runs the game on
+  return game->trace.Close() ? 0 : 1;
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Threads.h"
 
 namespace engine {
 
@@ -72,6 +73,10 @@ void AudioSystem::WarmClips() {
   std::vector<std::shared_ptr<AudioClip>> clips;
   for (auto& [name, asset] : kind->second)
     if (auto clip = std::dynamic_pointer_cast<AudioClip>(asset)) clips.push_back(clip);
+  if constexpr (!kHasThreads) {
+    for (auto& clip : clips) clip->Samples();
+    return;
+  }
   if (warmer_.joinable()) warmer_.join();
   warmer_ = std::thread([clips = std::move(clips)] {
     for (auto& clip : clips) clip->Samples();

@@ -1,8 +1,11 @@
 // OpenAL Soft behind the audio system: the default device, or the loopback device that
-// renders exactly the samples of each frame's time into a WAV file.
+// renders exactly the samples of each frame's time into a WAV file. The browser's OpenAL
+// (Emscripten's, on Web Audio) has the device only.
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 
 #include <cmath>
 #include <map>
@@ -184,6 +187,7 @@ class OpenAlOutput : public AudioBackend {
   std::map<const AudioClip*, Buffer> buffers_;
 };
 
+#ifdef ALC_SOFT_loopback
 // Renders in lockstep with the frames: each Advance mixes exactly the samples of the time
 // that passed (rounded on the running total, so nothing drifts) and appends them to the file.
 class WavOutput : public OpenAlOutput {
@@ -222,6 +226,7 @@ class WavOutput : public OpenAlOutput {
   std::vector<float> mix_;
   std::vector<int16_t> pcm_;
 };
+#endif
 
 }  // namespace
 
@@ -244,6 +249,9 @@ std::unique_ptr<AudioBackend> MakeWavOutput(const std::string& path, int rate) {
   auto fail = [&](const std::string& why) {
     return std::runtime_error("cannot write sound to '" + path + "': " + why);
   };
+#ifndef ALC_SOFT_loopback
+  throw fail("this OpenAL has no loopback device (ALC_SOFT_loopback)");
+#else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
     throw fail("this OpenAL has no loopback device (ALC_SOFT_loopback)");
   auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
@@ -276,6 +284,7 @@ std::unique_ptr<AudioBackend> MakeWavOutput(const std::string& path, int rate) {
   } catch (const std::runtime_error& e) {
     throw fail(e.what());  // the device is closed by then
   }
+#endif
 }
 
 }  // namespace engine

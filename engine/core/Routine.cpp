@@ -24,11 +24,14 @@ void Routine::promise_type::unhandled_exception() {
   std::rethrow_exception(std::current_exception());
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+namespace {
+
+// Marks a finished routine done and gives the routine waiting for it, which goes on at once,
+// in the same frame (null if none waits).
+coro::coroutine_handle<> Finish(Routine::Handle h) {
   auto& state = h.promise().state;
-  if (!state) return std::noop_coroutine();
+  if (!state) return nullptr;
   state->wait = WaitKind::Done;
-  // A routine waiting for this one goes on at once, in the same frame.
   if (auto parent = state->parent.lock()) {
     if (!parent->stopped && parent->wait == WaitKind::Routine && parent->waitingOn == state) {
       parent->wait = WaitKind::None;
@@ -36,8 +39,21 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
       return parent->handle;
     }
   }
-  return std::noop_coroutine();
+  return nullptr;
 }
+
+}  // namespace
+
+#if defined(__wasm__) && !defined(__wasm_tail_call__)
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+  if (auto next = Finish(h)) next.resume();
+}
+#else
+coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+  auto next = Finish(h);
+  return next ? next : coro::noop_coroutine();
+}
+#endif
 
 namespace {
 RoutineState& StateOf(Routine::Handle h) {

@@ -7,8 +7,9 @@
 //     while (true) { Toggle(); co_await engine::WaitSeconds(0.5f); }
 //   }
 //   StartRoutine(Blink());
-#include <coroutine>
 #include <memory>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 
@@ -21,18 +22,24 @@ enum class WaitKind { None, NextFrame, ScaledSeconds, RealSeconds, Routine, Done
 class Routine {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle h) noexcept;
+#if defined(__wasm__) && !defined(__wasm_tail_call__)
+    // WebAssembly without tail calls cannot hand over to another coroutine as this one
+    // suspends; the waiting routine is resumed from here instead, one call deeper.
+    void await_suspend(Handle h) noexcept;
+#else
+    coro::coroutine_handle<> await_suspend(Handle h) noexcept;
+#endif
     void await_resume() noexcept {}
   };
 
   struct promise_type {
     std::shared_ptr<RoutineState> state;
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();

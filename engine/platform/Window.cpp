@@ -11,6 +11,12 @@ namespace engine {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr const char* kContextName = "WebGL 2";
+#else
+constexpr const char* kContextName = "OpenGL 3.3 core";
+#endif
+
 std::optional<Key> KeyOf(SDL_Keycode code) {
   switch (code) {
     case SDLK_SPACE:
@@ -42,6 +48,19 @@ struct Window::Impl {
   // held nor pressed in any frame; the release waits for the next frame instead.
   bool pressedThisFeed = false;
   std::optional<Vec2> deferredRelease;
+  // The game is in the foreground while the window has the focus and is shown: a page in a
+  // browser tab that is switched away, or on a phone whose screen goes off, is hidden and may
+  // keep the focus or lose it in either order.
+  // The window's own focus events are told as they come, as always; showing and hiding only
+  // add what they change.
+  bool hasFocus = true, shown = true, reportedFocus = true;
+
+  void ReportFocus(Input& input, bool focusEvent) {
+    const bool focused = hasFocus && shown;
+    if (focused == reportedFocus && !(focusEvent && shown)) return;
+    reportedFocus = focused;
+    input.ChangeFocus(focused);
+  }
 
   ~Impl() {
     if (context) SDL_GL_DeleteContext(context);
@@ -95,10 +114,14 @@ struct Window::Impl {
         quit = true;
         break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
-        input.ChangeFocus(true);
-        break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
-        input.ChangeFocus(false);
+        hasFocus = w.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        ReportFocus(input, true);
+        break;
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_HIDDEN:
+        shown = w.event == SDL_WINDOWEVENT_SHOWN;
+        ReportFocus(input, false);
         break;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
       case SDL_WINDOWEVENT_RESIZED:
@@ -183,9 +206,16 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
     return nullptr;
   }
   impl.ownsVideo = true;
+#ifdef __EMSCRIPTEN__
+  // WebGL 2.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own buffers
   impl.window = SDL_CreateWindow(
@@ -197,7 +227,7 @@ std::unique_ptr<Window> Window::Open(int width, int height, const std::string& t
   }
   impl.context = SDL_GL_CreateContext(impl.window);
   if (!impl.context) {
-    LogLine("window: no OpenGL 3.3 core context: ", SDL_GetError());
+    LogLine("window: no OpenGL context (", kContextName, "): ", SDL_GetError());
     return nullptr;
   }
   SDL_GL_SetSwapInterval(1);

@@ -1,8 +1,10 @@
 #pragma once
-// The desktop window: SDL2 with an OpenGL 3.3 core context and a renderer drawing into it.
+// The window: SDL2 with an OpenGL 3.3 core context (in the browser: the page's canvas with
+// WebGL 2) and a renderer drawing into it.
 // SDL events become input: mouse button 0 or the first touch is the primary pointer (pixels,
 // origin at the bottom left, in drawable pixels on high-DPI screens), the keys Space, Return,
-// Escape and V, focus changes, and the window size as the screen size.
+// Escape and V, focus changes (a hidden window or page has lost the focus), and the window
+// size as the screen size.
 #include <memory>
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A linked GLSL program. Compile and link errors come back as text, not as a dead program.
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // Vertex buffers of the meshes drawn, one per geometry (meshes sharing one share its buffer),
 // uploaded on first use and again when it changes; dropped once the geometry itself is gone.
 // A scene reloaded with meshes built from the same descriptions draws from the same buffers.
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <memory>
 #include <unordered_map>

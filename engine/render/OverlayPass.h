@@ -1,6 +1,6 @@
 #pragma once
 // Draws the UI's overlay quads over the finished 3D view, in list order, in one draw call.
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <string>
 #include <vector>

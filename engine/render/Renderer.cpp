@@ -1,6 +1,6 @@
 #include "engine/render/Renderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <algorithm>
 
@@ -46,16 +46,6 @@ class Renderer::Impl {
 
 namespace {
 
-bool HasGl33(std::string& error) {
-  int version = epoxy_gl_version();
-  if (version < 33) {
-    error = "OpenGL 3.3 is needed, the context offers " + std::to_string(version / 10) + "." +
-            std::to_string(version % 10);
-    return false;
-  }
-  return true;
-}
-
 std::vector<const Camera*> DrawingCameras(World& world) {
   std::vector<const Camera*> cams;
   for (Camera* c : world.FindAll<Camera>())
@@ -79,7 +69,7 @@ bool CoversAndClears(const std::vector<const Camera*>& cameras) {
 }  // namespace
 
 bool Renderer::Impl::Init(std::string& error) {
-  if (!HasGl33(error)) return false;
+  if (!gl::HasNeededVersion(error)) return false;
   if (!scene_.Init(error) || !overlay_.Init(error)) return false;
   glGenFramebuffers(1, &fbo_);
   glGenRenderbuffers(1, &color_);

@@ -3,7 +3,7 @@
 // the blended ground marks and blob shadows (depth-tested, not written, pulled towards the
 // camera so that they never flicker into the ground), then see-through batches and puffs.
 // Each batch is one instanced draw call; all shadows are one, all puffs another.
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
 
 #include <string>
 #include <vector>

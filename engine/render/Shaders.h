@@ -1,5 +1,6 @@
 #pragma once
-// GLSL sources of the renderer's programs.
+// GLSL sources of the renderer's programs, in the common part of GLSL 3.30 and GLSL ES 3.00;
+// GlProgram puts the dialect's version line (GlApi.h) in front.
 
 namespace engine::shaders {
 
@@ -8,8 +9,7 @@ namespace engine::shaders {
 // and the pixels only take the interpolated colour. The ambient blends from the ground's
 // colour (faces looking down) to the sky's (looking up). Fog is exponential squared in the
 // distance from the camera; a density of 0 turns it off.
-inline constexpr const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+inline constexpr const char* kLitVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aTint;
@@ -46,8 +46,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kLitFragment = R"(#version 330 core
-in vec4 vColor;
+inline constexpr const char* kLitFragment = R"(in vec4 vColor;
 out vec4 fragColor;
 void main() {
   fragColor = vColor;
@@ -57,8 +56,7 @@ void main() {
 // Soft round spots (puffs, blob shadows): one quad per instance from its centre and two
 // half-axes, opaque in the middle and fading out over the outer `softness` of the radius.
 // Fog thins them out rather than tinting them: what lies behind is fogged already.
-inline constexpr const char* kSpriteVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
+inline constexpr const char* kSpriteVertex = R"(layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iCenter;
 layout(location = 2) in vec4 iAxisU;
 layout(location = 3) in vec4 iAxisV;
@@ -79,8 +77,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSpriteFragment = R"(#version 330 core
-in vec2 vCorner;
+inline constexpr const char* kSpriteFragment = R"(in vec2 vCorner;
 in vec4 vColor;
 in float vInner;
 out vec4 fragColor;
@@ -93,8 +90,7 @@ void main() {
 
 // Overlay quads in screen pixels: plain colour or alpha from the glyph atlas, with the
 // radial fill cut out in the quad's own 0..1 coordinates (clockwise from straight up).
-inline constexpr const char* kOverlayVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+inline constexpr const char* kOverlayVertex = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec2 aLocal;
 layout(location = 3) in vec4 aColor;
@@ -118,8 +114,7 @@ void main() {
 
 // Style: textured, radial fill, shape, line width; rect: width, height, corner radius (pixels).
 // The shape distances are those of QuadShapeDistance (Overlay2D.cpp), term for term.
-inline constexpr const char* kOverlayFragment = R"(#version 330 core
-in vec2 vUv;
+inline constexpr const char* kOverlayFragment = R"(in vec2 vUv;
 in vec2 vLocal;
 in vec4 vColor;
 in vec4 vStyle;

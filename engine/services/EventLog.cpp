@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Quote.h"
+#include "engine/store/SaveFolderSync.h"
 
 namespace engine {
 
@@ -49,6 +50,7 @@ void EventLog::Write(const nlohmann::json& event) {
     LogLine("events: writing ", path_.string(), " failed; events are only logged from now on");
     return;
   }
+  SyncSaveFolder();
   ++written_;
 }
 

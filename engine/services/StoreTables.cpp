@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "engine/core/Log.h"
+#include "engine/store/SaveFolderSync.h"
 
 namespace engine {
 
@@ -53,7 +54,10 @@ bool StoreTables::Prepare(SqliteStatement& statement, std::string_view sql) {
 }
 
 bool StoreTables::Run(SqliteStatement& statement, std::string_view doing) {
-  if (statement.Run() == SQLITE_OK) return true;
+  if (statement.Run() == SQLITE_OK) {
+    if (persistent_) SyncSaveFolder();
+    return true;
+  }
   LogLine(what_, ": could not ", doing, ": ", Error());
   return false;
 }

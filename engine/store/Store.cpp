@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Quote.h"
+#include "engine/store/SaveFolderSync.h"
 #include "engine/store/StoreLocation.h"
 
 namespace engine {
@@ -243,7 +244,9 @@ bool Store::Flush() {
   if (openBatches_ == 0 && (pendingClear_ || !pendingKeys_.empty()) && !CommitPending())
     return false;
   std::string error;
-  if (db_->Checkpoint(error)) return true;
+  const bool checkpointed = db_->Checkpoint(error);
+  SyncSaveFolder();
+  if (checkpointed) return true;
   LogLine("store: could not checkpoint ", Named(path_), ": ", error,
           " (every change is committed; only a power cut could lose the latest)");
   return false;
@@ -291,6 +294,7 @@ bool Store::CommitPending() {
   if (db_->Write(pendingClear_, changes, error)) {
     pendingKeys_.clear();
     pendingClear_ = false;
+    SyncSaveFolder();
     return true;
   }
   LogLine("store: could not save to ", Named(path_), ": ", error, "; ",

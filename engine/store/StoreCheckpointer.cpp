@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "engine/core/Threads.h"
+
 namespace engine {
 
 namespace {
@@ -33,6 +35,7 @@ void StoreCheckpointer::SetCheckpointHook(std::function<void()> hook) {
 }
 
 std::unique_ptr<StoreCheckpointer> StoreCheckpointer::Start(const std::filesystem::path& path) {
+  if constexpr (!kHasThreads) return nullptr;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(db);

@@ -21,8 +21,8 @@ class StoreCheckpointer {
   // Log pages after which a commit asks for a checkpoint (SQLite's own default is 1000).
   static constexpr int kPagesBeforeCheckpoint = 256;
 
-  // Opens a second connection to the file; nullptr when it cannot (the caller then keeps
-  // SQLite's own checkpoints).
+  // Opens a second connection to the file; nullptr when it cannot, or the build has no
+  // threads (the caller then keeps SQLite's own checkpoints).
   static std::unique_ptr<StoreCheckpointer> Start(const std::filesystem::path& path);
   ~StoreCheckpointer();  // finishes a checkpoint under way, then stops
   StoreCheckpointer(const StoreCheckpointer&) = delete;

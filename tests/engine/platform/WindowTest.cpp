@@ -1,6 +1,7 @@
 // The desktop window on a private X server: it opens and draws, a real click (xdotool)
-// presses a UI button and reaches the game's input at the right pixel, keys arrive, and the
-// window's close button ends the game cleanly.
+// presses a UI button and reaches the game's input at the right pixel, keys arrive, hiding is
+// losing the focus, and the window's close button ends the game cleanly.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "tests/support/XvfbServer.h"
 #include "engine/core/ComponentType.h"
@@ -25,7 +27,9 @@ class WindowProbe : public engine::Component {
   int presses = 0;
   engine::Vec2 pressedAt{-1, -1};
   bool sawReturn = false;
+  std::vector<bool> focusChanges;
   void Poke() { ++pokes; }
+  void OnApplicationFocus(bool focused) override { focusChanges.push_back(focused); }
   void Update() override {
     engine::Input& in = GetInput();
     if (in.RawPointerWentDown()) {
@@ -160,6 +164,48 @@ TEST_F(WindowOnX, KeysArrive) {
   ASSERT_EQ(Click(40, 60), 0);  // the pointer over the window gives it the keyboard
   ASSERT_EQ(platformtest::Run("xdotool key Return"), 0);
   EXPECT_TRUE(PumpUntil([&] { return Probe().sawReturn; }));
+}
+
+// What the game hears of the window's events: its own focus events as they come, and the
+// window (a page, in the browser) going hidden or shown as the focus going and coming back,
+// told once however the two arrive together.
+TEST_F(WindowOnX, HidingIsLosingTheFocusToldOnce) {
+  using Events = std::vector<Uint8>;
+  struct Case {
+    Events events;
+    std::vector<bool> heard;
+  };
+  const Uint8 hidden = SDL_WINDOWEVENT_HIDDEN, shown = SDL_WINDOWEVENT_SHOWN,
+              lost = SDL_WINDOWEVENT_FOCUS_LOST, gained = SDL_WINDOWEVENT_FOCUS_GAINED;
+  const std::vector<Case> cases = {
+      {{hidden, shown}, {false, true}},
+      {{hidden}, {false}},
+      {{hidden, lost}, {false}},
+      {{lost, hidden}, {false}},
+      {{hidden, lost, shown, gained}, {false, true}},
+      {{lost, gained}, {false, true}},
+      {{gained}, {true}},
+      {{lost, hidden, gained, shown}, {false, true}},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    Pump(2);
+    Probe().focusChanges.clear();
+    for (Uint8 event : cases[i].events) {
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = event;
+      SDL_PushEvent(&e);
+    }
+    Pump(2);
+    EXPECT_EQ(Probe().focusChanges, cases[i].heard) << "case " << i;
+    // Back in the foreground for the next case.
+    for (Uint8 event : {shown, gained}) {
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = event;
+      SDL_PushEvent(&e);
+    }
+  }
 }
 
 TEST_F(WindowOnX, TheCloseButtonEndsTheGameCleanly) {

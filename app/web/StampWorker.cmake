@@ -1,0 +1,11 @@
+# Writes the service worker with the hash of this build's files, so a new build is a new cache.
+set(hashes "")
+foreach(f index.html dashpile.js dashpile.wasm dashpile.data manifest.webmanifest)
+  file(SHA256 "${DIR}/${f}" h)
+  string(APPEND hashes "${h}")
+endforeach()
+string(SHA256 build "${hashes}")
+string(SUBSTRING "${build}" 0 16 build)
+file(READ "${SOURCE}" worker)
+string(REPLACE "@BUILD_HASH@" "${build}" worker "${worker}")
+file(WRITE "${DIR}/sw.js" "${worker}")
