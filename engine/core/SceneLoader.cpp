@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <unordered_set>
 
+#include "engine/core/AssetsDir.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Quote.h"
 #include "engine/core/World.h"
@@ -127,7 +128,7 @@ void SceneLoader::CheckReference(const std::string& file, const std::string& wha
   if (ec) Fail("cannot open " + what + " " + Quote(file, 200));
   fs::path naming = fs::path(where_.file.empty() ? path_ : where_.file).parent_path();
   if (naming.empty()) naming = ".";
-  for (const fs::path& folder : {naming, fs::path(DASHPILE_ASSETS_DIR)}) {
+  for (const fs::path& folder : {naming, fs::path(AssetsDir())}) {
     const fs::path root = fs::weakly_canonical(folder, ec);
     if (!ec && Within(target, root)) return;
   }
