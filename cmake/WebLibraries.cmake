@@ -51,9 +51,12 @@ dashpile_web_target(PkgConfig::EPOXY LINK "-sMIN_WEBGL_VERSION=2" "-sMAX_WEBGL_V
 dashpile_web_target(PkgConfig::LIBNOTIFY)
 # Debian builds stb's implementations into a shared library; here they are compiled from the
 # same headers.
-file(WRITE "${CMAKE_BINARY_DIR}/stb_implementations.c"
+# (Written through configure_file, which leaves an unchanged file alone: no relink per configure.)
+file(WRITE "${CMAKE_BINARY_DIR}/stb_implementations.c.in"
   "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb/stb_truetype.h>\n"
   "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb/stb_image_write.h>\n")
+configure_file("${CMAKE_BINARY_DIR}/stb_implementations.c.in"
+  "${CMAKE_BINARY_DIR}/stb_implementations.c" COPYONLY)
 add_library(web_stb STATIC "${CMAKE_BINARY_DIR}/stb_implementations.c")
 target_include_directories(web_stb SYSTEM PUBLIC "${headers}")
 dashpile_web_target(PkgConfig::STB LIBS web_stb)
