@@ -343,3 +343,43 @@ TEST(SpawnerPlacement, CopiesGetTheCarAndTheStageHeightWhenAskedAndSwitchedOffTe
 }
 
 }  // namespace
+
+namespace {
+
+// The room a placed thing takes: its measured extents around its pivot. Things that only touch
+// leave each other room; the road surface takes none.
+TEST(CourseObjectRoom, ThingsOverlapOnlyWhereTheirExtentsCrossNotWhereTheyTouch) {
+  engine::World world;
+  auto make = [&](const char* name, engine::Vec3 at) {
+    Object* o = world.CreateObject(name);
+    o->SetPosition(at);
+    auto* c = o->AddComponent<game::CourseObject>();
+    c->boundX = 2;
+    c->minToCenterDist = 1;
+    c->centerToMaxDist = 3;
+    return c;
+  };
+  game::CourseObject* placed = make("Placed", {0, 0, 10});
+  game::CourseObject* other = make("Other", {0, 0, 0});
+  struct Case {
+    engine::Vec3 at;
+    bool overlaps;
+  };
+  for (const Case& c : {Case{{0, 0, 10}, true}, Case{{1.9f, 0, 10}, true},
+                        Case{{2, 0, 10}, false},    // side by side, touching
+                        Case{{0, 0, 6}, false},     // its far end at the other's near end
+                        Case{{0, 0, 6.1f}, true},   // a little into it
+                        Case{{0, 0, 14}, false},    // its near end at the other's far end
+                        Case{{0, 0, 13.9f}, true}})
+    EXPECT_EQ(other->Overlaps(c.at, *placed), c.overlaps) << c.at.x << ", " << c.at.z;
+  EXPECT_FALSE(placed->IsGround());
+  world.SetLayerName(8, "Ground");
+  Object* road = world.CreateObject("Road");
+  road->AddComponent<game::CourseObject>();
+  Object* surface = world.CreateObject("Surface");
+  surface->SetParent(road);
+  surface->SetLayer(world.LayerIndex("Ground"));
+  EXPECT_TRUE(road->GetComponent<game::CourseObject>()->IsGround());
+}
+
+}  // namespace

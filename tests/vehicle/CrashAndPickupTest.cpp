@@ -197,6 +197,37 @@ TEST_F(RunFixture, BothBodiesMeetingOneThingInOneStepAreOneHit) {
   EXPECT_EQ(car->life, 0) << "a third thing";
 }
 
+// A walker knocked down before (by traffic, say) is passed over as a wrecked car is; one the
+// car knocks down in this very step (its own contact handled first) still costs the life.
+TEST_F(RunFixture, AWalkerDownAlreadyCostsNothingOneFallingInThisStepCostsALife) {
+  Object* down = OnLayer(game::layers::NPCCharacter, "Down");
+  down->AddComponent<game::CourseNPC>()->Death();
+  world.Frame(vs::kFrame);
+  world.Frame(vs::kFrame);
+  car->OnColl(HitBy(down));
+  EXPECT_EQ(car->life, 3);
+  Object* falling = OnLayer(game::layers::NPCCharacter, "Falling");
+  falling->AddComponent<game::CourseNPC>()->Death();
+  car->OnColl(HitBy(falling));
+  EXPECT_EQ(car->life, 2);
+  world.Frame(vs::kFrame);
+  world.Frame(vs::kFrame);
+  car->OnColl(HitBy(falling));
+  EXPECT_EQ(car->life, 2) << "one walker, one life";
+}
+
+// The rider's bones touching the road in a run are hits too: two bones in one step are one.
+TEST_F(RunFixture, TwoRiderBonesOnTheRoadInOneStepAreOneHitAndALaterStepAnother) {
+  Object* road = OnLayer(game::layers::Ground, "Road");
+  car->Crash(HitBy(road), false);
+  car->Crash(HitBy(road), false);
+  EXPECT_EQ(car->life, 2);
+  world.Frame(vs::kFrame);
+  world.Frame(vs::kFrame);
+  car->Crash(HitBy(road), false);
+  EXPECT_EQ(car->life, 1);
+}
+
 TEST_F(RunFixture, TheThirdTrafficHitEndsTheDriveAndTheEndLineTakesEveryLife) {
   for (int hit = 1; hit <= 3; ++hit) {
     Object* other = OnLayer(game::layers::NPCCar);
