@@ -1,4 +1,4 @@
-# The web build's libraries: Bullet, SDL2 and SQLite compiled by scripts/web-libs from Debian's
+# The web build's libraries: Bullet, SDL2, SQLite and FreeType compiled by scripts/web-libs from Debian's
 # source packages at the pinned versions, the header-only ones as Debian installs them, GL ES 3
 # and OpenAL from Emscripten itself. Each gets the target name the desktop build's package
 # lookups give, so the rest of the build does not tell the platforms apart.
@@ -46,6 +46,8 @@ dashpile_web_target(PkgConfig::BULLET INCLUDE "${WEB_BULLET}/include/bullet"
        "${WEB_BULLET}/lib/libLinearMath.a")
 dashpile_web_target(PkgConfig::SQLITE INCLUDE "${WEB_SQLITE3}/include"
   LIBS "${WEB_SQLITE3}/lib/libsqlite3.a")
+dashpile_web_target(PkgConfig::FREETYPE INCLUDE "${WEB_FREETYPE}/include/freetype2"
+  LIBS "${WEB_FREETYPE}/lib/libfreetype.a")
 dashpile_web_target(PkgConfig::OPENAL LINK "-lopenal")
 dashpile_web_target(PkgConfig::EPOXY LINK "-sMIN_WEBGL_VERSION=2" "-sMAX_WEBGL_VERSION=2")
 dashpile_web_target(PkgConfig::LIBNOTIFY)
@@ -53,7 +55,6 @@ dashpile_web_target(PkgConfig::LIBNOTIFY)
 # same headers.
 # (Written through configure_file, which leaves an unchanged file alone: no relink per configure.)
 file(WRITE "${CMAKE_BINARY_DIR}/stb_implementations.c.in"
-  "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb/stb_truetype.h>\n"
   "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb/stb_image_write.h>\n")
 configure_file("${CMAKE_BINARY_DIR}/stb_implementations.c.in"
   "${CMAKE_BINARY_DIR}/stb_implementations.c" COPYONLY)
