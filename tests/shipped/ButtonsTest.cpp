@@ -30,7 +30,7 @@ using shipped::Game;
 using State = game::vehicleController::State;
 
 constexpr int kSecond = 60;
-const std::string kShortLevel = "StageManager.levelLength={\"x\":150,\"y\":150}";
+const std::string kShortLevel = "StageManager.levelLength={\"x\":100,\"y\":100}";
 constexpr engine::Vec2 kDrive{270, 480};
 constexpr engine::Vec2 kBesideTheCard{270, 60};  // on a modal's blocker, below its card
 
