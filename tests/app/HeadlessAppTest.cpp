@@ -129,6 +129,25 @@ TEST(HeadlessApp, ScreenshotsAreTakenAtTheFramesAskedAtTheSizeAsked) {
   EXPECT_NE(Slurp(a), Slurp(b));  // the blocks turned between the two
 }
 
+// A headless run lays its UI out only for the frames it draws; the pictures still show it.
+TEST(HeadlessApp, ScreenshotsShowTheUi) {
+  auto shot = [](const std::string& colour) {
+    const fs::path scene = Temp("ui-shot-" + colour + ".json");
+    std::ofstream(scene) << R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [{"name": "Panel", "components": [
+        {"type": "RectTransform", "sizeDelta": [100, 100]},
+        {"type": "Image", "color": "#)" << colour << R"("}]}]}]})";
+    const fs::path png = Temp("ui-shot-" + colour + ".png");
+    fs::remove(png);
+    RunDashpile("--headless --scene " + scene.string() + " --frames 3 --size 200x200" +
+                " --screenshot-at 2:" + png.string() + " --store " + Temp("ui-shot.db").string());
+    return Slurp(png);
+  };
+  const std::string shown = shot("ff00ff"), clear = shot("ff00ff00");
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown, clear) << "the panel is in the picture";
+}
+
 struct BadRun {
   const char* name;
   std::string args;
