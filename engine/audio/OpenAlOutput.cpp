@@ -234,8 +234,13 @@ std::unique_ptr<AudioBackend> MakeDeviceOutput() {
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) return nullptr;
   // The output limiter holds a loud moment (a crash over the engine and the music) under full
-  // scale instead of clipping it, whatever sample format the device mixes to.
+  // scale instead of clipping it, whatever sample format the device mixes to. The browser's
+  // OpenAL (on Web Audio) has no such attribute; there the quieter clips alone keep the mix in.
+#ifdef ALC_OUTPUT_LIMITER_SOFT
   const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+#else
+  const ALCint attributes[] = {0};
+#endif
   try {
     return std::make_unique<OpenAlOutput>(device, attributes);
   } catch (const std::runtime_error& e) {
