@@ -64,6 +64,10 @@ std::int64_t StoredGoldAfterTheResultIsBanked(Scene& s) {
   s.flow.shop->ApplyCurrentGold();
   return s.Store().GetInt("Gold");
 }
+std::int64_t StoredGoldAfterSettingLessThanNone(Scene& s) {
+  s.flow.shop->SetGold(-3);
+  return s.Store().GetInt("Gold");
+}
 std::int64_t UpgradeLevel(Scene& s) {
   return s.upgrades->GetLevelUpLV(0);
 }
@@ -100,6 +104,7 @@ const SavedNumber kCases[] = {
      false},
     {"BankingTooMuchResultGoldKeepsTheMostGold", "Gold", kIntMax - 3,
      StoredGoldAfterTheResultIsBanked, kIntMax, false},
+    {"SettingLessThanNoGoldStoresNone", "Gold", 5, StoredGoldAfterSettingLessThanNone, 0, false},
     {"NegativeUpgradeLevelIsTheFirst", "LevelUp0", -7, UpgradeLevel, 1},
     {"UpgradeLevelPastTheMaximumIsMax", "LevelUp0", kI64Max, UpgradeLevel, 11},
     {"AVideoUpgradeOnTheLargestLevelDoesNotWrap", "LevelUp0", kIntMax, UpgradeLevelAfterAVideo,

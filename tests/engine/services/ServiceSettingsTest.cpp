@@ -25,8 +25,10 @@ std::filesystem::path Write(const std::string& name, const std::string& text) {
 }
 
 TEST(ServiceSettings, DefaultsAreThePlaceholdersAndNoKey) {
+  engine::LogCapture log;
   const engine::AdInstallation ads = engine::ReadAdInstallation(
       testsupport::TempDir() / "absent.conf", [](const char*) -> const char* { return nullptr; });
+  EXPECT_TRUE(log.Lines().empty()) << "no file is no news";
   EXPECT_EQ(ads.sdkKey, "");
   EXPECT_EQ(ads.interstitialUnit, "YOUR_AD_UNIT_ID");
   EXPECT_EQ(ads.rewardedUnit, "YOUR_AD_UNIT_ID");

@@ -238,6 +238,9 @@ TEST(Store, InMemoryStoreNeverTouchesDisk) {
   EXPECT_TRUE(store.DeleteKey("gold"));
   EXPECT_FALSE(store.HasKey("gold"));
   EXPECT_TRUE(store.Flush());
+  store.SetInt("level", 2);
+  EXPECT_TRUE(store.DeleteAll());
+  EXPECT_FALSE(store.HasKey("level"));
 }
 
 }  // namespace
