@@ -39,7 +39,8 @@ void CoinCasino::RequestBonus() {
 void CoinCasino::EarnCoin() {
   if (!showParticle) {
     // The plain payout is in the pending gold already: add what the multiplier puts on top.
-    engine::PostEvent(GetWorld(), "payout", {{"reason", "casino"}, {"gold", pow * winCoin - winCoin}, {"pow", pow}});
+    engine::PostEvent(GetWorld(), "payout",
+                      {{"reason", "casino"}, {"gold", pow * winCoin - winCoin}, {"pow", pow}});
     if (Shop* s = TheShop()) s->GainCurrentGold(pow * winCoin - winCoin);
   }
   showParticle = true;

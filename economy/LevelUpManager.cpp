@@ -113,7 +113,9 @@ void LevelUpManager::LevelUp(int index) {
   }
   Shop* gold = TheShop();
   if (!gold || !gold->UseGold(GetLevelUpPrice(index))) return;
-  engine::PostEvent(GetWorld(), "purchase", {{"item", "upgrade" + std::to_string(index)}, {"price", GetLevelUpPrice(index)}});
+  engine::PostEvent(
+      GetWorld(), "purchase",
+      {{"item", "upgrade" + std::to_string(index)}, {"price", GetLevelUpPrice(index)}});
   SetLevel(index, GetLevelUpLV(index) + 1);
   ++levelUpCount[size_t(index)];
   engine::Vibrate(GetWorld());
