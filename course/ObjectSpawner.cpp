@@ -130,7 +130,8 @@ void ObjectSpawner::Place(CourseObject& templ, int lane, int rowSize, float z) {
   engine::Object* copy = GetWorld().Instantiate(t, at, t.Rotation(), activeObjectRoot);
   // A copy of a switched-off template is made switched off: it stays so until streamed in.
   copy->SetActive(false);
-  engine::PostEvent(GetWorld(), "placed", {{"path", copy->Path()}, {"x", x}, {"z", z + jitterZ_}, {"lane", lane}});
+  engine::PostEvent(GetWorld(), "placed",
+                    {{"path", copy->Path()}, {"x", x}, {"z", z + jitterZ_}, {"lane", lane}});
   if (auto* c = copy->GetComponent<CourseObject>()) {
     c->lineCount = lineCount;
     c->lineIndex = lane;
@@ -162,11 +163,13 @@ void PostSpawn(ObjectSpawner& spawner, const std::vector<CourseObject*>& row,
                const std::vector<int>& lanes, float z) {
   nlohmann::json templates = nlohmann::json::array();
   for (const CourseObject* t : row) templates.push_back(t->Owner().Name());
-  engine::PostEvent(spawner.GetWorld(), "spawn",
-                    {{"spawner", spawner.Owner().Path()},
-                     {"templates", templates},
-                     {"z", z},
-                     {"lanes", std::vector<int>(lanes.begin(), lanes.begin() + long(std::min(lanes.size(), row.size())))}});
+  engine::PostEvent(
+      spawner.GetWorld(), "spawn",
+      {{"spawner", spawner.Owner().Path()},
+       {"templates", templates},
+       {"z", z},
+       {"lanes", std::vector<int>(lanes.begin(),
+                                  lanes.begin() + long(std::min(lanes.size(), row.size())))}});
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ void CoinCasino::EarnCoin() {
     // Wide: a big run's score times five would not fit an int; the pending gold saturates.
     const std::int64_t bonus = std::int64_t(pow) * winCoin - winCoin;
     const int paid = int(std::clamp<std::int64_t>(bonus, 0, Shop::kMaxGold));
-    engine::PostEvent(GetWorld(), "payout", {{"reason", "casino"}, {"gold", paid}, {"pow", pow}});
+    engine::PostEvent(GetWorld(), "payout",
+                      {{"reason", "casino"}, {"gold", paid}, {"pow", pow}});
     if (Shop* s = TheShop()) s->GainCurrentGold(paid);
   }
   showParticle = true;

@@ -117,7 +117,9 @@ void LevelUpManager::LevelUp(int index) {
   // without giving the other.
   engine::Store::Batch purchase(engine::StoreOf(GetWorld()));
   if (!gold || !gold->UseGold(GetLevelUpPrice(index))) return;
-  engine::PostEvent(GetWorld(), "purchase", {{"item", "upgrade" + std::to_string(index)}, {"price", GetLevelUpPrice(index)}});
+  engine::PostEvent(
+      GetWorld(), "purchase",
+      {{"item", "upgrade" + std::to_string(index)}, {"price", GetLevelUpPrice(index)}});
   SetLevel(index, GetLevelUpLV(index) + 1);
   purchase.Commit();
   ++levelUpCount[size_t(index)];

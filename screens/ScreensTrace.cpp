@@ -44,8 +44,12 @@ bool TakenAbove(const std::vector<engine::UiNode>& nodes, size_t index, engine::
 Json Entry(std::string name, const std::string& operation, Json calls, const engine::UiRect& rect,
            bool interactable) {
   const engine::Vec2 centre = rect.Center();
-  return {{"name", std::move(name)}, {"operation", operation}, {"calls", std::move(calls)},
-          {"x", centre.x},           {"y", centre.y},          {"rect", Rect(rect)},
+  return {{"name", std::move(name)},
+          {"operation", operation},
+          {"calls", std::move(calls)},
+          {"x", centre.x},
+          {"y", centre.y},
+          {"rect", Rect(rect)},
           {"interactable", interactable}};
 }
 

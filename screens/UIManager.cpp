@@ -53,7 +53,8 @@ bool CallListed(engine::Component* c, std::string_view method) {
 // ---------------------------------------------------------------- panels
 
 void UIManager::SelectUI(engine::Object* selectUI) {
-  engine::PostEvent(GetWorld(), "panel", {{"from", PanelName(selectedUI.Get())}, {"to", PanelName(selectUI)}});
+  engine::PostEvent(GetWorld(), "panel",
+                    {{"from", PanelName(selectedUI.Get())}, {"to", PanelName(selectUI)}});
   exSelectedUI = selectedUI;
   selectedUI = selectUI;
   for (auto* panel : {&mainUI, &inGameUI, &pauseUI, &saveMeUI, &resultUI, &garageUI, &winACarUI,

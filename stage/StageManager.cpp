@@ -188,7 +188,9 @@ void StageManager::RunCourse(Course& course, float begin, float end) {
   course.SpawnCourse(begin, end);
   course.Owner().SetActive(false);
   ++stretches_;
-  engine::PostEvent(GetWorld(), "stretch", {{"template", course.Owner().Name()}, {"begin", begin}, {"end", end}, {"index", stretches_}});
+  engine::PostEvent(
+      GetWorld(), "stretch",
+      {{"template", course.Owner().Name()}, {"begin", begin}, {"end", end}, {"index", stretches_}});
 }
 
 void StageManager::SpawnCourse(bool firstTime) {
@@ -366,7 +368,11 @@ bool StageManager::GameEnd() {
   RateSchedule();
   if (googleReview) googleReview->ShowInAppReview();
   engine::Store& store = engine::StoreOf(world);
-  engine::PostEvent(world, "gameEnd", {{"score", score}, {"cleared", playerCar && playerCar->isFinish}, {"level", level}, {"newBest", store.GetInt(kBestScore) < score}});
+  engine::PostEvent(world, "gameEnd",
+                    {{"score", score},
+                     {"cleared", playerCar && playerCar->isFinish},
+                     {"level", level},
+                     {"newBest", store.GetInt(kBestScore) < score}});
   if (store.GetInt(kBestScore) >= score) return false;
   store.SetInt(kBestScore, score);
   leaderboard::ReportScore(*this, std::int64_t(score));
@@ -410,9 +416,9 @@ void StageManager::SaveMeCoin() {
 void StageManager::SaveMe() {
   if (streamingRoot) {
     engine::World& world = GetWorld();
-    for (NPCCar* car : streamingRoot->GetComponentsInChildren<NPCCar>())
-    {
-      engine::PostEvent(world, "destroyed", {{"path", car->Owner().Path()}, {"reason", "continue"}});
+    for (NPCCar* car : streamingRoot->GetComponentsInChildren<NPCCar>()) {
+      engine::PostEvent(world, "destroyed",
+                        {{"path", car->Owner().Path()}, {"reason", "continue"}});
       world.Destroy(&car->Owner());
     }
     for (CourseObject* o : streamingRoot->GetComponentsInChildren<CourseObject>()) {

@@ -18,9 +18,12 @@ nlohmann::json PathOrNull(const engine::Object* obj) {
 
 const char* ItemKind(ItemObject::ItemType type) {
   switch (type) {
-    case ItemObject::ItemType::Gold: return "gold";
-    case ItemObject::ItemType::SpeedUp: return "speedUp";
-    case ItemObject::ItemType::Passenger: return "passenger";
+    case ItemObject::ItemType::Gold:
+      return "gold";
+    case ItemObject::ItemType::SpeedUp:
+      return "speedUp";
+    case ItemObject::ItemType::Passenger:
+      return "passenger";
   }
   return "item";
 }
@@ -62,8 +65,8 @@ void PostNearPass(vehicleController& car, const engine::Object& traffic) {
   engine::PostEvent(car.GetWorld(), "nearPass", {{"path", traffic.Path()}, {"coins", 1}});
 }
 
-void PostRiderPay(vehicleController& car, const char* type, const engine::Object* other,
-                  int coins, int points) {
+void PostRiderPay(vehicleController& car, const char* type, const engine::Object* other, int coins,
+                  int points) {
   engine::PostEvent(car.GetWorld(), type,
                     {{"path", PathOrNull(other)},
                      {"kind", ContactKind(other)},

@@ -26,7 +26,7 @@ void PostPickup(vehicleController& car, const ItemObject& item, float speedFacto
 // A traffic car passed closely that paid its coin.
 void PostNearPass(vehicleController& car, const engine::Object& traffic);
 // The falling top rider bounced off `other` ("bounce"), or hit something hard ("riderHit").
-void PostRiderPay(vehicleController& car, const char* type, const engine::Object* other,
-                  int coins, int points);
+void PostRiderPay(vehicleController& car, const char* type, const engine::Object* other, int coins,
+                  int points);
 
 }  // namespace game

@@ -17,7 +17,7 @@ namespace engine {
 
 class TraceEvents : public WorldSystem {
  public:
-  static constexpr size_t kKept = 20000;
+  static constexpr size_t kKept = 4096;
 
   explicit TraceEvents(World& world) : world_(world) {}
 

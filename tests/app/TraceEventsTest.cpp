@@ -40,15 +40,15 @@ struct TracedRun {
 };
 
 // A fresh store and a trace of every frame.
-TracedRun Play(const std::string& name, const std::string& args, int frames, const std::string& input) {
+TracedRun Play(const std::string& name, const std::string& args, int frames,
+               const std::string& input) {
   fs::remove(apptest::Temp(name + ".db"));
   const fs::path script = apptest::Temp(name + ".input");
   std::ofstream(script) << input;
   const fs::path trace = apptest::Temp(name + ".trace");
   apptest::Result r = apptest::RunDashpile(
-      "--headless --frames " + std::to_string(frames) + " --trace " + trace.string() +
-      " --store " + apptest::Temp(name + ".db").string() + " --input " + script.string() + " " +
-      args);
+      "--headless --frames " + std::to_string(frames) + " --trace " + trace.string() + " --store " +
+      apptest::Temp(name + ".db").string() + " --input " + script.string() + " " + args);
   EXPECT_EQ(r.exitCode, 0) << r.output;
   TracedRun run;
   run.output = r.output;
@@ -60,7 +60,8 @@ TracedRun Play(const std::string& name, const std::string& args, int frames, con
 
 // Level 6, holding straight from the start: the car runs into the first barrier and on.
 const TracedRun& StraightRun() {
-  static const TracedRun run = Play("trace-straight", "--level 6", 900, "10 down 270 300\n600 up\n");
+  static const TracedRun run =
+      Play("trace-straight", "--level 6", 900, "10 down 270 300\n600 up\n");
   return run;
 }
 
@@ -121,8 +122,7 @@ TEST(TraceEvents, AHitNamesWhatWasHitAndTheLifeBeforeAndAfterAsTheCarShowsIt) {
   for (const Json& h : hits) {
     SCOPED_TRACE(h.dump());
     EXPECT_TRUE(kinds.count(h["kind"].get<std::string>()));
-    EXPECT_TRUE(h["path"].get<std::string>().rfind("Streaming/", 0) == 0 ||
-                h["kind"] == "endLine");
+    EXPECT_TRUE(h["path"].get<std::string>().rfind("Streaming/", 0) == 0 || h["kind"] == "endLine");
     const double before = h["lifeBefore"].get<double>(), after = h["lifeAfter"].get<double>();
     EXPECT_DOUBLE_EQ(after, h["kind"] == "endLine" ? 0.0 : before - 1);
     const long f = h["frame"];
@@ -144,8 +144,7 @@ TEST(TraceEvents, TheRoadIsLaidStretchByStretchAndRowByRowAsTheEventsTellIt) {
     const long f = stretches[i]["frame"];
     EXPECT_GE(run.Line(f)["stage"]["stretches"].get<int>(), stretches[i]["index"].get<int>());
     if (f > 0) {
-      EXPECT_LT(run.Line(f - 1)["stage"]["stretches"].get<int>(),
-                stretches[i]["index"].get<int>());
+      EXPECT_LT(run.Line(f - 1)["stage"]["stretches"].get<int>(), stretches[i]["index"].get<int>());
     }
   }
   EXPECT_EQ(run.lines.back()["stage"]["stretches"].get<size_t>(), stretches.size());
@@ -190,12 +189,12 @@ TEST(TraceEvents, StepsCountThePhysicsStepsOfEachFrameAndTheStageKeysFollowTheCa
   const Json& hip = l["car"]["hip"];
   const double riderZ = hip.is_null() ? l["car"]["z"].get<double>() : hip["z"].get<double>();
   EXPECT_NEAR(l["stage"]["riderZ"].get<double>(), riderZ, 1e-3);
-  EXPECT_NEAR(l["stage"]["endLine"]["z"].get<double>(), l["stage"]["levelEnd"].get<double>(),
-              1e-3);
+  EXPECT_NEAR(l["stage"]["endLine"]["z"].get<double>(), l["stage"]["levelEnd"].get<double>(), 1e-3);
   EXPECT_TRUE(l["stage"]["endLine"]["active"].get<bool>());
   EXPECT_TRUE(l["stage"]["exInterstitialTime"].is_number());
   EXPECT_LT(l["stage"]["exInterstitialTime"].get<double>(), l["realTime"].get<double>() - 40);
   EXPECT_EQ(l["ui"]["cameraView"], 0) << "a fresh save's view";
+  ASSERT_EQ(l["upgrades"].size(), 3u);
   for (const Json& u : l["upgrades"]) {
     EXPECT_EQ(u["levelUpMax"], 10);
     EXPECT_EQ(u["maxLevel"], 11);
@@ -228,8 +227,8 @@ TEST(TraceEvents, LogLinesBeginWithTheFrameTheyWereWrittenIn) {
 // panel, the click with its calls and what the click switches come in order, each in its frame.
 TEST(TraceEvents, APauseAndAButtonClickAppearInOrderWithTheirFrames) {
   const TracedRun run = Play("trace-pause", "", 200,
-                       "10 down 270 480\n90 up\n100 keydown space\n101 keyup space\n"
-                       "150 down 270 510\n151 up\n");
+                             "10 down 270 480\n90 up\n100 keydown space\n101 keyup space\n"
+                             "150 down 270 510\n151 up\n");
   std::vector<std::pair<long, Json>> events = run.Events();
   auto find = [&](auto pred, size_t from) {
     for (size_t i = from; i < events.size(); ++i)
@@ -310,7 +309,8 @@ TEST(TraceEvents, TheGoldEventsAccountForEveryChangeOfTheStoredGold) {
       EXPECT_EQ(e["value"], 1);
       coins += e["value"].get<int>();
     }
-    if (type == "nearPass" || type == "bounce" || type == "riderHit") coins += e["coins"].get<int>();
+    if (type == "nearPass" || type == "bounce" || type == "riderHit")
+      coins += e["coins"].get<int>();
     if (type == "purchase") spent += e["price"].get<int>();
     if (type == "payout" && (e["reason"] == "runGold" || e["reason"] == "offline"))
       banked += e["gold"].get<int>();

@@ -200,8 +200,8 @@ TEST(GameSceneServices, UnderTheReviewDialogOrAnAdTheTraceListsOnlyTheirButtons)
   s.Run(0.5);
   auto& dialog = dynamic_cast<engine::ReviewDialog&>(s.Hub().Review());
   ASSERT_TRUE(dialog.Showing());
-  EXPECT_EQ(names(), (std::vector<std::string>{"star1", "star2", "star3", "star4", "star5",
-                                               "notNow"}));
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"star1", "star2", "star3", "star4", "star5", "notNow"}));
   const nlohmann::json later = button("notNow");
   const engine::UiRect rect = engine::ReviewDialog::ButtonRect(s.Screen(), 0);
   EXPECT_FLOAT_EQ(later["rect"]["minX"].get<float>(), rect.min.x);

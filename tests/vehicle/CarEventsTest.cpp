@@ -1,7 +1,5 @@
 // What the car's events call the things it meets: by the components they carry first, then by
 // their layer.
-#include "vehicle/CarEvents.h"
-
 #include <gtest/gtest.h>
 
 #include "course/CourseNPC.h"
@@ -9,6 +7,7 @@
 #include "engine/core/World.h"
 #include "game/Layers.h"
 #include "tests/support/RiderScenario.h"
+#include "vehicle/CarEvents.h"
 
 namespace {
 

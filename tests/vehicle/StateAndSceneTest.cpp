@@ -160,6 +160,8 @@ TEST(RiderPushes, AFallingTopRiderBouncesOffObstaclesEachTimeWeaker) {
   const Case cases[] = {
       {game::layers::Obstacle, -3, 8, 8 * 0.6f},          // falling onto an obstacle: bounced
       {game::layers::Obstacle, 2, 2, 8 * 0.6f},           // rising: nothing
+      {game::layers::Obstacle, 0.5f, 0.5f, 8 * 0.6f},     // rising slowly: nothing
+      {game::layers::Obstacle, 0, 0, 8 * 0.6f},           // at the top of its arc: nothing
       {game::layers::Ground, -3, -3, 8 * 0.6f},           // not a bounce surface
       {game::layers::Obstacle, -1, 8 * 0.6f, 8 * 0.36f},  // weaker the second time
   };

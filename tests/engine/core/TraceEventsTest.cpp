@@ -1,11 +1,10 @@
 // The run's events as the trace takes them, and the frame on every log line.
-#include "engine/core/TraceEvents.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/core/TraceEvents.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -47,8 +46,7 @@ TEST(TraceEvents, UntakenEventsGiveWayOldestFirstAndAreCounted) {
   engine::World world;
   auto& events = world.GetSystem<engine::TraceEvents>();
   const int extra = 3;
-  for (int i = 0; i < int(engine::TraceEvents::kKept) + extra; ++i)
-    events.Post("n", {{"i", i}});
+  for (int i = 0; i < int(engine::TraceEvents::kKept) + extra; ++i) events.Post("n", {{"i", i}});
   EXPECT_EQ(events.Pending().size(), engine::TraceEvents::kKept);
   EXPECT_EQ(events.Pending().front()["i"], extra);
   const Json line = engine::TraceLine(world);
