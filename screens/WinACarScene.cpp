@@ -59,9 +59,14 @@ Object* FigureRoot(Object& model, Object& limit) {
 
 }  // namespace
 
+// At creation only the objects before this one are there; Init looks again.
 void WinACarScene::Awake() {
+  FindScene();
+}
+
+void WinACarScene::FindScene() {
   FindShop();
-  uiManager = GetWorld().FindFirst<UIManager>(true);
+  if (!uiManager) uiManager = GetWorld().FindFirst<UIManager>(true);
 }
 
 Shop* WinACarScene::FindShop() {
@@ -72,6 +77,7 @@ Shop* WinACarScene::FindShop() {
 // ---------------------------------------------------------------- the box
 
 void WinACarScene::Init() {
+  FindScene();
   SetActive(presentBox, true);
   ClearNewItem();
   if (speedBar) speedBar->Owner().SetActive(false);

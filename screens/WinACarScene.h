@@ -68,6 +68,7 @@ class WinACarScene : public engine::Component, public GiftPayout {
 
  private:
   Shop* FindShop();
+  void FindScene();
   void GainNewCharacter();
   // False (and nothing drawn) when the drawn model takes no car number.
   bool GainNewCar();

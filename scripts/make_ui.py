@@ -477,8 +477,7 @@ def pause_ui():
         card("Card", (420, 420), (0, 20), [
             label("Title", "PAUSED", 56, (0, 140), (380, 70), color=GOLD, outline=4),
             button("Resume", "RESUME", "green", (320, 104), (0, 10),
-                   calls=[call(STAGE, "StageManager", "Play"),
-                          call(MANAGER, "UIManager", "BackToEXScene")], text_size=40),
+                   calls=[call(STAGE, "StageManager", "Play")], text_size=40),
             button("Restart", "RESTART", "orange", (320, 96), (0, -120),
                    calls=[call(STAGE, "StageManager", "Restart")]),
         ]),

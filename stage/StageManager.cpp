@@ -78,14 +78,10 @@ void StageManager::Awake() {
   if (testStage) store.SetInt("Level", level);
   level = static_cast<int>(store.GetInt("Level", 1));
   LevelRatio = RatioOf(level, maxLevel);
-  if (!shop) shop = GetWorld().FindFirst<Shop>();
-  auto* streaming = GetWorld().FindFirst<StreamingManager>();
-  streamingRoot = streaming ? &streaming->Owner() : nullptr;
+  FindScene();
   if (font) font->SetPointSampling(true);
   if (!store.HasKey(kBestScore)) store.SetInt(kBestScore, 0);
-  if (!uiManager) uiManager = GetWorld().FindFirst<UIManager>();
-  if (uiManager && uiManager->saveMeCoinText)
-    uiManager->saveMeCoinText->text = std::to_string(saveMeNeedCoin);
+  ShowSaveMePrice();
   audio_ = Owner().GetComponent<engine::AudioSource>();
   if (!audio_) {
     audio_ = Owner().AddComponent<engine::AudioSource>();
@@ -95,14 +91,29 @@ void StageManager::Awake() {
   analytics::LevelStart(GetWorld(), level, score);
 }
 
-void StageManager::Start() {
+// What the scene leaves unset is looked up; at creation that finds only the objects before the
+// stage, so it is done again when the stage first starts, once the whole scene is there.
+void StageManager::FindScene() {
   engine::World& world = GetWorld();
-  engine::Random& random = GetRandom();
-  // Objects after the stage in the scene file may not have been there at its creation.
   if (!shop) shop = world.FindFirst<Shop>();
+  if (!streamingRoot)
+    if (auto* streaming = world.FindFirst<StreamingManager>()) streamingRoot = &streaming->Owner();
   if (!uiManager) uiManager = world.FindFirst<UIManager>();
   if (!adManager) adManager = world.FindFirst<ADManager>();
   if (!googleReview) googleReview = world.FindFirst<OrvGoogleReview>();
+}
+
+void StageManager::ShowSaveMePrice() {
+  if (uiManager && uiManager->saveMeCoinText)
+    uiManager->saveMeCoinText->text = std::to_string(saveMeNeedCoin);
+}
+
+void StageManager::Start() {
+  engine::World& world = GetWorld();
+  engine::Random& random = GetRandom();
+  // Objects after the stage in the scene file were not there yet at its creation.
+  FindScene();
+  ShowSaveMePrice();
   isFeverTime = level % 5 == 0;
   exInterstitialime = float(GetTime().realtimeSinceStartup - kInterstitialHeadStart);
   auto& look = engine::RenderSettingsOf(world);

@@ -162,6 +162,8 @@ class StageManager : public engine::Component {
   static std::optional<engine::SceneProblem> CheckScene(const StageManager& s);
 
  private:
+  void FindScene();
+  void ShowSaveMePrice();
   float UpgradeRatio(int index) const;
   float ClampedRatio() const;
   float LevelEndFor(float t) const;
