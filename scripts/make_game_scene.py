@@ -209,7 +209,9 @@ def barrier(name="Barrier"):
              box((0, 0.75, 0.13), (0.5, 0.5, 0.02), "#d02020"), box((1.2, 0.75, 0.13), (0.5, 0.5, 0.02), "#d02020"),
              box((-1.4, 0.25, 0), (0.15, 0.5, 0.6), "#555555"), box((1.4, 0.25, 0), (0.15, 0.5, 0.6), "#555555")]
     return obj(name, [renderer(mesh(parts)), course_object()],
-               [obj("Block", [box_collider([3.2, 1.0, 0.6], [0, 0.5, 0])], layer="Obstacle")])
+               # Higher than the board it stands for: a car knocked up onto a box as low as the
+               # board stays perched there on its belly, wheels in the air, with no drive.
+               [obj("Block", [box_collider([3.2, 2.4, 0.6], [0, 1.2, 0])], layer="Obstacle")])
 
 
 def roadworks(name="RoadWorks"):

@@ -140,8 +140,9 @@ TEST(ShippedFlow, APaidContinueClearsTheRoadAroundTheCarAndTheCarDrivesOn) {
   ASSERT_TRUE(g.RunUntil([&] { return g.Panel() == "saveMeUI"; }, kSecond));
   g.Frames(20);
   ASSERT_GT(ActiveHazards(g), 0);
+  const long gold = g.Stored("Gold");  // 200 and the coins met on the way
   g.TapButton(ButtonAt(g, "UI/SaveMeUI/CoinContinue"));
-  EXPECT_EQ(g.Stored("Gold"), 0);
+  EXPECT_EQ(g.Stored("Gold"), gold - 200);
   EXPECT_EQ(g.Panel(), "inGameUI");
   EXPECT_EQ(ActiveHazards(g), 0);
   // Holding on, the car gets away: nothing it was stuck at ends the run again at once.
