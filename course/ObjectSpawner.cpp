@@ -126,7 +126,11 @@ void ObjectSpawner::Place(CourseObject& templ, int lane, int rowSize, float z) {
   const float y = useStageManagerY && stageManager ? stageManager->Owner().Position().y
                                                    : t.Position().y;
   const engine::Vec3 at(x, y, z + jitterZ_);
-  if (RoomTaken(templ, at)) return;
+  if (RoomTaken(templ, at)) {
+    engine::PostEvent(GetWorld(), "noRoom",
+                      {{"template", t.Name()}, {"x", x}, {"z", at.z}, {"lane", lane}});
+    return;
+  }
   engine::Object* copy = GetWorld().Instantiate(t, at, t.Rotation(), activeObjectRoot);
   // A copy of a switched-off template is made switched off: it stays so until streamed in.
   copy->SetActive(false);

@@ -61,7 +61,8 @@ TracedRun Play(const std::string& name, const std::string& args, int frames,
 // Level 6, holding straight from the start: the car runs into the first barrier and on.
 const TracedRun& StraightRun() {
   static const TracedRun run =
-      Play("trace-straight", "--level 6", 900, "10 down 270 300\n600 up\n");
+      Play("trace-straight", "--level 6 --set vehicleController.life=1", 900,
+           "10 down 270 300\n600 up\n");
   return run;
 }
 
@@ -117,7 +118,7 @@ TEST(TraceEvents, AHitNamesWhatWasHitAndTheLifeBeforeAndAfterAsTheCarShowsIt) {
   const TracedRun& run = StraightRun();
   const std::vector<Json> hits = run.OfType("hit");
   ASSERT_FALSE(hits.empty()) << "holding straight at level 6 meets the first barrier";
-  EXPECT_EQ(hits[0]["lifeBefore"], 3);
+  EXPECT_EQ(hits[0]["lifeBefore"], 1) << "the run has one heart, so that it ends in time";
   const std::set<std::string> kinds = {"traffic", "pedestrian", "obstacle", "endLine"};
   for (const Json& h : hits) {
     SCOPED_TRACE(h.dump());
@@ -149,15 +150,15 @@ TEST(TraceEvents, TheRoadIsLaidStretchByStretchAndRowByRowAsTheEventsTellIt) {
   }
   EXPECT_EQ(run.lines.back()["stage"]["stretches"].get<size_t>(), stretches.size());
 
-  // A row places one object per template drawn, and the streaming root switches on only
-  // objects that were placed.
+  // A row places one object per template drawn, unless what is placed already takes its room;
+  // the streaming root switches on only objects that were placed.
   size_t drawn = 0;
   for (const Json& row : run.OfType("spawn")) {
     EXPECT_EQ(row["templates"].size(), row["lanes"].size()) << row;
     drawn += row["templates"].size();
   }
   const std::vector<Json> placed = run.OfType("placed");
-  EXPECT_EQ(placed.size(), drawn);
+  EXPECT_EQ(placed.size() + run.OfType("noRoom").size(), drawn);
   std::multiset<std::string> placedPaths;
   for (const Json& p : placed) placedPaths.insert(p["path"].get<std::string>());
   const std::vector<Json> streamed = run.OfType("streamedIn");
@@ -261,7 +262,9 @@ TEST(TraceEvents, APauseAndAButtonClickAppearInOrderWithTheirFrames) {
 // The end of a run as the events tell it: the score closed, credited to the result's gold, and
 // banked by the restart's click just before the scene loads again.
 TEST(TraceEvents, ARunEndsWithItsScoreCreditedAndBankedBeforeTheNextSceneLoads) {
-  const TracedRun run = Play("trace-ends", "--autopilot --seed 3", 1800, "");
+  // A harbour level and one heart: the first run ends within the half minute.
+  const TracedRun run = Play(
+      "trace-ends", "--autopilot --seed 3 --level 12 --set vehicleController.life=1", 1800, "");
   const std::vector<std::pair<long, Json>> events = run.Events();
   int ends = 0, restarts = 0, pending = 0;
   for (size_t i = 0; i < events.size(); ++i) {
@@ -300,7 +303,8 @@ TEST(TraceEvents, ARunEndsWithItsScoreCreditedAndBankedBeforeTheNextSceneLoads) 
 // Every coin of a run is an event: gold pickups, near passes, bounces and hard rider hits
 // account for the stored gold with the purchases and the gold banked.
 TEST(TraceEvents, TheGoldEventsAccountForEveryChangeOfTheStoredGold) {
-  const TracedRun run = Play("trace-gold", "--autopilot --seed 3", 3600, "");
+  const TracedRun run = Play(
+      "trace-gold", "--autopilot --seed 3 --level 12 --set vehicleController.life=1", 1800, "");
   int coins = 0, spent = 0, banked = 0, pickups = 0;
   for (const auto& [frame, e] : run.Events()) {
     const std::string type = e["type"];

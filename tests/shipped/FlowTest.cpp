@@ -4,6 +4,7 @@
 // clear, the HUD's level and the coin dial's first frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -275,7 +276,9 @@ TEST(ShippedFlow, TheCoinDialFollowsTheSwingFromTheResultsFirstFrame) {
   // The frame it is first drawn.
   EXPECT_GE(casino->Multiplier(), 2);
   EXPECT_EQ(casino->coinText->text, "+" + std::to_string(casino->Multiplier() * casino->winCoin));
-  EXPECT_NEAR(casino->arrow->LocalEulerAngles().z, casino->ArrowAngle(), 1e-3);
+  // An angle read back from the rotation comes within 0-360: compare them round the circle.
+  EXPECT_NEAR(std::remainder(casino->arrow->LocalEulerAngles().z - casino->ArrowAngle(), 360.0f),
+              0, 1e-3);
 }
 
 }  // namespace
