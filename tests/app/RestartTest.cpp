@@ -46,8 +46,8 @@ Replay RestartAndDrive(const std::string& name, bool forgetKept) {
   if (!stage) return {};
   auto& meshes = world.GetSystem<engine::MeshLibrary>();
   if (forgetKept) {
-    if (getenv("FORGET_SCENES")) world.SceneFiles().Clear();
-    if (getenv("FORGET_MESHES")) meshes.Clear();
+    world.SceneFiles().Clear();
+    meshes.Clear();
   }
   Replay run;
   const uint64_t parses = world.SceneFiles().Parses(), reuses = world.SceneFiles().Reuses();
