@@ -18,6 +18,7 @@ void GlyphAtlas::Clear() {
   glyphs_.clear();
   shelfX_ = shelfY_ = shelfHeight_ = 0;
   full_ = false;
+  ++generation_;
   atlas_.width = kWidth;
   atlas_.height = kStartHeight;
   atlas_.alpha.assign(static_cast<size_t>(kWidth) * kStartHeight, 0);

@@ -30,6 +30,8 @@ class GlyphAtlas {
   const AtlasGlyph& Get(const FontFace& face, int pixelSize, int glyph);
   bool RanOutOfRoom() const { return full_; }
   size_t GlyphCount() const { return glyphs_.size(); }
+  // Changes whenever the cache starts afresh, so a place handed out before is no longer good.
+  uint64_t Generation() const { return generation_; }
 
  private:
   struct Key {
@@ -50,6 +52,7 @@ class GlyphAtlas {
   std::unordered_map<Key, AtlasGlyph, KeyHash> glyphs_;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   bool full_ = false;
+  uint64_t generation_ = 0;
 };
 
 }  // namespace engine

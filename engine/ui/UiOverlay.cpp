@@ -23,6 +23,7 @@ UiRect Ordered(const UiRect& r) {
 }  // namespace
 
 void UiOverlay::Rebuild() {
+  ++rebuilds_;
   // A frame that runs the atlas out of room is drawn again on a fresh atlas, so no glyph is
   // missing from what is shown.
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -42,6 +43,37 @@ void UiOverlay::Rebuild() {
     if (!glyphs_.RanOutOfRoom()) break;
   }
   FinishTexture(0);
+  ForgetUnusedLayouts();
+}
+
+bool UiOverlay::LaidOutText::SameLayout(std::string_view t, const TextStyle& s, const UiRect& r,
+                                        uint64_t generation) const {
+  return atlasGeneration == generation && text == t && style.face == s.face &&
+         style.pixelSize == s.pixelSize && style.alignment == s.alignment &&
+         style.wrap == s.wrap && style.lineSpacing == s.lineSpacing && rect.min == r.min &&
+         rect.max == r.max;
+}
+
+const std::vector<OverlayQuad>& UiOverlay::GlyphsOf(const Text& text, const TextStyle& style,
+                                                    const UiRect& rect) {
+  LaidOutText& entry = laidOut_[&text];
+  entry.lastUsed = rebuilds_;
+  if (!entry.SameLayout(text.text, style, rect, glyphs_.Generation())) {
+    ++textLayouts_;
+    entry.glyphs.clear();
+    LayOutText(text.text, style, rect, glyphs_, entry.glyphs);
+    // Taken after the layout: a layout that started the atlas afresh holds places in the new one.
+    entry.atlasGeneration = glyphs_.Generation();
+    entry.text = text.text;
+    entry.style = style;
+    entry.rect = rect;
+  }
+  for (OverlayQuad& q : entry.glyphs) q.color = style.color;
+  return entry.glyphs;
+}
+
+void UiOverlay::ForgetUnusedLayouts() {
+  std::erase_if(laidOut_, [&](const auto& entry) { return entry.second.lastUsed != rebuilds_; });
 }
 
 namespace {
@@ -116,7 +148,8 @@ void UiOverlay::DrawText(const Text& text, const UiNode& node) {
   pointSampling_ = pointSampling_ || font->PointSampling();
   std::vector<OverlayQuad>& quads = overlay_.quads;
   const size_t first = quads.size();
-  LayOutText(text.text, style, Ordered(node.frame.Unturned()), glyphs_, quads);
+  const std::vector<OverlayQuad>& glyphs = GlyphsOf(text, style, Ordered(node.frame.Unturned()));
+  quads.insert(quads.end(), glyphs.begin(), glyphs.end());
   const bool shadow = text.shadowColor.a > 0, outline = text.outlineWidth > 0;
   if (shadow || outline) {
     // The effects go under the glyphs: copies of the laid-out glyphs, moved and recoloured.

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "UiTestSupport.h"
 #include "engine/core/SceneError.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiOverlay.h"
@@ -280,4 +282,145 @@ TEST(UiOverlayRebuild, WithoutTheRebuildAtEachFrameTheQuadsWaitForRebuild) {
   ui.Quads().clear();
   ui.Frame();
   EXPECT_EQ(ui.Quads().size(), 9u) << "laid out again at every frame's end";
+}
+
+namespace {
+
+// Each glyph quad's place on the screen and colour, and whether its atlas pixels hold ink.
+struct DrawnGlyph {
+  engine::Vec2 min, max;
+  engine::Color color;
+  bool inked;
+  bool operator==(const DrawnGlyph&) const = default;
+};
+
+std::vector<DrawnGlyph> Drawn(uitest::UiWorld& ui) {
+  const auto& atlas = ui.world.GetSystem<engine::Overlay2D>().atlas;
+  std::vector<DrawnGlyph> out;
+  for (const auto& q : ui.Quads()) {
+    const int x0 = static_cast<int>(std::lround(q.uvMin.x * atlas.width));
+    const int x1 = static_cast<int>(std::lround(q.uvMax.x * atlas.width));
+    const int y0 = static_cast<int>(std::lround(q.uvMax.y * atlas.height));
+    const int y1 = static_cast<int>(std::lround(q.uvMin.y * atlas.height));
+    long ink = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) ink += atlas.alpha[static_cast<size_t>(y) * atlas.width + x];
+    out.push_back({q.min, q.max, q.color, ink > 255L * (x1 - x0) * (y1 - y0) / 10});
+  }
+  return out;
+}
+
+std::string SizedTextScene(const std::string& size, const std::string& textFields) {
+  return R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": )" +
+         size + R"(}, {"type": "Text", )" + textFields + "}]}]}]}";
+}
+
+struct TextChange {
+  const char* name;
+  std::function<void(engine::Object&)> change;
+  const char* size;    // the changed text as a scene of its own
+  const char* fields;
+};
+
+class ChangedText : public ::testing::TestWithParam<TextChange> {};
+
+engine::Text& TextOf(engine::Object& o) { return *o.GetComponent<engine::Text>(); }
+
+}  // namespace
+
+// A text changed between two frames is drawn as a text that had been that way from the start.
+TEST_P(ChangedText, IsDrawnAsIfItStartedThatWay) {
+  const std::string base = R"("text": "Hello Wonderful\nworld", "fontSize": 60, "color": [1, 1, 1])";
+  uitest::UiWorld ui(1080, 1920, SizedTextScene("[400, 300]", base));
+  ui.Frame();
+  const auto before = Drawn(ui);
+  GetParam().change(ui.Find("Canvas/Label"));
+  ui.Frame();
+  uitest::UiWorld fresh(1080, 1920, SizedTextScene(GetParam().size, GetParam().fields));
+  fresh.Frame();
+  const auto expected = Drawn(fresh);
+  ASSERT_FALSE(expected.empty());
+  for (const DrawnGlyph& g : expected) EXPECT_TRUE(g.inked);
+  EXPECT_NE(before, expected) << "the change shows";
+  EXPECT_EQ(Drawn(ui), expected);
+}
+
+// Layout is the dear part of a text: one left as it was is not laid out again, a change of
+// colour only recolours it, and a text that goes away and comes back is laid out afresh.
+TEST(UnchangedText, IsLaidOutOnce) {
+  const std::string base = R"("text": "Hello Wonderful\nworld", "fontSize": 60)";
+  uitest::UiWorld ui(1080, 1920, SizedTextScene("[400, 300]", base));
+  auto& overlay = ui.world.GetSystem<engine::UiOverlay>();
+  engine::Object& label = ui.Find("Canvas/Label");
+  ui.Frame();
+  const auto first = Drawn(ui);
+  EXPECT_EQ(overlay.TextLayouts(), 1u);
+  for (int i = 0; i < 3; ++i) ui.Frame();
+  EXPECT_EQ(overlay.TextLayouts(), 1u);
+  EXPECT_EQ(Drawn(ui), first);
+  TextOf(label).color = {0, 1, 0, 1};
+  ui.Frame();
+  EXPECT_EQ(overlay.TextLayouts(), 1u);
+  TextOf(label).fontSize = 61;
+  ui.Frame();
+  EXPECT_EQ(overlay.TextLayouts(), 2u);
+  label.SetActive(false);
+  ui.Frame();
+  label.SetActive(true);
+  ui.Frame();
+  EXPECT_EQ(overlay.TextLayouts(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChangedText,
+    ::testing::Values(
+        TextChange{"String", [](engine::Object& o) { TextOf(o).text = "Hello Monderful\nworld"; },
+                   "[400, 300]", R"("text": "Hello Monderful\nworld", "fontSize": 60, "color": [1, 1, 1])"},
+        TextChange{"Size", [](engine::Object& o) { TextOf(o).fontSize = 90; }, "[400, 300]",
+                   R"("text": "Hello Wonderful\nworld", "fontSize": 90, "color": [1, 1, 1])"},
+        TextChange{"Rect",
+                   [](engine::Object& o) {
+                     o.GetComponent<engine::RectTransform>()->sizeDelta = {800, 300};
+                   },
+                   "[800, 300]", R"("text": "Hello Wonderful\nworld", "fontSize": 60, "color": [1, 1, 1])"},
+        TextChange{"Alignment",
+                   [](engine::Object& o) { TextOf(o).alignment = engine::TextAnchor::LowerRight; },
+                   "[400, 300]",
+                   R"("text": "Hello Wonderful\nworld", "fontSize": 60, "color": [1, 1, 1],
+                      "alignment": "LowerRight")"},
+        TextChange{"Wrap", [](engine::Object& o) { TextOf(o).wrap = false; }, "[400, 300]",
+                   R"("text": "Hello Wonderful\nworld", "fontSize": 60, "color": [1, 1, 1], "wrap": false)"},
+        TextChange{"LineSpacing", [](engine::Object& o) { TextOf(o).lineSpacing = 2; },
+                   "[400, 300]",
+                   R"("text": "Hello Wonderful\nworld", "fontSize": 60, "color": [1, 1, 1],
+                      "lineSpacing": 2)"},
+        TextChange{"Bold", [](engine::Object& o) { TextOf(o).bold = true; }, "[400, 300]",
+                   R"("text": "Hello Wonderful\nworld", "fontSize": 60, "color": [1, 1, 1], "bold": true)"},
+        TextChange{"Colour", [](engine::Object& o) { TextOf(o).color = {0, 1, 0, 1}; },
+                   "[400, 300]", R"("text": "Hello Wonderful\nworld", "fontSize": 60, "color": [0, 1, 0])"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A text left as it was keeps pointing at its glyphs when another text's sizes fill the atlas
+// and it starts afresh.
+TEST(UnchangedText, FindsItsGlyphsAfterTheAtlasStartsAfresh) {
+  const std::string scene = R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+    "children": [
+    {"name": "Still", "components": [{"type": "RectTransform", "sizeDelta": [800, 300]},
+      {"type": "Text", "text": "Still", "fontSize": 60, "wrap": false}]},
+    {"name": "Growing", "components": [{"type": "RectTransform", "sizeDelta": [800, 300]},
+      {"type": "Text", "text": "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "fontSize": 100, "wrap": false}]}
+    ]}]})";
+  uitest::UiWorld ui(1080, 1920, scene);
+  auto* growing = ui.Find("Canvas/Growing").GetComponent<engine::Text>();
+  const auto& atlas = ui.world.GetSystem<engine::Overlay2D>().atlas;
+  int fresh = 0, lastHeight = 0;
+  for (int frame = 0; frame < 40; ++frame) {
+    growing->fontSize = 100 + 3 * frame;
+    ui.Frame();
+    for (const DrawnGlyph& g : Drawn(ui)) ASSERT_TRUE(g.inked) << "frame " << frame;
+    if (atlas.height < lastHeight) ++fresh;
+    lastHeight = atlas.height;
+  }
+  EXPECT_GT(fresh, 0);
 }
