@@ -86,9 +86,8 @@ fs::path SceneCache::FileOf(const std::string& text) const {
 
 std::optional<SceneCache::Json> SceneCache::Load(const std::string& text) const {
   const fs::path file = FileOf(text);
-  if (file.empty()) return std::nullopt;
   OpenFile in(file, O_RDONLY);
-  if (in.fd < 0) return std::nullopt;  // not made yet
+  if (in.fd < 0) return std::nullopt;  // not made yet, or no folder
   struct stat st {};
   Header h{};
   if (::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode) || !ReadExactly(in.fd, &h, sizeof h) ||

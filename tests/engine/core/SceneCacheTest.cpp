@@ -117,6 +117,8 @@ TEST(SceneCache, AWrongCopyIsIgnoredAndMadeAgain) {
        "not a scene cache file of this version"},
       {"an empty file", [](std::string) { return std::string(); },
        "not a scene cache file of this version"},
+      {"the start of a header", [](std::string b) { return b.substr(0, 20); },
+       "not a scene cache file of this version"},
       {"another format",
        [](std::string b) { return Flipped(b, 4, 1); },
        "not a scene cache file of this version"},
