@@ -88,12 +88,15 @@ void OpenStoreAndServices(engine::World& world, const Options& options) {
 
 Session::Session(const Options& options) {
   OpenStoreAndServices(world_, options);
-  // Synthesised sounds are kept beside the save, so later starts need not make them again.
+  // Synthesised sounds and parsed scene files are kept beside the save, so later starts need
+  // not make them again. (Not beside a save whose folder does not exist: only the store makes
+  // the game's folders.)
   const std::filesystem::path store = engine::StoreOf(world_).Path();
-  // (Not beside a save whose folder does not exist: only the store makes the game's folders.)
   std::error_code noFolder;
-  if (!store.empty() && std::filesystem::is_directory(store.parent_path(), noFolder))
+  if (!store.empty() && std::filesystem::is_directory(store.parent_path(), noFolder)) {
     engine::clipcache::SetFolder(store.parent_path() / "clips");
+    world_.SceneFiles().SetCacheFolder(store.parent_path() / "scenes");
+  }
   world_.GetRandom().Seed(options.seed);
   if (options.clock >= 0) engine::DeviceClockOf(world_).Set(options.clock);
   world_.GetInput().SetScreenSize(options.width, options.height);

@@ -1,6 +1,6 @@
-// Start-up to the first frame of the test road: the whole process (`dashpile --headless
-// --frames 1`, what a player waits for) and, inside one process, opening the store, loading
-// the scene and running the first frame.
+// Start-up to the first frame: the whole process (`dashpile --headless --frames 1`, what a
+// player waits for) on the test road and the game scene and, inside one process, opening the
+// store, loading the test road and running the first frame.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 
@@ -19,17 +19,24 @@ std::string TestRoad() {
   return std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/test_road.json";
 }
 
-// arg 1: each run starts beside a store of its own, so nothing made by an earlier run is
-// there (a first start after installing); arg 0: the same store folder every time.
+std::string GameScene() {
+  return std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/GameScene.json";
+}
+
+// fresh 1: each run starts beside a store of its own, so nothing made by an earlier run (the
+// sounds, the parsed scene files) is there, as on a first start after installing; fresh 0: the
+// same store folder every time. game 1: the game scene, 0: the test road.
 void BM_ColdStartProcess(benchmark::State& state) {
   const bool fresh = state.range(0) != 0;
+  const bool game = state.range(1) != 0;
   int run = 0;
   for (auto _ : state) {
-    const auto folder = testsupport::TempDir() / ("start-" + std::to_string(fresh ? run++ : 0));
+    const auto folder = testsupport::TempDir() / ("start-" + std::to_string(game) + "-" +
+                                                   std::to_string(fresh ? run++ : 0));
     std::filesystem::create_directories(folder);
     const std::string cmd = std::string(DASHPILE_BINARY) + " --headless --frames 1 --scene " +
-                            TestRoad() + " --store " + (folder / "save.db").string() +
-                            " > /dev/null 2>&1";
+                            (game ? GameScene() : TestRoad()) + " --store " +
+                            (folder / "save.db").string() + " > /dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       state.SkipWithError("dashpile failed");
@@ -38,9 +45,8 @@ void BM_ColdStartProcess(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ColdStartProcess)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgNames({"fresh"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"fresh", "game"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

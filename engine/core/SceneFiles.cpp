@@ -71,8 +71,7 @@ std::shared_ptr<const SceneFiles::Json> SceneFiles::Read(const std::string& path
   if (!text) return nullptr;
   ++reads_;
   if (it == files_.end() || it->second.text != *text) {
-    auto document = std::make_shared<const Json>(parse(*text));  // throws: nothing kept
-    ++parses_;
+    auto document = std::make_shared<const Json>(Document(*text, parse));  // throws: nothing kept
     it = files_.insert_or_assign(path, File{std::move(*text), std::move(document), {}, false, 0})
              .first;
   } else {
@@ -83,6 +82,17 @@ std::shared_ptr<const SceneFiles::Json> SceneFiles::Read(const std::string& path
   kept.settled = Settled(status);
   kept.load = load_;
   return kept.document;
+}
+
+SceneFiles::Json SceneFiles::Document(const std::string& text, const Parse& parse) {
+  if (std::optional<Json> kept = cache_.Load(text)) {
+    ++cacheLoads_;
+    return std::move(*kept);
+  }
+  Json document = parse(text);
+  ++parses_;
+  cache_.Save(text, document);
+  return document;
 }
 
 bool SceneFiles::Settled(const Status& status) const {

@@ -10,6 +10,11 @@
 // index), so that a write in the same tick as the status cannot go unseen. A file whose status
 // differs, or that changed just before it was read, is read again and compared byte for byte.
 // Within one load each file is read once, so all its includes see the same text.
+//
+// With a cache folder set, a text not kept here is first looked up in the cache on disk
+// (SceneCache), and a text parsed here is saved there: a later start with the same files reads
+// each document back instead of parsing it. That needs one parse for every text: every read
+// goes through the same Parse.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -17,6 +22,8 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+
+#include "engine/core/SceneCache.h"
 
 namespace engine {
 
@@ -37,8 +44,14 @@ class SceneFiles {
   // How long after its last change a file's status is trusted (tests shorten it).
   void SetSettleTime(std::chrono::nanoseconds t) { settle_ = t; }
 
-  // Reads that found their document kept, files read from disk, and documents parsed.
+  // Where parsed documents are kept between starts (empty, the default: nowhere).
+  void SetCacheFolder(std::filesystem::path folder) { cache_.SetFolder(std::move(folder)); }
+  const SceneCache& Cache() const { return cache_; }
+
+  // Reads that found their document kept, files read from disk, documents parsed, and
+  // documents read back from the cache folder.
   uint64_t Reuses() const { return reuses_; }
+  uint64_t CacheLoads() const { return cacheLoads_; }
   uint64_t Reads() const { return reads_; }
   uint64_t Parses() const { return parses_; }
   size_t Kept() const { return files_.size(); }
@@ -64,7 +77,11 @@ class SceneFiles {
 
   std::map<std::string, File, std::less<>> files_;
   uint64_t load_ = 0;
-  uint64_t reuses_ = 0, reads_ = 0, parses_ = 0;
+  // The document of `text`: from the cache folder, or parsed (and then saved there).
+  Json Document(const std::string& text, const Parse& parse);
+
+  SceneCache cache_;
+  uint64_t reuses_ = 0, reads_ = 0, parses_ = 0, cacheLoads_ = 0;
   std::chrono::nanoseconds settle_ = std::chrono::seconds(2);
 };
 

@@ -1,0 +1,210 @@
+// Parsed scene files kept on disk between starts: a start with unchanged files reads each
+// document back and builds the same world; a copy that is damaged, foreign or made from
+// another text is ignored with a log line and made again; a bad file is refused as ever.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "CoreTestComponents.h"
+#include "SceneText.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneCache.h"
+#include "engine/core/SceneError.h"
+#include "engine/core/SceneLoader.h"
+#include "tests/support/WorldDump.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::World;
+
+constexpr const char* kPart = R"({"object": {"name": "Part", "children": [{"name": "Tip"}],
+    "components": [{"type": "Holder", "count": 7, "target": "Part/Tip"}]}})";
+constexpr const char* kScene = R"({"name": "Cached", "layers": {"8": "Car"}, "objects": [
+    {"name": "Root", "layer": "Car", "position": [1.5, -2, 3e2], "scale": 2, "children": [
+      {"include": "cached_part.json", "name": "Mounted"}],
+     "components": [{"type": "Holder", "label": "x\u00e9", "target": "Root/Mounted/Tip"}]}]})";
+
+fs::path CacheFolder() {
+  return testsupport::TempDir() / "scene-cache";
+}
+
+std::string WriteScene() {
+  fs::remove_all(CacheFolder());
+  coretest::WriteTemp("cached_part.json", kPart);
+  return coretest::WriteTemp("cached.json", kScene);
+}
+
+// Loads the scene in a world of its own that keeps its documents in CacheFolder().
+struct Start {
+  World world;
+  explicit Start(const std::string& path) {
+    world.SceneFiles().SetCacheFolder(CacheFolder());
+    world.LoadSceneFile(path);
+  }
+};
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The bytes with the bits `bits` of the one at `at` flipped (counted from the end when below 0).
+[[gnu::noinline]] std::string Flipped(std::string bytes, long at, int bits) {
+  const size_t i = at < 0 ? bytes.size() - size_t(-at) : size_t(at);
+  bytes.at(i) = char(bytes.at(i) ^ bits);
+  return bytes;
+}
+
+TEST(SceneCache, ALaterStartReadsEachFileBackAndBuildsTheSameWorld) {
+  const std::string path = WriteScene();
+  World parsed;
+  parsed.LoadSceneFile(path);
+
+  Start first(path);
+  EXPECT_EQ(first.world.SceneFiles().Parses(), 2u);
+  EXPECT_EQ(first.world.SceneFiles().CacheLoads(), 0u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(CacheFolder()), {}), 2);
+
+  engine::LogCapture log;
+  Start second(path);
+  EXPECT_EQ(second.world.SceneFiles().Parses(), 0u);
+  EXPECT_EQ(second.world.SceneFiles().CacheLoads(), 2u);
+  EXPECT_EQ(testsupport::DumpWorld(second.world), testsupport::DumpWorld(parsed));
+  EXPECT_TRUE(log.Lines().empty());
+
+  // An edited include is parsed again; the scene itself still comes from its copy.
+  coretest::WriteTemp("cached_part.json", std::string(kPart) + "\n");
+  Start third(path);
+  EXPECT_EQ(third.world.SceneFiles().Parses(), 1u);
+  EXPECT_EQ(third.world.SceneFiles().CacheLoads(), 1u);
+}
+
+TEST(SceneCache, TheCopyOfTheGameSceneIsTheDocumentItsJsonGives) {
+  std::ifstream in(std::string(DASHPILE_SOURCE_DIR) + "/assets/scenes/GameScene.json",
+                   std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  const engine::Json parsed = engine::ParseSceneJson(text);
+  fs::remove_all(CacheFolder());
+  engine::SceneCache cache;
+  cache.SetFolder(CacheFolder());
+  ASSERT_TRUE(cache.Save(text, parsed));
+  const std::optional<engine::Json> kept = cache.Load(text);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(*kept, parsed);
+  EXPECT_EQ(kept->dump(), parsed.dump());  // the same kinds of number, too
+  EXPECT_FALSE(cache.Load(text + " "));
+}
+
+// Each way a kept copy can be wrong: it is ignored with a log line saying why, the file is
+// parsed from its JSON, and the copy is written again.
+TEST(SceneCache, AWrongCopyIsIgnoredAndMadeAgain) {
+  struct Case {
+    const char* what;
+    std::function<std::string(std::string)> spoil;
+    const char* logged;
+  };
+  const long kHeader = 40;
+  const Case cases[] = {
+      {"not a cache file", [](std::string) { return std::string("{\"objects\": []}"); },
+       "not a scene cache file of this version"},
+      {"an empty file", [](std::string) { return std::string(); },
+       "not a scene cache file of this version"},
+      {"the start of a header", [](std::string b) { return b.substr(0, 20); },
+       "not a scene cache file of this version"},
+      {"another format",
+       [](std::string b) { return Flipped(b, 4, 1); },
+       "not a scene cache file of this version"},
+      {"another text of the same size",
+       [&](std::string b) { return Flipped(b, kHeader + 12, 1); },
+       "made from another text"},
+      {"another text's size",
+       [](std::string b) { return Flipped(b, 8, 1); },
+       "made from another text"},
+      {"cut short", [](std::string b) { return b.substr(0, b.size() - 3); },
+       "truncated or overlong"},
+      {"with bytes after it", [](std::string b) { return b + "x"; }, "truncated or overlong"},
+      {"a byte of the document changed",
+       [](std::string b) { return Flipped(b, -2, 0x20); },
+       "damaged"},
+  };
+  const std::string path = WriteScene();
+  const std::string sceneText = ReadBytes(path);
+  engine::SceneCache naming;
+  naming.SetFolder(CacheFolder());
+  const fs::path copy = naming.FileOf(sceneText);
+  { Start made(path); }
+  const std::string good = ReadBytes(copy);
+  ASSERT_GT(good.size(), size_t(kHeader) + sceneText.size());
+  World parsed;
+  parsed.LoadSceneFile(path);
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(copy, c.spoil(good));
+    engine::LogCapture log;
+    Start start(path);
+    EXPECT_EQ(start.world.SceneFiles().Parses(), 1u);
+    EXPECT_EQ(testsupport::DumpWorld(start.world), testsupport::DumpWorld(parsed));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0], "scene cache: ignoring '" + copy.string() + "': " + c.logged);
+    EXPECT_EQ(ReadBytes(copy), good);
+  }
+}
+
+// The copy's checksum is what catches a change to the document that still reads as CBOR.
+TEST(SceneCache, ADocumentChangedBehindItsChecksumIsRefused) {
+  const std::string path = WriteScene();
+  { Start made(path); }
+  engine::SceneCache cache;
+  cache.SetFolder(CacheFolder());
+  const std::string text = ReadBytes(path);
+  std::string bytes = ReadBytes(cache.FileOf(text));
+  const size_t at = bytes.rfind("Cached");  // in the document, after the text
+  ASSERT_NE(at, std::string::npos);
+  bytes[at] = 'K';  // still a valid document, naming the scene "Kached"
+  WriteBytes(cache.FileOf(text), bytes);
+  engine::LogCapture log;
+  EXPECT_FALSE(cache.Load(text));
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find(": damaged"), std::string::npos);
+}
+
+TEST(SceneCache, ABadFileIsRefusedWithItsOwnMessageAndLeavesNoCopy) {
+  fs::remove_all(CacheFolder());
+  const std::string path = coretest::WriteTemp(
+      "cached_bad.json", R"({"objects": [{"name": "A", "components": [{"type": "Holder",
+      "count": "seven"}]}]})");
+  const std::string dup = coretest::WriteTemp("cached_dup.json", R"({"name": "a", "name": "b"})");
+  for (const std::string& file : {path, dup}) {
+    World plain;
+    std::string expected;
+    try {
+      plain.LoadSceneFile(file);
+    } catch (const engine::SceneError& e) {
+      expected = e.what();
+    }
+    ASSERT_FALSE(expected.empty());
+    for (int start = 0; start < 2; ++start) {
+      World world;
+      world.SceneFiles().SetCacheFolder(CacheFolder());
+      try {
+        world.LoadSceneFile(file);
+        ADD_FAILURE() << "loaded " << file;
+      } catch (const engine::SceneError& e) {
+        EXPECT_EQ(e.what(), expected);
+      }
+    }
+  }
+  // The component's fault is found after parsing: its text parsed, and its copy is kept.
+  EXPECT_EQ(std::distance(fs::directory_iterator(CacheFolder()), {}), 1);
+}
+
+}  // namespace
