@@ -21,6 +21,10 @@ int DepthOf(const Object& o) {
 
 }  // namespace
 
+void PhysicsWorld::Backend::UseContactOffset() {
+  gContactBreakingThreshold = owner.DefaultContactOffset();
+}
+
 void PhysicsWorld::Backend::Sync() {
   World& w = owner.GetWorld();
   if (w.HierarchyVersion() != seenHierarchy) ownersStale = true;
@@ -32,6 +36,7 @@ void PhysicsWorld::Backend::Sync() {
 }
 
 void PhysicsWorld::Backend::SyncAll() {
+  UseContactOffset();
   World& w = owner.GetWorld();
   // Every record is looked at below, so the list of what moved is not needed.
   w.TakeMoved(moved);

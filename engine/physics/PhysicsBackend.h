@@ -257,6 +257,10 @@ struct PhysicsWorld::Backend {
   // What queries need: objects that moved or changed layer, records that came or went. Costs
   // nothing when nothing changed since the last sync.
   void Sync();
+  // Bullet reads its contact threshold from a global, for new manifolds and for the margin
+  // round every box in the broadphase. Each full sync sets it to this world's offset, so a
+  // world never builds with what the one before it (a scene of an earlier session) left there.
+  void UseContactOffset();
   // Everything, field changes included: before each step, and when asked.
   void SyncAll();
   void SyncMoved();

@@ -69,8 +69,6 @@ void PhysicsWorld::FixedStep(float step) {
   be.DropJointsWithoutStrength();
   be.ApplyJointForces(step);
   be.Integrate(step);
-  // Bullet reads its contact threshold from a global when it makes a manifold.
-  gContactBreakingThreshold = contactOffset_;
   be.world->stepSimulation(step, 0, step);
   be.SweepCompounds();
   be.WritePoses();
