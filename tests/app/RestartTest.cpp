@@ -23,7 +23,7 @@ constexpr float kFrame = 1 / 60.0f;
 struct Replay {
   nlohmann::json loaded;  // the world right after the reload
   std::vector<nlohmann::json> trace;
-  uint64_t parsesAtRestart = 0, reusesAtRestart = 0;
+  uint64_t parsesAtRestart = 0, reusesAtRestart = 0, cacheLoadsAtRestart = 0;
   uint64_t meshReusesAtRestart = 0;
 };
 
@@ -51,12 +51,14 @@ Replay RestartAndDrive(const std::string& name, bool forgetKept) {
   }
   Replay run;
   const uint64_t parses = world.SceneFiles().Parses(), reuses = world.SceneFiles().Reuses();
+  const uint64_t cacheLoads = world.SceneFiles().CacheLoads();
   const uint64_t meshReuses = meshes.Reuses();
   stage->Restart();
   world.Frame(kFrame);
   EXPECT_NE(world.FindFirst<game::StageManager>(), stage) << "the scene was not reloaded";
   run.parsesAtRestart = world.SceneFiles().Parses() - parses;
   run.reusesAtRestart = world.SceneFiles().Reuses() - reuses;
+  run.cacheLoadsAtRestart = world.SceneFiles().CacheLoads() - cacheLoads;
   run.meshReusesAtRestart = meshes.Reuses() - meshReuses;
   run.loaded = testsupport::DumpWorld(world);
 
@@ -81,9 +83,12 @@ TEST(Restart, AReloadFromWhatWasKeptGivesTheRunALoadFromScratchGives) {
   EXPECT_EQ(kept.parsesAtRestart, 0u);
   EXPECT_GT(kept.reusesAtRestart, 10u);  // the scene and its includes
   EXPECT_GT(kept.meshReusesAtRestart, 100u);
-  // From scratch each file is parsed once; a file included again is read from the first.
-  EXPECT_GT(scratch.parsesAtRestart, 10u);
-  EXPECT_EQ(scratch.parsesAtRestart + scratch.reusesAtRestart, kept.reusesAtRestart);
+  // From scratch each file is read once, parsed or from its parsed copy on disk; a file
+  // included again is read from the first.
+  EXPECT_EQ(kept.cacheLoadsAtRestart, 0u);
+  EXPECT_GT(scratch.parsesAtRestart + scratch.cacheLoadsAtRestart, 10u);
+  EXPECT_EQ(scratch.parsesAtRestart + scratch.cacheLoadsAtRestart + scratch.reusesAtRestart,
+            kept.reusesAtRestart);
 
   EXPECT_EQ(kept.loaded, scratch.loaded);
   ASSERT_EQ(kept.trace.size(), scratch.trace.size());
