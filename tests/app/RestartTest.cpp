@@ -31,6 +31,7 @@ app::Options GameOptions(const std::string& name) {
   app::Options o;
   o.headless = true;
   o.audio = "none";
+  o.clock = 1800000000;  // runs compared with each other must not straddle a real minute
   o.store = (testsupport::TempDir() / (name + ".db")).string();
   std::filesystem::remove(o.store);
   return o;
