@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,10 @@ void ReportLatency(benchmark::State& state, std::vector<double> micros) {
       double(micros.end() - std::upper_bound(micros.begin(), micros.end(), 500.0));
 }
 
-// Times SetInt(keys[i % keys.size()], i) one call at a time on a store in a fresh folder.
-void TimeWrites(benchmark::State& state, const std::vector<std::string>& keys) {
+// Times one committed write (`write(store, i)`, false when it failed) per iteration, on a store
+// in a fresh folder whose own thread checkpoints meanwhile.
+void TimeCommits(benchmark::State& state,
+                 const std::function<bool(engine::Store&, std::int64_t)>& write) {
   BenchFolder folder;
   engine::Store store = engine::Store::Open(folder.Path() / "save.db");
   if (!store.HasPersistence()) {
@@ -64,40 +67,10 @@ void TimeWrites(benchmark::State& state, const std::vector<std::string>& keys) {
   std::int64_t i = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    bool saved = store.SetInt(keys[i % keys.size()], i);
+    bool saved = write(store, i);
     auto end = std::chrono::steady_clock::now();
     if (!saved) {
-      state.SkipWithError("SetInt failed");
-      break;
-    }
-    std::chrono::duration<double> took = end - start;
-    state.SetIterationTime(took.count());
-    micros.push_back(took.count() * 1e6);
-    ++i;
-  }
-  ReportLatency(state, std::move(micros));
-}
-
-// A purchase: the gold and the item bought, committed together.
-void BM_StoreBatchPurchase(benchmark::State& state) {
-  BenchFolder folder;
-  engine::Store store = engine::Store::Open(folder.Path() / "save.db");
-  if (!store.HasPersistence()) {
-    state.SkipWithError("no writable store");
-    return;
-  }
-  std::vector<double> micros;
-  micros.reserve(state.max_iterations);
-  std::int64_t i = 0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    engine::Store::Batch purchase(store);
-    store.SetInt("Gold", 1000000 - i);
-    store.SetInt("LevelUp" + std::to_string(i % 3), i);
-    bool saved = purchase.Commit();
-    auto end = std::chrono::steady_clock::now();
-    if (!saved) {
-      state.SkipWithError("batch failed");
+      state.SkipWithError("the write failed");
       break;
     }
     std::chrono::duration<double> took = end - start;
@@ -107,6 +80,23 @@ void BM_StoreBatchPurchase(benchmark::State& state) {
   }
   state.counters["checkpoints"] = double(store.BackgroundCheckpoints());
   ReportLatency(state, std::move(micros));
+}
+
+// SetInt(keys[i % keys.size()], i), one call at a time.
+void TimeWrites(benchmark::State& state, const std::vector<std::string>& keys) {
+  TimeCommits(state, [&keys](engine::Store& store, std::int64_t i) {
+    return store.SetInt(keys[size_t(i) % keys.size()], i);
+  });
+}
+
+// A purchase: the gold and the item bought, committed together.
+void BM_StoreBatchPurchase(benchmark::State& state) {
+  TimeCommits(state, [](engine::Store& store, std::int64_t i) {
+    engine::Store::Batch purchase(store);
+    store.SetInt("Gold", 1000000 - i);
+    store.SetInt("LevelUp" + std::to_string(i % 3), i);
+    return purchase.Commit();
+  });
 }
 
 std::vector<std::string> Keys(const std::string& prefix, int count) {
