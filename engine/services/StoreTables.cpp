@@ -28,6 +28,9 @@ StoreTables::StoreTables(std::string what, const std::filesystem::path& storeFil
     return;
   }
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // The file is in the store's write-ahead log; like the store's own connection, a commit
+  // appends to the log without a disk sync, and the store's checkpoint syncs it.
+  sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
   persistent_ = true;
 }
 

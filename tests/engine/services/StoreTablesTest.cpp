@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/LocalLeaderboard.h"
 #include "engine/services/LocalNotifications.h"
+#include "engine/services/StoreTables.h"
 #include "engine/store/StoreSystem.h"
 #include "tests/support/TempDir.h"
 
@@ -119,6 +120,21 @@ class RecordingNotifier : public engine::DesktopNotifier {
     return true;
   }
 };
+
+TEST(StoreTables, CommitsOnTheStoresFileWithoutADiskSyncEach) {
+  const auto file = Fresh("tables.db");
+  engine::Store store = engine::Store::Open(file);
+  ASSERT_TRUE(store.HasPersistence());
+  engine::StoreTables tables("tables", file, true);
+  ASSERT_TRUE(tables.Persistent());
+  engine::SqliteStatement query;
+  ASSERT_TRUE(tables.Prepare(query, "PRAGMA synchronous"));
+  ASSERT_EQ(query.Step(), SQLITE_ROW);
+  EXPECT_EQ(query.ColumnInt(0), 1) << "synchronous=NORMAL";
+  ASSERT_TRUE(tables.Prepare(query, "PRAGMA journal_mode"));
+  ASSERT_EQ(query.Step(), SQLITE_ROW);
+  EXPECT_EQ(query.ColumnText(0), "wal");
+}
 
 TEST(LocalNotifications, KeepsNoticesInTheStoreAndShowsThoseDueOnlyInTheBackground) {
   const auto file = Fresh("notices.db");
