@@ -1,12 +1,16 @@
 // A cautious player on level 1 from a fresh save, as a person plays: the finger held down all
-// the way, a lane change only when something stands ahead in the car's own lane, made as one
-// flick of 60 px (one lane on the 540 px wide screen), and every decision taken on what was
-// there a quarter of a second before (the reaction time). Counters: cleared (1 when the car
-// passed the end line), hearts left, how far along the level it got, lane changes made.
+// the way, a lane change only when something stands ahead in the car's own lane (a walker on a
+// crossing counts in the lanes it walks into), made as one flick of 60 px (one lane on the
+// 540 px wide screen), and every decision taken on what was on the screen a quarter of a
+// second before (the reaction time). Between dodges the player keeps the car in the middle of
+// its lane with a small nudge, and lifts the finger when a knock leaves the car pointing off
+// down the road (the car straightens while no finger is down). Counters: cleared (1 when the
+// car drove over the end line), hearts left, how far along the level it got, lane changes,
+// nudges and lifts.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,13 +37,13 @@ constexpr float kLookAhead = 45;     // metres: what the player watches in the l
 constexpr float kBeside = 9;         // metres behind and ahead that must be clear to move over
 constexpr int kReactionFrames = 15;  // 0.25 s at 60 frames a second
 constexpr float kStepsPerSecond = 1 / engine::Time::kFixedStep;
-constexpr float kFlick = 60;         // pixels: one lane
+constexpr float kFlick = 60;  // pixels: one lane
 constexpr int kFlickFrames = 6;
 constexpr int kNudgeFrames = 3;
-constexpr int kSettleFrames = 30;    // after a move, half a second to see where the car went
-constexpr float kWander = 0.8f;      // metres off the lane's centre that the player corrects
-constexpr float kAskew = 3;          // degrees: the car plainly points off down the road
-constexpr float kStraight = 1;       // degrees: pointing down the road again
+constexpr int kSettleFrames = 30;  // after a move, half a second to see where the car went
+constexpr float kWander = 0.8f;    // metres off the lane's centre that the player corrects
+constexpr float kAskew = 3;        // degrees: the car plainly points off down the road
+constexpr float kStraight = 1;     // degrees: pointing down the road again
 const engine::Vec2 kMiddle{270, 300};
 
 bool OnLayer(const engine::Object& o, int layer) {
@@ -52,7 +56,8 @@ bool OnLayer(const engine::Object& o, int layer) {
 // How fast a thing on the road moves across it (metres a second), as the eye sees it walk or
 // drive: crossing walkers and turning traffic.
 float SidewaysSpeed(const engine::Object& o) {
-  if (auto* npc = o.GetComponent<game::NPCCar>()) return npc->crashed ? 0 : npc->curSpeed * npc->velocityX;
+  if (auto* npc = o.GetComponent<game::NPCCar>())
+    return npc->crashed ? 0 : npc->curSpeed * npc->velocityX;
   if (auto* walker = o.GetComponent<game::CourseNPC>())
     if (!walker->crash && walker->moveType == game::CourseNPC::MoveType::VECTOR)
       return walker->moveDist.x * walker->randomMove * kStepsPerSecond;
@@ -70,8 +75,8 @@ std::array<float, kLanes> LookAhead(engine::World& world, const engine::Vec3& ca
     engine::Object& o = c->Owner();
     if (!o.ActiveInHierarchy()) continue;
     auto* npc = o.GetComponent<game::CourseNPC>();
-    const bool harmful = o.GetComponent<game::NPCCar>() || (npc && !npc->crash) ||
-                         OnLayer(o, obstacle);
+    const bool harmful =
+        o.GetComponent<game::NPCCar>() || (npc && !npc->crash) || OnLayer(o, obstacle);
     if (!harmful) continue;
     const engine::Vec3 p = o.Position();
     const float near = p.z - c->minToCenterDist - car.z, far = p.z + c->centerToMaxDist - car.z;
@@ -119,7 +124,8 @@ class Finger {
   void Note(const char* what, bool where) {
     char line[64];
     if (where)
-      std::snprintf(line, sizeof line, "%ld %s %.9g %.9g\n", game_.FrameNumber(), what, at_.x, at_.y);
+      std::snprintf(line, sizeof line, "%ld %s %.9g %.9g\n", game_.FrameNumber(), what, at_.x,
+                    at_.y);
     else
       std::snprintf(line, sizeof line, "%ld %s\n", game_.FrameNumber(), what);
     script_ += line;
@@ -187,7 +193,8 @@ void BM_CautiousPlayerOnLevelOne(benchmark::State& state) {
         ++lifts;
         continue;
       }
-      const int lane = std::clamp(int(std::lround((now.x - kLeftLane) / kLaneWidth)), 0, kLanes - 1);
+      const int lane =
+          std::clamp(int(std::lround((now.x - kLeftLane) / kLaneWidth)), 0, kLanes - 1);
       const float offCentre = now.x - (kLeftLane + kLaneWidth * lane);
       if (now.room[lane] > kLookAhead) {
         // The lane is clear: hold on, and bring the car back to the middle of its lane when
