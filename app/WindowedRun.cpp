@@ -2,14 +2,17 @@
 
 #include <chrono>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/Autopilot.h"
 #include "app/Session.h"
 #include "app/TraceFile.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Screenshot.h"
 
 namespace app {
 
@@ -24,6 +27,7 @@ struct WindowedGame {
   TraceFile trace;
   std::unique_ptr<Session> session;
   std::optional<Autopilot> autopilot;
+  std::multimap<long, std::string> screenshots;  // --screenshot-at, by frame
   Clock::time_point last = Clock::now();
   long frame = 0;
 
@@ -34,6 +38,8 @@ struct WindowedGame {
     const float dt = std::chrono::duration<float>(start - last).count();
     last = start;
     world.Frame(dt);
+    auto [shot, shotsEnd] = screenshots.equal_range(frame);
+    for (; shot != shotsEnd; ++shot) engine::RequestScreenshot(world, shot->second);
     window->GetRenderer().Draw(world);
     window->Present();
     trace.AfterFrame(world, frame++);
@@ -56,6 +62,7 @@ int RunWindowed(const Options& options) {
     return 1;
   }
   if (!game->trace.Open(options, true)) return 2;
+  for (const auto& shot : options.screenshots) game->screenshots.emplace(shot.frame, shot.path);
   game->session = Session::Start(options);
   if (!game->session) return 1;
   engine::World& world = game->session->World();

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "tests/app/WindowGame.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -45,7 +47,11 @@ engine::Vec2 EmptySpot(const Json& line) {
 
 TEST_F(WindowRun, TheTraceComesAsItPlaysAndAHeldPressDrivesTheCar) {
   std::string error;
-  ASSERT_TRUE(game.Launch("held-press", {"--trace-every", "5"}, error)) << error;
+  const auto shot = testsupport::TempDir() / "held-press-frame-30.png";
+  std::filesystem::remove(shot);
+  ASSERT_TRUE(game.Launch("held-press", {"--trace-every", "5", "--screenshot-at", "30:" + shot.string()},
+                          error))
+      << error;
   const Json ready = game.WaitFor([](const Json& l) { return CarState(l) == 0; }, 20);
   ASSERT_FALSE(ready.is_null()) << game.Output();
   ASSERT_TRUE(game.PressAndHold({270, 300}));
@@ -58,6 +64,7 @@ TEST_F(WindowRun, TheTraceComesAsItPlaysAndAHeldPressDrivesTheCar) {
   EXPECT_FALSE(moved.is_null()) << "the car did not drive while the press was held";
   ASSERT_TRUE(game.Release());
   EXPECT_EQ(game.Close(), 0) << game.Output();
+  EXPECT_GT(std::filesystem::file_size(shot), 1000u) << "no picture of frame 30";
   // Every line reached the file whole, sampled every fifth frame.
   const auto& lines = game.Lines();
   ASSERT_GE(lines.size(), 3u);
