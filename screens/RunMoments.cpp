@@ -26,7 +26,7 @@ bool RunMoments::DriveOver() const {
   return s == State::Crash || s == State::Explosion || s == State::Dead;
 }
 
-void RunMoments::Update() {
+void RunMoments::LateUpdate() {
   if (!playerCar) playerCar = GetWorld().FindFirst<vehicleController>();
   if (!playerCar) return;
   if (uiManager && uiManager->ResultOn()) {

@@ -26,7 +26,8 @@ class RunMoments : public engine::Component {
   engine::Ref<UIManager> uiManager;
 
   void Start() override;
-  void Update() override;
+  // After the frame's updates: a result opened this frame already sends the banners away.
+  void LateUpdate() override;
 
   static void Fields(engine::FieldList<RunMoments>& f);
 

@@ -365,6 +365,8 @@ void StageManager::Pause() {
   pauseTime = kPauseCountdown;
   pause = true;
   pauseEnd = false;
+  // A pause during the resume countdown starts it over: no digit stays frozen over the panel.
+  if (pauseTimerText) pauseTimerText->Owner().SetActive(false);
   if (uiManager) uiManager->SelectUI(uiManager->pauseUI.Get());
 }
 
