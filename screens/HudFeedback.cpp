@@ -54,8 +54,8 @@ bool HudFeedback::HudShown() const {
 void HudFeedback::WatchGold() {
   if (!shop) return;
   const int gold = shop->GetGold();
-  const bool driving = playerCar && playerCar->currentState != State::Ready;
-  if (gold > lastGold_ && driving && HudShown()) FlyCoins(std::min(gold - lastGold_, maxFlyingCoins));
+  // Only the run's coins fly: the HUD shows from the start of a run to its end.
+  if (gold > lastGold_ && HudShown()) FlyCoins(std::min(gold - lastGold_, maxFlyingCoins));
   lastGold_ = gold;
 }
 

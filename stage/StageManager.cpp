@@ -474,7 +474,6 @@ void StageManager::ShowInterstitial() {
 // ---------------------------------------------------------------- between runs
 
 void StageManager::Restart() {
-  EndSlowMotion();
   SetTimeScale(1);
   if (shop) shop->ApplyCurrentGold();
   GetWorld().LoadScene(GetWorld().SceneName());

@@ -14,7 +14,6 @@ DASHPILE_COMPONENT(CameraShake)
 
 void CameraShake::Shake() {
   left_ = duration;
-  phase_ = 0;
 }
 
 // Two swings a little out of step, so the view wobbles rather than slides on a line.

@@ -5,6 +5,7 @@
 // clear of the level bar on tall and small screens; focus lost during the resume countdown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/CameraShake.h"
+#include "economy/Shop.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 #include "screens/SaveMeUI.h"
@@ -95,6 +98,7 @@ TEST(ShippedFeedback, TimeIsAtFullSpeedWhenTheResultShowsOrAContinueResumes) {
       g.TapButton(ButtonAt(g, "UI/SaveMeUI/CoinContinue"));
       ASSERT_EQ(g.Car().currentState, State::Run);
       EXPECT_EQ(TimeScale(g), 1);
+      EXPECT_FALSE(g.Stage().SlowMotionOn());
       g.Frames(2 * kSecond);
       EXPECT_EQ(TimeScale(g), 1) << "the old slow moment does not come back";
     } else {
@@ -136,6 +140,26 @@ TEST(ShippedFeedback, ANearPassShowsSoCloseAndItsCoinFliesToTheCounter) {
   EXPECT_EQ(ActiveCopies(g, "UI/InGameUI", "SoClose"), 0);
 }
 
+TEST(ShippedFeedback, CoinsPaidTogetherFlyOneAfterAnotherAtMostFiveAtOnce) {
+  Game g(shipped::Start("coins"));
+  StartDriving(g);
+  g.Frames(kSecond);
+  for (int paid : {3, 20}) {
+    SCOPED_TRACE(paid);
+    g.Shop().GainGold(paid);
+    g.Frames(20);  // every coin is on its way, none has landed
+    std::vector<float> xs;
+    for (auto& child : g.Object("UI/InGameUI").Children())
+      if (child->Name() == "FlyingCoin" && child->ActiveSelf())
+        xs.push_back(child->GetComponent<engine::RectTransform>()->anchoredPosition.x +
+                     child->GetComponent<engine::RectTransform>()->anchoredPosition.y);
+    EXPECT_EQ(xs.size(), size_t(std::min(paid, 5)));
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(std::unique(xs.begin(), xs.end()), xs.end()) << "each on its own way";
+    g.Frames(2 * kSecond);
+  }
+}
+
 TEST(ShippedFeedback, AHitFlashesTheHeartItCostAndShakesTheView) {
   Game g(shipped::Start("hit").Level(6));
   StartDriving(g);
@@ -159,6 +183,7 @@ TEST(ShippedFeedback, StageClearAndANewBestPopInDuringTheFlingAndGiveWayToTheRes
     g.Release();
     g.Frames(2);
     EXPECT_TRUE(g.Object("Moments/StageClear").ActiveInHierarchy());
+    EXPECT_EQ(TimeScale(g), 1) << "a clear is no crash: its fling plays at full speed";
     bool newBest = false;
     g.RunUntil([&] {
       newBest = newBest || g.Object("Moments/NewBest").ActiveInHierarchy();

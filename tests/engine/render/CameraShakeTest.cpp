@@ -29,13 +29,19 @@ TEST(CameraShake, MovesTheViewOnlyAndDiesAwayOverItsDurationEvenWithTimeStopped)
   shake->Shake();
   float most = 0;
   bool moved = false;
+  int swings = 0;
+  float lastX = 0;
   for (int i = 0; i < 12; ++i) {
     world.Frame(kFrame);
     most = std::max(most, float(glm::length(camera->viewOffset)));
+    swings += camera->viewOffset.x * lastX < 0;
+    lastX = camera->viewOffset.x;
     const engine::Vec3 seen = engine::Vec3(camera->ViewMatrix() * engine::Vec4(0, 0, 0, 1));
     moved = moved || glm::length(seen - still) > 0.01f;
   }
   EXPECT_TRUE(moved) << "the view moves";
+  // 22 swings a second (the default) turn the view's side about every 1.4 frames.
+  EXPECT_GE(swings, 5);
   EXPECT_LE(most, 0.5f * std::sqrt(2.0f) + 1e-4f);
   EXPECT_GT(most, 0.1f);
   EXPECT_EQ(o->Position(), engine::Vec3(1, 2, 3)) << "the object stays where it was";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "engine/core/SceneError.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -67,6 +68,8 @@ TEST(UiTween, APopSwingsPastItsEndAndSettlesThere) {
   EXPECT_FLOAT_EQ(t.Scale(), 1);
   EXPECT_FLOAT_EQ(engine::EaseOutBack(0, 2), 0);
   EXPECT_FLOAT_EQ(engine::EaseOutBack(1, 2), 1);
+  EXPECT_FLOAT_EQ(engine::EaseOutBack(1.5f, 2), 1) << "held at its ends";
+  EXPECT_FLOAT_EQ(engine::EaseOutBack(-1, 2), 0);
 }
 
 TEST(UiTween, RealTimeGoesOnWhileTheGameIsStoppedAndTheObjectGoesWhenAsked) {
@@ -91,6 +94,16 @@ TEST(UiTween, SeekPosesWithoutPlaying) {
   EXPECT_FLOAT_EQ(t.Thing().GetComponent<engine::Image>()->color.a, 0.25f);
   t.Tween().Seek(2);
   EXPECT_FLOAT_EQ(t.Thing().GetComponent<engine::Image>()->color.a, 0);
+}
+
+TEST(UiTween, AnAlphaOutsideZeroToOneIsRefused) {
+  for (const char* fields : {R"("alphaTo": 1.5)", R"("alphaFrom": -0.5)", R"("duration": -1)"}) {
+    engine::World world;
+    EXPECT_THROW(uitest::LoadText(world, TweenScene(fields), "badtween.json"), engine::SceneError)
+        << fields;
+  }
+  engine::World world;
+  EXPECT_NO_THROW(uitest::LoadText(world, TweenScene(R"("alphaTo": 1, "alphaFrom": 0)")));
 }
 
 TEST(UiLayout, AnAnchoredPositionPutsThePivotOnTheScreenPoint) {
