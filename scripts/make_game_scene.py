@@ -687,11 +687,11 @@ def end_line():
                [confetti], position=(0, 0, -3750), layer="EndLine")
 
 
-def banner(name, caption, y, colour):
+def banner(name, caption, y, colour, size=64):
     """A big word that pops in over the flying stack."""
     return obj(name, [{"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
                        "pivot": [0.5, 0.5], "sizeDelta": [520, 110], "anchoredPosition": [0, y]},
-                      {"type": "Text", "text": caption, "fontSize": 64, "color": colour,
+                      {"type": "Text", "text": caption, "fontSize": size, "color": colour,
                        "alignment": "MiddleCenter", "bold": True, "wrap": False, "outlineWidth": 5,
                        "outlineColor": [0.08, 0.1, 0.17, 1], "shadowColor": [0, 0, 0, 0.35],
                        "shadowOffset": [0, -4]},
@@ -700,14 +700,15 @@ def banner(name, caption, y, colour):
 
 
 def moments():
-    """Stage clear and a new best, shown as they happen; over the panels, which leave the
-    middle of the screen to the road while the stack flies."""
+    """Stage clear and a new best, shown as they happen, over the panels: stage clear in the
+    road's middle (the HUD stays through a clear's fling), a new best at the top, above the
+    continue offer's title and its countdown ring."""
     return obj("Moments", [{"type": "Canvas", "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5,
                             "sortOrder": 2},
                            {"type": "RunMoments", "stageClearBanner": "Moments/StageClear",
                             "newBestBanner": "Moments/NewBest", "uiManager": "UI"}],
-               [banner("StageClear", "STAGE CLEAR!", 300, [0.27, 0.88, 0.42, 1]),
-                banner("NewBest", "NEW BEST!", 200, [1, 0.82, 0.23, 1])])
+               [banner("StageClear", "STAGE CLEAR!", 40, [0.27, 0.88, 0.42, 1]),
+                banner("NewBest", "NEW BEST!", 410, [1, 0.82, 0.23, 1], 54)])
 
 
 # A hit jolts the view.
