@@ -528,7 +528,7 @@ def hud_feedback():
     return node("HudFeedback", [component(
         "HudFeedback", P("HudFeedback"), goldPulse=hud("GoldPill"), flyingCoin=hud("FlyingCoin"),
         coinTarget=hud("GoldPill", "Coin"), heartFlash=hud("Hearts", "HeartFlash"),
-        holdHint=hud("ReleaseFinger"), holdFadeSpeed=[3, 10], uiManager=UI)])
+        holdHint=hud("ReleaseFinger"), holdFadeSpeed=[6, 16], uiManager=UI)])
 
 
 # ------------------------------------------------------------------ pause

@@ -202,7 +202,11 @@ TEST(ShippedFeedback, TheHoldHintFadesOnceTheCarIsAtSpeed) {
   g.Frames(2);
   auto alpha = [&] { return g.Object("UI/InGameUI/ReleaseFinger/Hold").GetComponent<engine::Text>()->color.a; };
   EXPECT_GT(alpha(), 0.9f);
-  ASSERT_TRUE(g.RunUntil([&] { return g.Car().zVel > 12; }, 3 * kSecond));
+  // Half way through the fade's speeds (6 to 16 units a second) it is part faded.
+  ASSERT_TRUE(g.RunUntil([&] { return g.Car().zVel > 11; }, 5 * kSecond));
+  EXPECT_GT(alpha(), 0.1f);
+  EXPECT_LT(alpha(), 0.9f);
+  ASSERT_TRUE(g.RunUntil([&] { return g.Car().zVel > 16.5f; }, 5 * kSecond));
   EXPECT_EQ(alpha(), 0);
 }
 
