@@ -28,7 +28,8 @@ int SaveMeUI::Shown() const {
 }
 
 void SaveMeUI::Update() {
-  time -= GetTime().deltaTime;
+  // Real seconds: the crash behind the panel may play slowed.
+  time -= GetTime().unscaledDeltaTime;
   const int n = Shown();
   if (timerText) timerText->text = std::to_string(n);
   if (timerImage) timerImage->fillAmount = std::clamp(float(n) - time, 0.0f, 1.0f);

@@ -168,6 +168,7 @@ bool UIManager::OfferRunning() const {
 void UIManager::CheckResult() {
   if (state != State::Dead || resultOn || !(playerCar->stateTime > kResultDelay)) return;
   if (OfferRunning()) return;
+  if (stageManager) stageManager->EndSlowMotion();
   SelectUI(resultUI.Get());
   resultOn = true;
   const bool best = stageManager && stageManager->GameEnd();

@@ -658,7 +658,9 @@ def stage(courses, crosses, appear):
               "font": "Digits", "pauseTimerText": "Hud/Countdown",
               "endLine": "EndLine", "endLineEffect": "EndLine/Confetti",
               "polices": ["Police/PoliceA", "Police/PoliceB", "Police/PoliceC"],
-              "tutorialPassenger": "TutorialPassenger", "uiManager": "UI"}
+              "tutorialPassenger": "TutorialPassenger", "uiManager": "UI",
+              # The fatal crash plays at a third of the speed for 0.7 real seconds.
+              "soCloseText": "UI/InGameUI/SoClose", "crashSlowScale": 0.3, "crashSlowTime": 0.7}
     kids = [obj("ForwardPivot", position=(0, 0, 170)), obj("BehindPivot", position=(0, 0, -30))]
     kids += courses + crosses + spawners
     return obj("Stage", [fields, {"type": "AudioSource", "playOnAwake": False}], kids)
@@ -683,6 +685,34 @@ def end_line():
                    position=(0, 6, 0), rotation=[-90, 0, 0], active=False)
     return obj("EndLine", [renderer(mesh(parts)), box_collider([16, 3, 1], [0, 1.5, 0], True)],
                [confetti], position=(0, 0, -3750), layer="EndLine")
+
+
+def banner(name, caption, y, colour, size=64):
+    """A big word that pops in over the flying stack."""
+    return obj(name, [{"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+                       "pivot": [0.5, 0.5], "sizeDelta": [520, 110], "anchoredPosition": [0, y]},
+                      {"type": "Text", "text": caption, "fontSize": size, "color": colour,
+                       "alignment": "MiddleCenter", "bold": True, "wrap": False, "outlineWidth": 5,
+                       "outlineColor": [0.08, 0.1, 0.17, 1], "shadowColor": [0, 0, 0, 0.35],
+                       "shadowOffset": [0, -4]},
+                      {"type": "UiTween", "duration": 0.45, "scaleFrom": 0, "scaleTo": 1,
+                       "overshoot": 2.2, "unscaledTime": True}], active=False)
+
+
+def moments():
+    """Stage clear and a new best, shown as they happen, over the panels: stage clear in the
+    road's middle (the HUD stays through a clear's fling), a new best at the top, above the
+    continue offer's title and its countdown ring."""
+    return obj("Moments", [{"type": "Canvas", "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5,
+                            "sortOrder": 2},
+                           {"type": "RunMoments", "stageClearBanner": "Moments/StageClear",
+                            "newBestBanner": "Moments/NewBest", "uiManager": "UI"}],
+               [banner("StageClear", "STAGE CLEAR!", 40, [0.27, 0.88, 0.42, 1]),
+                banner("NewBest", "NEW BEST!", 410, [1, 0.82, 0.23, 1], 54)])
+
+
+# A hit jolts the view.
+SHAKE = {"type": "CameraShake", "amplitude": 0.22, "duration": 0.3, "frequency": 20}
 
 
 def hud():
@@ -774,13 +804,14 @@ def scene():
         obj("Views", None, [
             obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 420},
                                {"type": "SmoothFollow", "distance": 12, "height": 7, "rotationDamping": 2.5,
-                                "heightDamping": 3}, {"type": "AudioListener"}], position=(0, 7, start_z - 12)),
+                                "heightDamping": 3}, {"type": "AudioListener"}, SHAKE], position=(0, 7, start_z - 12)),
             obj("ChaseCamera", [{"type": "Camera", "fieldOfView": 55, "nearClip": 0.3, "farClip": 420},
                                 {"type": "cam", "followPosition": [0, 2.6, -6.5],
                                  "lookAtOffset": [0, 1.1, 3], "useCarRotation": True, "followSpeed": 6,
-                                 "FieldOfViewEffect": 0.45}, {"type": "AudioListener"}],
+                                 "FieldOfViewEffect": 0.45}, {"type": "AudioListener"}, SHAKE],
                 position=(0, 3, start_z - 7), active=False)]),
         hud(),
+        moments(),
         services(),
         economy(),
     ]
@@ -798,7 +829,8 @@ def scene():
                    "fogDensity": 0.004, "fogColor": [0.74, 0.84, 0.95]},
         "assets": {
             "materials": {"Plain": {"color": [1, 1, 1]}},
-            "animationClips": {"Spin": {k: v for k, v in SPIN.items() if k != "name"}},
+            "animationClips": {"Spin": {k: v for k, v in SPIN.items() if k != "name"},
+                               **make_ui.animation_clips()},
             "fonts": {"Digits": {"pointSampling": False}},
             "clips": {
                 "StartEngine": {"synth": "engine", "seconds": 0.9, "frequency": 70, "volume": 0.35},

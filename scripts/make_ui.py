@@ -430,6 +430,7 @@ def main_ui():
 # ------------------------------------------------------------------ HUD
 def in_game_ui():
     hearts = [heart_icon("Heart%d" % i, 44, (-52 + i * 52, 0)) for i in range(3)]
+    hearts.append(heart_flash())
     level_mode = node("LevelMode", [rect((360, 60), (0, -48), (0.5, 1))], [
         slider("Progress", (220, 22), (0, 0), 0.0, hexc("#46e06a"), path=P("InGameUI", "LevelMode", "Progress")),
         node("From", [rect((52, 52), (-138, 0)), image(hexc("#46e06a"), "Ellipse")], [
@@ -447,17 +448,26 @@ def in_game_ui():
         label("Score", "0", 64, (0, -122), (220, 80), (0.5, 1), outline=4),
         node("Hearts", [rect((170, 50), (0, -184), (0.5, 1))], hearts),
         label("Rank", "", 22, (90, -180), (160, 30), (0, 1), align="MiddleLeft"),
-        pill("GoldPill", (150, 48), (90, -128), (0, 1), children=[
+        _with(pill("GoldPill", (150, 48), (90, -128), (0, 1), children=[
             coin_icon("Coin", 34, (-48, 0)),
             node("Gold", [rect((96, 44), (14, 0)), text("0", 26, align="MiddleRight"),
                           {"type": "StoredNumberText", "key": "Gold"}])]),
-        button("Pause", None, "grey", (88, 88), (-56, -52), (1, 1),
+            # A landing coin bumps the counter.
+            component("UiTween", "GoldPill", duration=0.22, scaleFrom=1.3, scaleTo=1,
+                      unscaledTime=True)),
+        flying_coin(),
+        # In the score's row, clear of the level bar's end circle on the tallest phones (where
+        # the canvas is narrowest, 490 units at 1170x2532).
+        button("Pause", None, "grey", (88, 88), (-56, -128), (1, 1),
                [call(STAGE, "StageManager", "Pause")], radius=44, children=[
                    node("BarL", [rect((12, 34), (-10, 4)), image(WHITE, radius=4)]),
                    node("BarR", [rect((12, 34), (10, 4)), image(WHITE, radius=4)])]),
         arrow_icon("Left", (86, 104), (-170, -150), 90, hexc("#ffffff", 0.9)),
         arrow_icon("Right", (86, 104), (170, -150), -90, hexc("#ffffff", 0.9)),
-        node("ReleaseFinger", [rect((420, 130), (0, 220), (0.5, 0))], [
+        so_close(),
+        node("ReleaseFinger", [rect((420, 130), (0, 220), (0.5, 0)),
+                               # Driven by the car's speed: gone once it is under way.
+                               component("UiTween", "ReleaseFinger", alphaFrom=1, alphaTo=0)], [
             node("Ring", [rect((80, 80), (0, 24)), image(hexc("#ffffff", 0.9), "Ellipse", line=6)]),
             node("Dot", [rect((34, 34), (0, 24)), image(hexc("#ffffff", 0.9), "Ellipse")]),
             label("Hold", "HOLD TO DRIVE", 30, (0, -42), (420, 40))]),
@@ -466,6 +476,59 @@ def in_game_ui():
             label("Drag", "DRAG TO STEER", 30, box=(340, 44)),
             arrow_icon("R", (30, 34), (200, 0), -90)]),
     ])
+
+
+def _with(n, comp):
+    if comp:
+        n["components"].append(comp)
+    return n
+
+
+def flying_coin():
+    """The template of a coin on its way from the car to the gold counter (the HUD's feedback
+    sets where from and where to); the counter pulses as it lands."""
+    c = coin_icon("FlyingCoin", 34)
+    c["active"] = False
+    return _with(c, component("UiTween", "FlyingCoin", duration=0.5, move=True, scaleFrom=1.5,
+                              scaleTo=0.8, destroyWhenDone=True, unscaledTime=True,
+                              onComplete=_calls([call(P("InGameUI", "GoldPill"), "UiTween", "Play")],
+                                                "FlyingCoin")))
+
+
+def heart_flash():
+    """The template of a lost heart bursting away where it stood."""
+    h = heart_icon("HeartFlash", 44)
+    h["active"] = False
+    return _with(h, component("UiTween", "HeartFlash", duration=0.5, scaleFrom=1.1, scaleTo=2.4,
+                              alphaFrom=1, alphaTo=0, destroyWhenDone=True, unscaledTime=True))
+
+
+def so_close():
+    """The near pass's text and the coin it pays; the stage copies it for each pass and plays
+    its pop."""
+    return node("SoClose", [rect((360, 110), (0, 150)),
+                            component("Animator", "SoClose", clips=["NearPassAni"],
+                                      defaultState="NearPassAni")], [
+        label("Text", "SO CLOSE!", 46, (0, 18), (360, 60), color=GOLD, outline=4),
+        coin_icon("Coin", 30, (-24, -30)),
+        label("Pay", "+1", 30, (18, -30), (60, 40))], active=False)
+
+
+def animation_clips():
+    """The HUD's animations: the near-pass text pops up, holds and shrinks away."""
+    s = lambda t, v: [t, v, v, 1]
+    return {"NearPassAni": {"wrap": "once", "length": 2.0, "curves": [
+        {"path": "", "scale": [s(0, 0.2), s(0.12, 1.3), s(0.22, 1.0), s(1.5, 1.0), s(1.8, 0.0)]}]}}
+
+
+def hud_feedback():
+    """The HUD's answers to the run (coins flying to the counter, a hit's heart and camera
+    shake, the hold hint's fade), on an object that stays on whatever panel shows."""
+    hud = lambda *rest: P("InGameUI", *rest)
+    return node("HudFeedback", [component(
+        "HudFeedback", P("HudFeedback"), goldPulse=hud("GoldPill"), flyingCoin=hud("FlyingCoin"),
+        coinTarget=hud("GoldPill", "Coin"), heartFlash=hud("Hearts", "HeartFlash"),
+        holdHint=hud("ReleaseFinger"), holdFadeSpeed=[6, 16], uiManager=UI)])
 
 
 # ------------------------------------------------------------------ pause
@@ -856,7 +919,7 @@ def panels():
         main_ui(), _attach(in_game_ui(), comps["InGameUI"]), pause_ui(),
         _attach(save_me_ui(), comps["SaveMeUI"]), result_ui(), _attach(prize_ui(), comps["PrizeUI"]),
         coin_ui(), garage_ui(), win_a_car_ui(), offline_ui(),
-    ] + helpers()
+    ] + helpers() + [hud_feedback()]
     # Before the UI manager switches anything, only the title panel shows.
     for c in children[1:9]:
         c["active"] = False

@@ -140,6 +140,14 @@ void StageManager::Start() {
 void StageManager::ChangeCar(vehicleController* vehicle) {
   playerCar = vehicle;
   if (!vehicle) return;
+  // Every paid near pass shows the "so close" text; the car swapped in takes the call over.
+  if (vehicle != nearPassCar_.Get()) {
+    nearPassCar_ = vehicle;
+    engine::Ref<StageManager> self = this;
+    vehicle->onNearPass.AddListener([self] {
+      if (self) self->PlaySoClose();
+    });
+  }
   if (forwardPivot) vehicle->forwardDist = forwardPivot->Position().z;
   if (BehindPivot) vehicle->behindDist = BehindPivot->Position().z;
 }
@@ -275,6 +283,7 @@ void StageManager::Update() {
   if (uiManager && uiManager->levelSlider) uiManager->levelSlider->value = progress_;
   CheckEndLine(z);
   KeepDistanceScore(z);
+  WatchFatalCrash();
   RunCountdown();
   ReadKeys();
 }
@@ -293,6 +302,22 @@ void StageManager::CheckEndLine(float z) {
 void StageManager::KeepDistanceScore(float z) {
   if (playerCar->currentState != State::Dead) distanceScore = static_cast<int>(z - aliveZ);
   if (distanceScore < 0) distanceScore = 0;
+}
+
+// A drive that ends in a crash (not at the end line) plays slowed for a moment. The moment
+// counts real time, so the pause and the countdowns around it keep theirs.
+void StageManager::WatchFatalCrash() {
+  engine::Time& time = GetWorld().GetTime();
+  const int now = int(playerCar->currentState);
+  if (now == int(State::Crash) && lastState_ == int(State::Run) && !playerCar->isFinish)
+    slowMotion_.Begin(time, crashSlowScale, crashSlowTime);
+  else
+    slowMotion_.Update(time);
+  lastState_ = now;
+}
+
+void StageManager::EndSlowMotion() {
+  slowMotion_.End(GetWorld().GetTime());
 }
 
 void StageManager::RunCountdown() {
@@ -340,6 +365,8 @@ void StageManager::Pause() {
   pauseTime = kPauseCountdown;
   pause = true;
   pauseEnd = false;
+  // A pause during the resume countdown starts it over: no digit stays frozen over the panel.
+  if (pauseTimerText) pauseTimerText->Owner().SetActive(false);
   if (uiManager) uiManager->SelectUI(uiManager->pauseUI.Get());
 }
 
@@ -431,6 +458,7 @@ void StageManager::SaveMe() {
     }
   }
   if (playerCar) playerCar->SaveMe();
+  EndSlowMotion();
   SetTimeScale(1);
   PlayOneShot(saveMeSuccessSound);
 }
@@ -570,6 +598,8 @@ void StageManager::Fields(engine::FieldList<StageManager>& f) {
   f.Add("endLine", &C::endLine).Add("endLineEffect", &C::endLineEffect);
   f.Add("saveMeCount", &C::saveMeCount).Add("polices", &C::polices);
   f.Add("tutorialPassenger", &C::tutorialPassenger).Add("soCloseText", &C::soCloseText);
+  f.Add("crashSlowScale", &C::crashSlowScale, engine::Between(0.05, 1));
+  f.Add("crashSlowTime", &C::crashSlowTime, engine::Between(0, 5));
   f.Add("uiManager", &C::uiManager).Add("adManager", &C::adManager);
   f.Add("googleReview", &C::googleReview).Add("shop", &C::shop);
   f.Add("playerCar", &C::playerCar).Add("streamingRoot", &C::streamingRoot);

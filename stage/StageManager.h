@@ -18,6 +18,7 @@
 #include "engine/core/FieldList.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/SlowMotion.h"
 #include "engine/render/Screenshot.h"
 
 namespace engine {
@@ -71,6 +72,10 @@ class StageManager : public engine::Component {
   std::vector<engine::Ref<engine::Object>> polices;
   engine::Ref<engine::Object> tutorialPassenger;
   engine::Ref<engine::Object> soCloseText;
+  // The fatal crash plays slowed: time runs at `crashSlowScale` for `crashSlowTime` real
+  // seconds (0: not at all), then at full speed again.
+  float crashSlowScale = 1;
+  float crashSlowTime = 0;
   // Found in the scene when left empty.
   engine::Ref<UIManager> uiManager;
   engine::Ref<ADManager> adManager;
@@ -158,6 +163,10 @@ class StageManager : public engine::Component {
   // Whether a paid continue can be taken now: the car crashed short of the end line, this run
   // has not had its continue, and the result is not up.
   bool CanSaveMe() const;
+  // Ends the fatal crash's slow moment at once (the result, a continue and a restart run at
+  // full speed).
+  void EndSlowMotion();
+  bool SlowMotionOn() const { return slowMotion_.Active(); }
 
   static void Fields(engine::FieldList<StageManager>& f);
   // Course data that could leave a level without a road is refused when the scene loads.
@@ -175,6 +184,7 @@ class StageManager : public engine::Component {
   void CheckEndLine(float z);
   void KeepDistanceScore(float z);
   void RunCountdown();
+  void WatchFatalCrash();
   void ReadKeys();
   bool InGame() const;
   void RateSchedule();
@@ -184,6 +194,9 @@ class StageManager : public engine::Component {
   engine::AudioSource* audio_ = nullptr;
   float progress_ = 0;
   int stretches_ = 0;
+  engine::SlowMotion slowMotion_;
+  engine::Ref<vehicleController> nearPassCar_;  // the car whose near passes call PlaySoClose
+  int lastState_ = 0;  // the car's state in the last frame
 };
 
 }  // namespace game

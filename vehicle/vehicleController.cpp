@@ -827,6 +827,7 @@ void vehicleController::OnCarPassExit(engine::Collider& other, bool isForward) {
       PostNearPass(*this, *obj);
       GainGold();
       traffic->isCarPassDone = true;
+      onNearPass.Invoke();
     }
   }
   Unlist(backPassNPCCar, obj);
@@ -977,6 +978,7 @@ void vehicleController::Fields(engine::FieldList<vehicleController>& f) {
   f.Method("Pause", &C::Pause).Method("PlaySkid", &C::PlaySkid).Method("StopSkid", &C::StopSkid);
   f.Method("PlayDeadSound", &C::PlayDeadSound).Method("SaveMe", &C::SaveMe);
   f.Method("AddBox", &C::AddBox).Method("GainGold", &C::GainGold);
+  f.Add("onNearPass", &C::onNearPass);
   f.Method("NearPass", &C::NearPass).Method("PassScoreUp", &C::PassScoreUp);
 }
 

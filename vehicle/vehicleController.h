@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/FieldList.h"
 #include "engine/core/Object.h"
 #include "game/StateRunner.h"
@@ -97,6 +98,8 @@ class vehicleController : public engine::Component {
   float skidSoundVol = 0, AccelSoundVol = 0;
   float skidVolume = 0, accelVolume = 0;
   std::vector<engine::Ref<engine::Object>> forwardPassNPCCar, backPassNPCCar;
+  // Called after every paid near pass (the scene shows the "so close" text with it).
+  engine::Event onNearPass;
 
   // --- the rig, filled at creation ---
   engine::Ref<engine::Object> physicsBody, suspensionBody, wheels;

@@ -15,7 +15,8 @@ long nextEnableOrder = 0;
 Mat4 Camera::ViewMatrix() const {
   // Where the camera is drawn from: between two steps when fixed steps move it.
   const Object& o = Owner();
-  Mat4 pose = glm::translate(Mat4(1), o.DrawPosition()) * glm::mat4_cast(o.DrawRotation());
+  const Quat turn = o.DrawRotation();
+  Mat4 pose = glm::translate(Mat4(1), o.DrawPosition() + turn * viewOffset) * glm::mat4_cast(turn);
   // GL looks down its -z; ours looks down +z with +x on the right. Mirroring z turns one
   // into the other (and is why front faces wind clockwise on screen).
   return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(pose);

@@ -27,6 +27,9 @@ class Camera : public Component {
   float depth = 0;
   // Part of the screen drawn into, as fractions of it: x, y (bottom left), width, height.
   Vec4 viewport{0, 0, 1, 1};
+  // Moves the view off the object's place, along the camera's own axes, without moving the
+  // object (a shake over whatever follow code places it). Set every frame by its owner.
+  Vec3 viewOffset{0, 0, 0};
 
   Mat4 ViewMatrix() const;
   Mat4 ProjectionMatrix(float aspect) const;

@@ -114,6 +114,20 @@ UiRect ParentScreenRect(const Object& obj) {
   return obj.Parent() ? ScreenRectOf(*obj.Parent()) : UiRect{};
 }
 
+Vec2 AnchoredPositionAt(const RectTransform& child, Vec2 at) {
+  const Object* parent = child.Owner().Parent();
+  if (!parent) return child.anchoredPosition;
+  const UiFrame frame = FrameOf(*parent, ScreenSizeOf(child.GetWorld()));
+  Vec2 scale = frame.scale;
+  for (int i = 0; i < 2; ++i)
+    if (std::abs(scale[i]) < 1e-6f) scale[i] = 1e-6f;
+  const Vec2 local = Turn(at - frame.origin, -frame.angle) / scale;
+  const Vec2 size = frame.local.Size();
+  const Vec2 anchorLo = frame.local.min + size * child.anchorMin;
+  const Vec2 anchorHi = frame.local.min + size * child.anchorMax;
+  return local - (anchorLo + (anchorHi - anchorLo) * child.pivot);
+}
+
 std::vector<UiNode> CollectUi(World& world, Vec2 screenSize) {
   std::vector<Canvas*> canvases = world.GetSystem<CanvasList>().Active();
   std::stable_sort(canvases.begin(), canvases.end(),

@@ -46,6 +46,9 @@ Vec2 ScreenSizeOf(World& world);
 UiRect ScreenRectOf(const Object& obj);
 // The rect of the object's parent (the area a handle or fill moves in).
 UiRect ParentScreenRect(const Object& obj);
+// The anchored position that puts the pivot of `child` (a UI object under a canvas) on the
+// screen pixel `at`, with its anchors and its parent as they are now.
+Vec2 AnchoredPositionAt(const RectTransform& child, Vec2 at);
 
 struct UiNode {
   Object* object;
