@@ -685,20 +685,30 @@ def picker(name, title, pos, calls_left, calls_right, slider_calls, select_calls
 
 def garage_ui():
     g = GARAGE
-    return node("GarageUI", [stretch()], [
+    return node("GarageUI", [stretch(), {"type": "GarageCaption", "garage": g,
+                                         "carName": P("GarageUI", "CarName"),
+                                         "lockHint": P("GarageUI", "LockHint")}], [
         node("TopShade", [rect((0, 190), (0, 0), (0, 1), (1, 1), (0.5, 1)), image(hexc("#070b16", 0.4))]),
+        # Under the buttons: a swipe across the car steps the row as the arrows do.
+        node("Swipe", [rect((0, 330), (0, 560), (0, 0), (1, 0)),
+                       {"type": "SwipeArea", "minDistance": 0.08,
+                        "onSwipeLeft": _calls([call(g, "GarageScene", "Right")], "Swipe"),
+                        "onSwipeRight": _calls([call(g, "GarageScene", "Left")], "Swipe")}]),
         back_button(calls=[call(MANAGER, "UIManager", "LeaveSubPanel")]),
         label("Title", "GARAGE", 50, (0, -64), (300, 70), (0.5, 1), color=GOLD, outline=4),
         node("Stats", [rect((460, 80), (0, -192), (0.5, 1))], [
             node("Stars", [rect((160, 44), (-130, 0))], rank_stars(40, 50)),
             slider("Speed", (150, 20), (150, 0), 0.5, GOLD, path=P("GarageUI", "Stats", "Speed"),
                    caption="SPEED")]),
+        # The row's place, kept for the garage's logic and not drawn: the car slider shows it.
         node("Row", [rect((360, 16), (0, 392), (0.5, 0))], [
-            node("Bar", [stretch(), image(hexc("#0c1224", 0.6), radius=8)], [
-                node("Handle", [stretch(), image(WHITE, radius=8)])]),
+            node("Bar", [stretch()], [node("Handle", [stretch()])]),
             {"name": "Scroll", "components": [stretch(), {"type": "Scrollbar", "size": 0.15,
                                                            "interactable": False,
                                                            "handleRect": P("GarageUI", "Row", "Bar", "Handle")}]}]),
+        label("CarName", "", 34, (0, -136), (500, 46), (0.5, 1)),
+        label("LockHint", "get it from the GIFT box,\nor as the prize every 5 levels", 20,
+              (0, 404), (500, 60), (0.5, 0), color=hexc("#ffe9a8"), outline=2.5) | {"active": False},
         picker("Car", "CAR", (0, 282),
                [call(g, "GarageScene", "Left")], [call(g, "GarageScene", "Right")],
                [call(g, "GarageScene", "OnChangeVehicleSlider")],
