@@ -724,8 +724,14 @@ def garage_ui():
 
 # ------------------------------------------------------------------ gift
 def win_a_car_ui():
+    import make_figures  # the riders' names, by character number
     w = GIFT
-    return node("WinACarUI", [stretch()], [
+    reveal = {"type": "GiftReveal", "gift": w, "stars": P("WinACarUI", "Stats", "Stars"),
+              "caption": P("WinACarUI", "Prize"), "kind": P("WinACarUI", "Prize", "Kind", "T"),
+              "prizeName": P("WinACarUI", "Prize", "Name"), "dialog": P("WinACarUI", "Dialog"),
+              "characterNames": [look[0].upper() for look in make_figures.LOOKS],
+              "buildUpSeconds": 0.9, "shakeDegrees": 14, "shakeHertz": 7, "popSeconds": 0.25}
+    return node("WinACarUI", [stretch(), reveal], [
         node("TopShade", [rect((0, 190), (0, 0), (0, 1), (1, 1), (0.5, 1)), image(hexc("#070b16", 0.4))]),
         back_button(calls=[call(MANAGER, "UIManager", "LeaveSubPanel")]),
         label("Title", "GIFT", 50, (0, -64), (300, 70), (0.5, 1), color=GOLD, outline=4),
@@ -733,10 +739,15 @@ def win_a_car_ui():
             coin_icon("Coin", 40, (-50, 0)),
             node("Gold", [rect((110, 50), (20, 0)), text("0", 28, align="MiddleRight"),
                           {"type": "StoredNumberText", "key": "Gold"}])]),
-        node("Stats", [rect((460, 70), (0, -192), (0.5, 1))], [
+        # Shown with the prize once the box has burst: what it is and its name.
+        node("Prize", [rect((500, 110), (0, -160), (0.5, 1))], [
+            node("Kind", [rect((220, 40), (0, 26)), image(hexc("#ff3d7f"), radius=14)], [
+                label("T", "NEW RIDER", 26, box=(210, 36))]),
+            label("Name", "", 40, (0, -22), (500, 52), color=GOLD, outline=3.5)], active=False),
+        node("Stats", [rect((460, 70), (0, -252), (0.5, 1))], [
             # Hidden until a prize is on show: the gift's draw shows what it earned.
             node("Stars", [rect((170, 48), (-120, 0))],
-                 [dict(st, active=False) for st in rank_stars(44, 55)]),
+                 [dict(st, active=False) for st in rank_stars(44, 55)], active=False),
             slider("Speed", (140, 20), (150, 0), 0.333, GOLD, path=P("WinACarUI", "Stats", "Speed"),
                    caption="SPEED") | {"active": False}]),
         node("Open", [rect((520, 260), (0, 150), (0.5, 0))], [
