@@ -708,7 +708,7 @@ def garage_ui():
                                                            "handleRect": P("GarageUI", "Row", "Bar", "Handle")}]}]),
         label("CarName", "", 34, (0, -136), (500, 46), (0.5, 1)),
         label("LockHint", "get it from the GIFT box,\nor as the prize every 5 levels", 20,
-              (0, 404), (500, 60), (0.5, 0), color=hexc("#ffe9a8"), outline=2.5) | {"active": False},
+              (0, -248), (500, 60), (0.5, 1), color=hexc("#ffe9a8"), outline=2.5) | {"active": False},
         picker("Car", "CAR", (0, 282),
                [call(g, "GarageScene", "Left")], [call(g, "GarageScene", "Right")],
                [call(g, "GarageScene", "OnChangeVehicleSlider")],
