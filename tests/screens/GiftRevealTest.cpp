@@ -27,6 +27,14 @@ TEST(GiftReveal, TheBoxShakesThenBurstsIntoTheNamedPrizeAndLeavesNoStarsBehind) 
   engine::Object& stars = g.Object("UI/WinACarUI/Stats/Stars");
   engine::Object& caption = g.Object("UI/WinACarUI/Prize");
   const engine::Quat still = box.LocalRotation();
+  // The opening effect's copies on the gift stage that play now.
+  auto effects = [&] {
+    int n = 0;
+    for (const auto& child : gift->Owner().Children())
+      n += child.get() != gift->newCarEffect.Get() &&
+           child->Name() == gift->newCarEffect->Name() && child->ActiveInHierarchy();
+    return n;
+  };
 
   g.TapButton(*g.Object("UI/WinACarUI/Open/Buy").GetComponent<engine::Button>());
   ASSERT_NE(gift->NewItem(), nullptr) << "the gift did not open";
@@ -37,6 +45,7 @@ TEST(GiftReveal, TheBoxShakesThenBurstsIntoTheNamedPrizeAndLeavesNoStarsBehind) 
     ASSERT_FALSE(gift->NewItem()->ActiveInHierarchy()) << "the prize shows inside the box";
     ASSERT_FALSE(dialog.ActiveInHierarchy());
     ASSERT_FALSE(caption.ActiveInHierarchy());
+    ASSERT_EQ(effects(), 0) << "the burst came before the box opened";
     shook = shook || glm::dot(box.LocalRotation(), still) < 0.9999f;
     g.Frames(1);
   }
@@ -45,6 +54,7 @@ TEST(GiftReveal, TheBoxShakesThenBurstsIntoTheNamedPrizeAndLeavesNoStarsBehind) 
   g.Frames(kSecond);
   ASSERT_FALSE(box.ActiveInHierarchy()) << "the box never burst";
   ASSERT_TRUE(gift->NewItem()->ActiveInHierarchy());
+  EXPECT_GT(effects(), 0) << "no burst";
   EXPECT_TRUE(dialog.ActiveInHierarchy());
   EXPECT_TRUE(stars.ActiveInHierarchy());
   EXPECT_GT(glm::dot(box.LocalRotation(), still), 0.99999f) << "the box keeps its shake";
