@@ -88,6 +88,12 @@ def road_piece_mesh(look, walls=True, zebra=False):
     return mesh(parts)
 
 
+# After a crash, the views keep the flung rider in sight past the course's trees, lamps and
+# buildings.
+CLEAR_VIEW = {"type": "ClearView", "occluders": "Streaming", "minHeight": 1.5, "margin": 0.8,
+              "minDistance": 3, "overHeight": 9}
+
+
 def road_colliders(walls=True):
     # Wide enough that a rider flung off the road lands on the verge rather than falling.
     kids = [obj("Ground", [box_collider([120, 1, UNIT])], position=(0, -0.5, 0), layer="Ground")]
@@ -802,11 +808,13 @@ def scene():
                            "smoothFollow": "Views/MainCamera", "passengerAddPos": [0, 0.6, 1.2]}]),
         # The UI manager keeps one of the views on and remembers the choice.
         obj("Views", None, [
+            # The clear view comes before the follow, so that the follow's pose is back in place
+            # when the follow takes its next step.
             obj("MainCamera", [{"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 420},
-                               {"type": "SmoothFollow", "distance": 12, "height": 7, "rotationDamping": 2.5,
+                               CLEAR_VIEW, {"type": "SmoothFollow", "distance": 12, "height": 7, "rotationDamping": 2.5,
                                 "heightDamping": 3}, {"type": "AudioListener"}, SHAKE], position=(0, 7, start_z - 12)),
             obj("ChaseCamera", [{"type": "Camera", "fieldOfView": 55, "nearClip": 0.3, "farClip": 420},
-                                {"type": "cam", "followPosition": [0, 2.6, -6.5],
+                                CLEAR_VIEW, {"type": "cam", "followPosition": [0, 2.6, -6.5],
                                  "lookAtOffset": [0, 1.1, 3], "useCarRotation": True, "followSpeed": 6,
                                  "FieldOfViewEffect": 0.45}, {"type": "AudioListener"}, SHAKE],
                 position=(0, 3, start_z - 7), active=False)]),

@@ -332,28 +332,45 @@ ADS = "Services/Ads"  # the ad manager, from objects/services.json
 
 
 # ------------------------------------------------------------------ title panel
-UPGRADES = ["RUSH", "ENGINE", "FLING"]  # more on the road, a faster car, a higher flight
+UPGRADES = ["RUSH", "ENGINE", "FLING"]
+# What each does, in a word: more on the road (and more points for it), a faster car, a
+# higher flight.
+UPGRADE_WORDS = ["harder road,\nmore points", "more power", "higher fling"]
+UPGRADE_GAP = 156  # the row fits the narrowest phones (about 480 units across at 9:19.5)
+
+
+def video_price(name, size, pos, active=False):
+    """A rewarded video as the price of an offer: it takes the gold price's place."""
+    return node(name, [rect(size, pos), image(hexc("#ff3d7f"), radius=size[1] / 2)], [
+        arrow_icon("Play", (18, 18), (-28, 0), -90),
+        label("Ad", "AD", 22, (10, 0), (70, 32), outline=0, shadow=False)], active=active)
 
 
 def upgrade_card(i, name):
-    x = (i - 1) * 172
+    x = (i - 1) * UPGRADE_GAP
+    path = P("MainUI", "Upgrades", "Up%d" % i)
     icon = [
-        node("Icon", [rect((56, 56), (0, 22))], [
+        node("Icon", [rect((44, 44), (0, 8))], [
             node("Disc", [stretch(), image(hexc("#ffffff", 0.14), "Ellipse")]),
-            [arrow_icon("Up", (30, 30), (0, 2), 0, GOLD),
-             arrow_icon("Up", (34, 26), (0, 2), 0, GOLD),
-             arrow_icon("Up", (30, 34), (0, 4), 0, GOLD)][i]]),
+            [arrow_icon("Up", (24, 24), (0, 2), 0, GOLD),
+             arrow_icon("Up", (28, 20), (0, 2), 0, GOLD),
+             arrow_icon("Up", (24, 28), (0, 3), 0, GOLD)][i]]),
     ]
     calls = [call(ECON, "LevelUpManager", "LevelUp%d" % i)]
-    return button("Up%d" % i, None, "blue", (160, 176), (x, 0), calls=calls, radius=24, children=[
-        label("Name", name, 22, (0, 66), (150, 30)),
+    b = button("Up%d" % i, None, "blue", (148, 196), (x, 0), calls=calls, radius=24, children=[
+        label("Name", name, 22, (0, 74), (140, 30)),
+        label("What", UPGRADE_WORDS[i], 15, (0, 46), (140, 40), color=hexc("#d8e6ff"),
+              outline=1.5),
         *icon,
-        label("Level", "Lv.1", 22, (0, -18), (150, 30), color=hexc("#d8e6ff")),
-        pill("Price", (128, 40), (0, -56), color=hexc("#0c1224", 0.55), children=[
-            coin_icon("Coin", 26, (-42, 0)),
-            label("Amount", "100", 22, (12, 0), (90, 32))]),
-        ad_badge(pos=(6, 8)),
+        label("Level", "Lv.1", 22, (0, -30), (140, 30), color=hexc("#d8e6ff")),
+        pill("Price", (124, 40), (0, -68), color=hexc("#0c1224", 0.55), children=[
+            coin_icon("Coin", 26, (-40, 0)),
+            label("Amount", "100", 22, (12, 0), (86, 32))]),
+        video_price("AdBadge", (124, 40), (0, -68)),
     ])
+    b["components"].append({"type": "PriceOrVideo", "price": path + "/Price",
+                            "amount": path + "/Price/Amount", "videoBadge": path + "/AdBadge"})
+    return b
 
 
 def garage_icon():
@@ -422,7 +439,7 @@ def main_ui():
             round_button("Music", "MUSIC", "blue", (0, -140), music_icon,
                          [call(UI + "/Music", "MusicLoop", "Toggle")]),
         ]),
-        node("Upgrades", [rect((540, 190), (0, 130), (0.5, 0))],
+        node("Upgrades", [rect((480, 200), (0, 134), (0.5, 0))],
              [upgrade_card(i, n) for i, n in enumerate(UPGRADES)]),
     ])
 
@@ -593,7 +610,11 @@ def casino():
                            component("CoinCasino", "UI/ResultUI/Casino", arrow=P("ResultUI", "Casino", "Dial", "Arrow"),
                                      coinParticle=P("ResultUI", "Casino", "CoinBurst"),
                                      shop="Shop", coinText=P("ResultUI", "Casino", "Payout", "Amount"),
-                                     arrowSpeed=2)], [
+                                     arrowSpeed=2),
+                           {"type": "BankedGold", "coinCasino": P("ResultUI", "Casino"),
+                            "shown": P("ResultUI", "Casino", "Banked"),
+                            "amount": P("ResultUI", "Casino", "Banked", "Amount"),
+                            "stopButton": P("ResultUI", "Casino", "Stop"), "countSeconds": 0.6}], [
         node("Dial", [rect((2 * DIAL_R, 2 * DIAL_R), (0, 10))], [
             node("Back", [rect((2 * DIAL_R + 16, 2 * DIAL_R + 16)),
                           image(hexc("#101830", 0.9), "Ellipse", line=62, fill=172 / 360.0)],
@@ -610,6 +631,12 @@ def casino():
         button("Stop", "STOP!", "orange", (240, 96), (0, -120),
                calls=[call(UI + "/ResultUI/Casino", "CoinCasino", "RequestBonus")],
                children=[ad_badge(pos=(-4, 16), active=True)]),
+        # After the bonus, in the stop button's place: the gold as it will be banked.
+        pill("Banked", (320, 84), (0, -120), color=hexc("#0c1224", 0.85), children=[
+            label("Caption", "GOLD", 24, (-100, 0), (90, 40), color=hexc("#b8c6e8")),
+            coin_icon("Coin", 48, (-36, 0)),
+            label("Amount", "0", 44, (70, 0), (170, 60), color=GOLD, align="MiddleLeft")])
+        | {"active": False},
         node("CoinBurst", [rect((300, 200), (0, 40))],
              [coin_icon("C%d" % i, s, p) for i, (s, p) in enumerate(
                  [(46, (-110, 30)), (38, (-60, 90)), (52, (0, 50)), (36, (70, 96)), (44, (116, 20)),
@@ -721,20 +748,30 @@ def picker(name, title, pos, calls_left, calls_right, slider_calls, select_calls
 
 def garage_ui():
     g = GARAGE
-    return node("GarageUI", [stretch()], [
+    return node("GarageUI", [stretch(), {"type": "GarageCaption", "garage": g,
+                                         "carName": P("GarageUI", "CarName"),
+                                         "lockHint": P("GarageUI", "LockHint")}], [
         node("TopShade", [rect((0, 190), (0, 0), (0, 1), (1, 1), (0.5, 1)), image(hexc("#070b16", 0.4))]),
+        # Under the buttons: a swipe across the car steps the row as the arrows do.
+        node("Swipe", [rect((0, 330), (0, 560), (0, 0), (1, 0)),
+                       {"type": "SwipeArea", "minDistance": 0.08,
+                        "onSwipeLeft": _calls([call(g, "GarageScene", "Right")], "Swipe"),
+                        "onSwipeRight": _calls([call(g, "GarageScene", "Left")], "Swipe")}]),
         back_button(calls=[call(MANAGER, "UIManager", "LeaveSubPanel")]),
         label("Title", "GARAGE", 50, (0, -64), (300, 70), (0.5, 1), color=GOLD, outline=4),
         node("Stats", [rect((460, 80), (0, -192), (0.5, 1))], [
             node("Stars", [rect((160, 44), (-130, 0))], rank_stars(40, 50)),
             slider("Speed", (150, 20), (150, 0), 0.5, GOLD, path=P("GarageUI", "Stats", "Speed"),
                    caption="SPEED")]),
+        # The row's place, kept for the garage's logic and not drawn: the car slider shows it.
         node("Row", [rect((360, 16), (0, 392), (0.5, 0))], [
-            node("Bar", [stretch(), image(hexc("#0c1224", 0.6), radius=8)], [
-                node("Handle", [stretch(), image(WHITE, radius=8)])]),
+            node("Bar", [stretch()], [node("Handle", [stretch()])]),
             {"name": "Scroll", "components": [stretch(), {"type": "Scrollbar", "size": 0.15,
                                                            "interactable": False,
                                                            "handleRect": P("GarageUI", "Row", "Bar", "Handle")}]}]),
+        label("CarName", "", 34, (0, -136), (500, 46), (0.5, 1)),
+        label("LockHint", "get it from the GIFT box,\nor as the prize every 5 levels", 20,
+              (0, -248), (500, 60), (0.5, 1), color=hexc("#ffe9a8"), outline=2.5) | {"active": False},
         picker("Car", "CAR", (0, 282),
                [call(g, "GarageScene", "Left")], [call(g, "GarageScene", "Right")],
                [call(g, "GarageScene", "OnChangeVehicleSlider")],
@@ -750,8 +787,14 @@ def garage_ui():
 
 # ------------------------------------------------------------------ gift
 def win_a_car_ui():
+    import make_figures  # the riders' names, by character number
     w = GIFT
-    return node("WinACarUI", [stretch()], [
+    reveal = {"type": "GiftReveal", "gift": w, "stars": P("WinACarUI", "Stats", "Stars"),
+              "caption": P("WinACarUI", "Prize"), "kind": P("WinACarUI", "Prize", "Kind", "T"),
+              "prizeName": P("WinACarUI", "Prize", "Name"), "dialog": P("WinACarUI", "Dialog"),
+              "characterNames": [look[0].upper() for look in make_figures.LOOKS],
+              "buildUpSeconds": 0.9, "shakeDegrees": 14, "shakeHertz": 7, "popSeconds": 0.25}
+    return node("WinACarUI", [stretch(), reveal], [
         node("TopShade", [rect((0, 190), (0, 0), (0, 1), (1, 1), (0.5, 1)), image(hexc("#070b16", 0.4))]),
         back_button(calls=[call(MANAGER, "UIManager", "LeaveSubPanel")]),
         label("Title", "GIFT", 50, (0, -64), (300, 70), (0.5, 1), color=GOLD, outline=4),
@@ -759,10 +802,15 @@ def win_a_car_ui():
             coin_icon("Coin", 40, (-50, 0)),
             node("Gold", [rect((110, 50), (20, 0)), text("0", 28, align="MiddleRight"),
                           {"type": "StoredNumberText", "key": "Gold"}])]),
-        node("Stats", [rect((460, 70), (0, -192), (0.5, 1))], [
+        # Shown with the prize once the box has burst: what it is and its name.
+        node("Prize", [rect((500, 110), (0, -160), (0.5, 1))], [
+            node("Kind", [rect((220, 40), (0, 26)), image(hexc("#ff3d7f"), radius=14)], [
+                label("T", "NEW RIDER", 26, box=(210, 36))]),
+            label("Name", "", 40, (0, -22), (500, 52), color=GOLD, outline=3.5)], active=False),
+        node("Stats", [rect((460, 70), (0, -252), (0.5, 1))], [
             # Hidden until a prize is on show: the gift's draw shows what it earned.
             node("Stars", [rect((170, 48), (-120, 0))],
-                 [dict(st, active=False) for st in rank_stars(44, 55)]),
+                 [dict(st, active=False) for st in rank_stars(44, 55)], active=False),
             slider("Speed", (140, 20), (150, 0), 0.333, GOLD, path=P("WinACarUI", "Stats", "Speed"),
                    caption="SPEED") | {"active": False}]),
         node("Open", [rect((520, 260), (0, 150), (0.5, 0))], [

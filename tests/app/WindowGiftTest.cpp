@@ -119,9 +119,11 @@ TEST_F(WindowGift, ARewardedVideoWatchedToItsEndPaysTheGift) {
       Until([](const Json& l) { return l["ads"]["showing"] == "none" && l["timeScale"] == 1; });
   ASSERT_FALSE(paid.is_null()) << "the ad's X did not close it, or the game stayed still\n"
                                << game.Output();
-  EXPECT_EQ(paid["gift"]["dialogShown"], true) << "the video did not pay the gift";
-  EXPECT_EQ(paid["gift"]["prizeShown"], true);
-  EXPECT_EQ(paid["shop"]["gold"], gold) << "a gift paid by video costs no gold";
+  // The box shakes for a moment before it bursts and the prize shows with its offer.
+  const Json opened = Until([](const Json& l) { return l["gift"]["dialogShown"] == true; }, 5);
+  ASSERT_FALSE(opened.is_null()) << "the video did not pay the gift\n" << game.Output();
+  EXPECT_EQ(opened["gift"]["prizeShown"], true);
+  EXPECT_EQ(opened["shop"]["gold"], gold) << "a gift paid by video costs no gold";
   EXPECT_EQ(game.Close(), 0) << game.Output();
 }
 

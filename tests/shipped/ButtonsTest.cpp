@@ -158,6 +158,7 @@ void BringUp(Game& g, Where w) {
     case Where::GiftWon:
       g.TapButton(ButtonAt(g, "UI/MainUI/LeftColumn/Gift"));
       g.TapButton(ButtonAt(g, "UI/WinACarUI/Open/Buy"));
+      g.Frames(2 * kSecond);  // the box shakes, bursts, and the offer comes
       break;
     case Where::Offline:
       g.LoseFocus();
@@ -344,6 +345,7 @@ std::vector<Row> Rows() {
       {"UI/WinACarUI/Open/Buy", Where::GiftWon,
        [](Game& g, const Before& b) {
          EXPECT_EQ(g.Stored("Gold"), b.store.at("Gold") - 200);
+         g.Frames(2 * kSecond);  // the box shakes and bursts before the offer comes
          EXPECT_TRUE(g.Object("UI/WinACarUI/Dialog").ActiveInHierarchy());
        },
        tap("UI/WinACarUI/Dialog/No")},
