@@ -153,7 +153,6 @@ void ObjectSpawner::Place(CourseObject& templ, int lane, int rowSize, float z) {
 bool ObjectSpawner::RoomTaken(const CourseObject& templ, engine::Vec3 at) const {
   if (!activeObjectRoot || templ.IsGround()) return false;
   const bool harmful = templ.CostsALife();
-  const bool keepsClear = templ.clearAhead.x > 0 && templ.clearAhead.y > 0;
   for (const auto& child : activeObjectRoot->Children()) {
     if (child->MarkedForDestroy()) continue;
     const auto* placed = child->GetComponent<CourseObject>();
@@ -161,7 +160,7 @@ bool ObjectSpawner::RoomTaken(const CourseObject& templ, engine::Vec3 at) const 
     if (templ.Overlaps(at, *placed)) return true;
     const engine::Vec3 there = child->Position();
     if (harmful && templ.ReachesClearRoom(at, *placed, there)) return true;
-    if (keepsClear && placed->ReachesClearRoom(there, templ, at) && placed->CostsALife())
+    if (placed->ReachesClearRoom(there, templ, at) && placed->CostsALife())
       return true;
   }
   return false;
