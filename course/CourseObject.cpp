@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "course/CourseNPC.h"
+#include "course/NPCCar.h"
 #include "engine/core/ComponentType.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/Layers.h"
@@ -45,6 +47,33 @@ bool CourseObject::Overlaps(engine::Vec3 at, const CourseObject& other) const {
          there.z - other.minToCenterDist < at.z + centerToMaxDist;
 }
 
+namespace {
+
+bool AnyOnLayer(const engine::Object& o, std::string_view layer) {
+  if (layers::IsOn(&o, layer)) return true;
+  for (const auto& child : o.Children())
+    if (AnyOnLayer(*child, layer)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool CourseObject::CostsALife() const {
+  const engine::Object& o = Owner();
+  return o.GetComponent<NPCCar>() || o.GetComponent<CourseNPC>() ||
+         AnyOnLayer(o, layers::Obstacle);
+}
+
+bool CourseObject::ReachesClearRoom(engine::Vec3 at, const CourseObject& keeper,
+                                    engine::Vec3 there) const {
+  const engine::Vec2 room = keeper.clearAhead;
+  if (room.x <= 0 || room.y <= 0) return false;
+  if (std::fabs(at.x - there.x) >= 0.5f * (room.x + boundX)) return false;
+  const float roomFar = there.z - keeper.minToCenterDist;
+  const float roomNear = roomFar - room.y;
+  return at.z - minToCenterDist < roomFar && roomNear < at.z + centerToMaxDist;
+}
+
 void CourseObject::Update() {
   if (!isPassScoreUpObject || isPassScoreUp || !player) return;
   if (Owner().Position().z >= player->Position().z) return;
@@ -60,6 +89,7 @@ void CourseObject::Fields(engine::FieldList<CourseObject>& f) {
   f.Add("lineIndex", &C::lineIndex).Add("sameLineCount", &C::sameLineCount);
   f.Add("player", &C::player);
   f.Add("isPassScoreUpObject", &C::isPassScoreUpObject).Add("isPassScoreUp", &C::isPassScoreUp);
+  f.Add("clearAhead", &C::clearAhead);
   f.Method("CalcBound", &C::CalcBound);
 }
 

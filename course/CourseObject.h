@@ -24,6 +24,10 @@ class CourseObject : public engine::Component {
   engine::Ref<engine::Object> player;  // the player's car
   bool isPassScoreUpObject = false;    // tell the car when it passes this object
   bool isPassScoreUp = false;          // ... and it has been told
+  // Room on the road before the object that nothing costing a life may be laid in, so that a
+  // player steering for it has time to see the way is clear: (width across, centred on the
+  // pivot; length along the road towards the start, from the object's near end). (0, 0): none.
+  engine::Vec2 clearAhead{0, 0};
 
   // Measures the object over the mesh renderers among its descendants (switched off ones
   // too); leaves the extents as they are when there are none.
@@ -34,6 +38,11 @@ class CourseObject : public engine::Component {
   // Whether this object, with its pivot at `at`, would stand in the room `other` takes where
   // it is now: their extents (x centred on the pivots, z as measured) overlap.
   bool Overlaps(engine::Vec3 at, const CourseObject& other) const;
+  // Traffic, a walker, or anything on the obstacle layer: what costs the car a life on contact.
+  bool CostsALife() const;
+  // Whether this object, with its pivot at `at`, would reach into the room `keeper` keeps clear
+  // before it (see `clearAhead`), where `keeper` stands at `there`.
+  bool ReachesClearRoom(engine::Vec3 at, const CourseObject& keeper, engine::Vec3 there) const;
 
   void Update() override;
 

@@ -148,14 +148,20 @@ void ObjectSpawner::Place(CourseObject& templ, int lane, int rowSize, float z) {
 }
 
 // Spawners fill the same stretch one after another; what one has placed keeps its room (a
-// barrier never stands in a passenger's ring, a car never on a walker). The road surface
-// takes no room.
+// barrier never stands in a passenger's ring, a car never on a walker), and the road before a
+// passenger stays free of what costs a life. The road surface takes no room.
 bool ObjectSpawner::RoomTaken(const CourseObject& templ, engine::Vec3 at) const {
   if (!activeObjectRoot || templ.IsGround()) return false;
+  const bool harmful = templ.CostsALife();
   for (const auto& child : activeObjectRoot->Children()) {
     if (child->MarkedForDestroy()) continue;
     const auto* placed = child->GetComponent<CourseObject>();
-    if (placed && !placed->IsGround() && templ.Overlaps(at, *placed)) return true;
+    if (!placed || placed->IsGround()) continue;
+    if (templ.Overlaps(at, *placed)) return true;
+    const engine::Vec3 there = child->Position();
+    if (harmful && templ.ReachesClearRoom(at, *placed, there)) return true;
+    if (placed->ReachesClearRoom(there, templ, at) && placed->CostsALife())
+      return true;
   }
   return false;
 }

@@ -304,8 +304,10 @@ def passenger_item(name="Passenger"):
     src = load_passenger()["object"]
     node = copy.deepcopy(src)
     node["components"].insert(0, {"type": "ItemObject", "itemType": 2})
+    # Nothing that costs a life is laid in the lane a second's drive (at top speed) before a
+    # passenger, so that a player steering for one is not led into it.
     node["components"].insert(0, course_object(boundX=1, boundZ=1, minToCenterDist=0.5,
-                                               centerToMaxDist=0.5))
+                                               centerToMaxDist=0.5, clearAhead=[4, 30]))
     # a ring on the road marks the waiting passenger from afar
     node["children"].append(obj("Marker", [renderer(mesh([
         cyl((0, 0.02, 0), 1.1, 0.04, "#ffd23a", 16), cyl((0, 0.03, 0), 0.85, 0.04, "#fff6c0", 16)]))]))

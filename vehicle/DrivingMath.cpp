@@ -26,6 +26,14 @@ float DragSample(float pointerX, float lastX, int screenWidth, float maxDragDist
   return 1000.0f * Clamp(d, -maxDragDist, maxDragDist);
 }
 
+float DragOrigin(float pointerX, float lastX, int screenWidth, float maxDragDist) {
+  if (screenWidth <= 0) return pointerX;  // no screen yet: nothing measured, nothing kept
+  const float bound = maxDragDist * float(screenWidth);
+  const float moved = pointerX - lastX;
+  if (std::fabs(moved) <= bound) return pointerX;
+  return lastX + std::copysign(bound, moved);
+}
+
 float TurnAmount(float inputX, float step, float steering, float zVel) {
   const float bound = std::fabs(0.2f * zVel);
   const float s = Clamp(inputX * step * steering, -bound, bound);

@@ -16,6 +16,11 @@ float HeadingAngle(engine::Vec3 forward);
 // last sample, bounded to +-maxDragDist screen widths.
 float DragSample(float pointerX, float lastX, int screenWidth, float maxDragDist);
 
+// Where the next drag sample measures from once a step has taken its bounded share of the move
+// from `lastX` to `pointerX`: the pointer, less the part of the move beyond the bound. So a move
+// made in one jump drives the car over the next steps as the same move made smoothly does.
+float DragOrigin(float pointerX, float lastX, int screenWidth, float maxDragDist);
+
 // Degrees of heading one step may turn for a drag of `inputX`. The faster the car, the more it
 // may turn, so a standing car cannot turn; reversing turns the other way.
 float TurnAmount(float inputX, float step, float steering, float zVel);

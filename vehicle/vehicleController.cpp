@@ -274,7 +274,10 @@ void vehicleController::DriveStep(float step, float drag, bool held) {
   xVel = local.x;
   zVel = local.z;
   inputX = drag;
-  mousePos = Vec3(GetInput().PointerPosition(), 0);
+  const engine::Input& in = GetInput();
+  const engine::Vec2 pointer = in.PointerPosition();
+  mousePos = Vec3(DragOrigin(pointer.x, mousePos.x, in.ScreenWidth(), MaxLRDragDist), pointer.y,
+                  0);
 
   const bool driveReaches = FtiresOnGround > 0 || airTime < kDriveAirTime;
   if (inputY > 0 && driveReaches && (held || tiresOnGround == 0))
@@ -319,22 +322,31 @@ void vehicleController::UpdateEngineSound() {
   accelSound->pitch = 1 + AccelSoundVol;
 }
 
+void vehicleController::SwingToRoad() {
+  const float c = engine::Clamp01(lerpTimeToForwardCurrent);
+  const Vec3 f = physicsBody->Forward();
+  TurnRig(engine::LookRotation(f + (engine::kForward - f) * c, engine::kUp));
+}
+
 void vehicleController::Steer(float step, float drag, float heading, bool held) {
   Object& body = *physicsBody;
   if (!held) {
-    const float c = engine::Clamp01(lerpTimeToForwardCurrent);
-    const Vec3 f = body.Forward();
-    TurnRig(engine::LookRotation(f + (engine::kForward - f) * c, engine::kUp));
+    SwingToRoad();
     return;
   }
+  float turn = 0;
   if (MayTurn(inputX, heading, maxRotAngleCurrent)) {
-    const float turn = TurnAmount(inputX, step, LRDragSteeringCurrent, zVel);
+    turn = TurnAmount(inputX, step, LRDragSteeringCurrent, zVel);
     Vec3 spin = rbody->AngularVelocity();
     spin.y = 0;
     rbody->SetAngularVelocity(spin);
     const float degrees = (airTime <= 0 ? kGroundTurn : kAirTurn) * turn;
     TurnRig(body.Rotation() * engine::AngleAxis(degrees, engine::kUp));
   }
+  // A held finger that does not steer this step lets the heading swing back to the road as a
+  // lifted one does: else a knock, or the yaw a sudden drag leaves, would stay for as long as
+  // the finger is down, and the car would creep across the lanes or stand against a wall.
+  if (turn == 0 && tiresOnGround > 0) SwingToRoad();
   rbody->AddForce(body.Right() * drag * LRDragMoveCurrent);
 }
 

@@ -203,6 +203,8 @@ class vehicleController : public engine::Component {
   void UpdateSkid(float heading);
   void UpdateEngineSound();
   void Steer(float step, float drag, float heading, bool held);
+  // Swings the heading back towards the road's direction by `lerpTimeToForwardCurrent`.
+  void SwingToRoad();
   // Turns the physics body to `rotation`, and the suspension body with it.
   void TurnRig(engine::Quat rotation);
   void ClampToWalls();

@@ -262,9 +262,9 @@ TEST(TraceEvents, APauseAndAButtonClickAppearInOrderWithTheirFrames) {
 // The end of a run as the events tell it: the score closed, credited to the result's gold, and
 // banked by the restart's click just before the scene loads again.
 TEST(TraceEvents, ARunEndsWithItsScoreCreditedAndBankedBeforeTheNextSceneLoads) {
-  // A harbour level and one heart: the first run ends within the half minute.
+  // A harbour level and one heart: the first run ends within 35 s.
   const TracedRun run = Play(
-      "trace-ends", "--autopilot --seed 3 --level 12 --set vehicleController.life=1", 1800, "");
+      "trace-ends", "--autopilot --seed 3 --level 12 --set vehicleController.life=1", 2100, "");
   const std::vector<std::pair<long, Json>> events = run.Events();
   int ends = 0, restarts = 0, pending = 0;
   for (size_t i = 0; i < events.size(); ++i) {
@@ -304,7 +304,7 @@ TEST(TraceEvents, ARunEndsWithItsScoreCreditedAndBankedBeforeTheNextSceneLoads) 
 // account for the stored gold with the purchases and the gold banked.
 TEST(TraceEvents, TheGoldEventsAccountForEveryChangeOfTheStoredGold) {
   const TracedRun run = Play(
-      "trace-gold", "--autopilot --seed 3 --level 12 --set vehicleController.life=1", 1800, "");
+      "trace-gold", "--autopilot --seed 3 --level 12 --set vehicleController.life=1", 2100, "");
   int coins = 0, spent = 0, banked = 0, pickups = 0;
   for (const auto& [frame, e] : run.Events()) {
     const std::string type = e["type"];

@@ -382,4 +382,60 @@ TEST(CourseObjectRoom, ThingsOverlapOnlyWhereTheirExtentsCrossNotWhereTheyTouch)
   EXPECT_TRUE(road->GetComponent<game::CourseObject>()->IsGround());
 }
 
+// A passenger keeps the road before it clear of what costs a life: the room runs back from its
+// near end for the length it asks, across its width plus the other thing's own.
+TEST(CourseObjectRoom, TheClearRoomRunsBackFromTheKeepersNearEndAcrossItsWidth) {
+  engine::World world;
+  Object* keeperObject = world.CreateObject("Keeper");
+  keeperObject->SetPosition({0, 0, 100});
+  auto* keeper = keeperObject->AddComponent<game::CourseObject>();
+  keeper->minToCenterDist = 0.5f;
+  keeper->clearAhead = {4, 30};  // room: z 69.5 to 99.5, x within 2 plus half the other's width
+  Object* thingObject = world.CreateObject("Thing");
+  auto* thing = thingObject->AddComponent<game::CourseObject>();
+  thing->boundX = 2;
+  thing->minToCenterDist = 1;
+  thing->centerToMaxDist = 3;
+  struct Case {
+    engine::Vec3 at;
+    bool inRoom;
+  };
+  const engine::Vec3 there = keeperObject->Position();
+  for (const Case& c : {Case{{0, 0, 80}, true}, Case{{-2.9f, 0, 80}, true},
+                        Case{{3, 0, 80}, false},        // beside the room, touching it
+                        Case{{0, 0, 66.4f}, false},     // its far end short of the room
+                        Case{{0, 0, 66.5f}, false},     // its far end touching the room
+                        Case{{0, 0, 66.6f}, true},      // reaching into it
+                        Case{{0, 0, 100.5f}, false},    // at the keeper's near end: past it
+                        Case{{0, 0, 100.4f}, true}})
+    EXPECT_EQ(thing->ReachesClearRoom(c.at, *keeper, there), c.inRoom) << c.at.x << ", " << c.at.z;
+  for (engine::Vec2 none : {engine::Vec2{0, 0}, engine::Vec2{4, 0}, engine::Vec2{0, 30}}) {
+    keeper->clearAhead = none;
+    EXPECT_FALSE(thing->ReachesClearRoom({0, 0, 99}, *keeper, there)) << none.x << ", " << none.y;
+  }
+}
+
+// What costs a life on contact: traffic, a walker, or anything with a part on the obstacle layer.
+TEST(CourseObjectRoom, TrafficWalkersAndObstaclesCostALife) {
+  engine::World world;
+  world.SetLayerName(9, "Obstacle");
+  auto make = [&](const char* name) {
+    Object* o = world.CreateObject(name);
+    return std::make_pair(o, o->AddComponent<game::CourseObject>());
+  };
+  auto [traffic, trafficCourse] = make("Traffic");
+  traffic->AddComponent<game::NPCCar>();
+  auto [walker, walkerCourse] = make("Walker");
+  walker->AddComponent<game::CourseNPC>();
+  auto [cone, coneCourse] = make("Cone");
+  Object* body = world.CreateObject("Body");
+  body->SetParent(cone);
+  body->SetLayer(world.LayerIndex("Obstacle"));
+  auto [coin, coinCourse] = make("Coin");
+  EXPECT_TRUE(trafficCourse->CostsALife());
+  EXPECT_TRUE(walkerCourse->CostsALife());
+  EXPECT_TRUE(coneCourse->CostsALife());
+  EXPECT_FALSE(coinCourse->CostsALife());
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/core/SceneError.h"
 #include "engine/store/StoreSystem.h"
 #include "game/Layers.h"
+#include "riders/Passenger.h"
 #include "stage/StageManager.h"
 #include "tests/support/CourseScenario.h"
 #include "tests/support/VehicleScenario.h"
@@ -211,7 +212,10 @@ struct Hazard {
   float nearZ, farZ;
   unsigned lanes;  // bit i: lane i is covered
   std::string name;
+  float x, halfX;  // across: its pivot and half its width
 };
+
+constexpr float kHalfCar = 1.1f;  // a lane is closed when less than a car's width is free in it
 
 bool OnLayer(const engine::Object& o, int layer) {
   if (o.Layer() == layer) return true;
@@ -222,7 +226,6 @@ bool OnLayer(const engine::Object& o, int layer) {
 
 std::vector<Hazard> LaidHazards(engine::World& world) {
   const int obstacle = world.LayerIndex(game::layers::Obstacle);
-  constexpr float kHalfCar = 1.1f;  // a lane is closed when less than a car's width is free in it
   std::vector<Hazard> out;
   for (engine::Object* o : cs::Placed(world)) {
     const bool harmful = o->GetComponent<game::NPCCar>() || o->GetComponent<game::CourseNPC>() ||
@@ -230,7 +233,8 @@ std::vector<Hazard> LaidHazards(engine::World& world) {
     auto* course = o->GetComponent<game::CourseObject>();
     const engine::Vec3 p = o->Position();
     if (!harmful || !course || std::fabs(p.x) > 8.5f) continue;  // off the road: the sidewalks
-    Hazard h{p.z - course->minToCenterDist, p.z + course->centerToMaxDist, 0, o->Name()};
+    Hazard h{p.z - course->minToCenterDist, p.z + course->centerToMaxDist, 0, o->Name(), p.x,
+             0.5f * course->boundX};
     for (int lane = 0; lane < 4; ++lane) {
       const float centre = -6.0f + 4.0f * float(lane);
       if (std::fabs(p.x - centre) < 0.5f * course->boundX + kHalfCar) h.lanes |= 1u << lane;
@@ -242,8 +246,7 @@ std::vector<Hazard> LaidHazards(engine::World& world) {
 
 // Lays a whole level (straight stretches and crossings to the end line) and names what, laid
 // within a car's length of each other, closes all four lanes at once ("" when nothing does).
-std::string WallAcrossTheRoad(int level) {
-  engine::World world;
+void LayWholeLevel(engine::World& world, int level) {
   StageManager* s = LoadGame(world, level);
   world.Frame(vs::kFrame);
   for (int i = 0; i < 80 && s->currentCourseZ < s->levelEnd; ++i) {
@@ -252,6 +255,11 @@ std::string WallAcrossTheRoad(int level) {
     else
       s->SpawnCross();
   }
+}
+
+std::string WallAcrossTheRoad(int level) {
+  engine::World world;
+  LayWholeLevel(world, level);
   constexpr float kCarLength = 4.5f;
   const std::vector<Hazard> hazards = LaidHazards(world);
   for (const Hazard& a : hazards) {
@@ -270,6 +278,39 @@ std::string WallAcrossTheRoad(int level) {
 TEST(GameScene, OnTheFirstFiveLevelsNothingLaidClosesEveryLaneAtOnce) {
   for (int level = 1; level <= 5; ++level) {
     EXPECT_EQ(WallAcrossTheRoad(level), "") << "level " << level << ": all four lanes closed";
+  }
+}
+
+// Lays a whole level and names what costs a life laid in the way of a car steering for a
+// waiting passenger: within a car's width of the passenger's line and `room` metres before it.
+// Also counts the passengers laid.
+std::string InAPassengersWay(int level, float room, int& passengers) {
+  engine::World world;
+  LayWholeLevel(world, level);
+  const std::vector<Hazard> hazards = LaidHazards(world);
+  std::string found;
+  passengers = 0;
+  for (engine::Object* o : cs::Placed(world)) {
+    if (!o->GetComponent<game::Passenger>()) continue;
+    ++passengers;
+    const auto* course = o->GetComponent<game::CourseObject>();
+    const engine::Vec3 p = o->Position();
+    const float nearZ = p.z - course->minToCenterDist;
+    for (const Hazard& h : hazards)
+      if (std::fabs(h.x - p.x) < h.halfX + kHalfCar && h.farZ > nearZ - room && h.nearZ < nearZ)
+        found += " " + h.name + "@" + std::to_string(int(h.nearZ)) + " before passenger@" +
+                 std::to_string(int(nearZ));
+  }
+  return found;
+}
+
+TEST(GameScene, OnTheFirstFiveLevelsNothingThatCostsALifeIsLaidJustBeforeAPassenger) {
+  // A second at the car's top speed: room to see the way is clear, or to dodge and come back.
+  constexpr float kRoom = 30;
+  for (int level = 1; level <= 5; ++level) {
+    int passengers = 0;
+    EXPECT_EQ(InAPassengersWay(level, kRoom, passengers), "") << "level " << level;
+    EXPECT_GE(passengers, 5) << "level " << level << " still lays its passengers";
   }
 }
 

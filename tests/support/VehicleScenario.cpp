@@ -4,6 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/physics/Rigidbody.h"
 #include "tests/support/TempDir.h"
 #include "vehicle/vehicleController.h"
 
@@ -49,6 +50,17 @@ Json Wheel(const CarSpec& car, const char* name, float x, float z) {
 std::string TestRoadPath() {
   return std::string(DASHPILE_ASSETS_DIR) + "/scenes/test_road.json";
 }
+void SwingRound(game::vehicleController& car, float degrees, float spin) {
+  const engine::Quat turn = engine::AngleAxis(degrees, engine::kUp);
+  engine::Object& body = *car.physicsBody;
+  engine::Object& suspension = *car.suspensionBody;
+  const engine::Vec3 pivot = body.Position();
+  body.SetRotation(turn * body.Rotation());
+  suspension.SetPositionAndRotation(pivot + turn * (suspension.Position() - pivot),
+                                    turn * suspension.Rotation());
+  car.rbody->SetAngularVelocity(engine::Vec3(0, glm::radians(spin), 0));
+}
+
 std::string CarTemplatePath() {
   return std::string(DASHPILE_ASSETS_DIR) + "/objects/car.json";
 }

@@ -59,6 +59,10 @@ game::vehicleController* LoadCarOnRoad(engine::World& world, const CarSpec& car,
                                        const RoadSpec& road = {},
                                        const std::string& name = "car.json");
 
+// Swings the car round its physics body's position by `degrees` about y, the sprung body with
+// it, and leaves it spinning at `spin` degrees per second about y, as a side hit would.
+void SwingRound(game::vehicleController& car, float degrees, float spin = 0);
+
 std::string TestRoadPath();
 std::string CarTemplatePath();
 

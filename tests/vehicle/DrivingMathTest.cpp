@@ -41,6 +41,23 @@ TEST(DragSample, IsThousandthsOfTheScreenWidthBounded) {
   EXPECT_EQ(game::DragSample(300, 0, 0, 5), 0);  // no screen yet: no drag
 }
 
+TEST(DragOrigin, KeepsTheMoveBeyondTheStepsBoundForTheNextSteps) {
+  struct Case {
+    float pointer, last, maxDragDist, origin;
+  };
+  const Case cases[] = {
+      {327, 300, 5, 327},       // within the bound: the next step measures from the pointer
+      {360, 300, 0.05f, 327},   // 60 px with a bound of 27 px: 33 px are left for later
+      {240, 300, 0.05f, 273},   // the same to the left
+      {327, 300, 0.05f, 327},   // exactly the bound
+  };
+  for (const auto& c : cases) {
+    EXPECT_FLOAT_EQ(game::DragOrigin(c.pointer, c.last, 540, c.maxDragDist), c.origin)
+        << c.pointer << " from " << c.last;
+  }
+  EXPECT_EQ(game::DragOrigin(360, 300, 0, 0.05f), 360);  // no screen yet: nothing kept
+}
+
 TEST(TurnAmount, IsBoundedByTheForwardSpeed) {
   EXPECT_FLOAT_EQ(game::TurnAmount(10, 0.02f, 10, 30), 2);   // 10 x 0.02 x 10, below 6
   EXPECT_FLOAT_EQ(game::TurnAmount(100, 0.02f, 10, 30), 6);  // bound 0.2 x 30

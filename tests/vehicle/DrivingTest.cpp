@@ -101,8 +101,8 @@ TEST_F(DrivingFixture, TheSuspensionBodyTurnsWithTheCarAndOnlyTiltsAgainstIt) {
   vs::RunSeconds(world, 1);
   float worstYaw = 0, worstTilt = 0;
   for (int i = 0; i < 150; ++i) {  // a hard slalom: 8 px a frame, changing side every 0.5 s
-    const int leg = (i / 30) % 2 == 0 ? 1 : -1;
-    finger.MoveTo(Vec2(270 + leg * 8 * (i % 30), 300));
+    const int leg = i % 60 < 30 ? i % 60 : 60 - i % 60;
+    finger.MoveTo(Vec2(270 + 8 * leg, 300));
     world.Frame(vs::kFrame);
     const engine::Quat relative =
         glm::inverse(car->physicsBody->Rotation()) * car->suspensionBody->Rotation();
