@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -174,6 +173,16 @@ struct PairData {
   btVector3 impulseOnA{0, 0, 0};
 };
 
+// One touching manifold point of a collider pair, `a` the collider with the lower id.
+struct TouchPoint {
+  ColliderRecord* a = nullptr;
+  ColliderRecord* b = nullptr;
+  bool trigger = false;
+  btVector3 normal{0, 0, 0};  // towards a
+  float impulse = 0;
+  ContactPoint contact;
+};
+
 // Records in the order they were made (so every walk over them is deterministic), found by id.
 // Removal leaves a hole that the next Compact() closes, so removing while walking is safe.
 template <class T>
@@ -242,8 +251,10 @@ struct PhysicsWorld::Backend {
   bool aabbsStale = false;
   bool delivering = false;
 
-  std::vector<PairKey> touching;  // pairs touching after the last step, sorted
-  std::map<PairKey, bool> touchingTrigger;
+  std::vector<PairKey> touching;     // pairs touching after the last step, sorted
+  std::vector<bool> touchingTrigger;  // of each of them, whether it is a trigger pair
+  std::vector<TouchPoint> pointsNow;  // reused by each step's collection
+  std::vector<PairData> pairsNow;
 
   // --- registration (components call these from OnEnable / OnDisable) ---
   void AddBody(Rigidbody& rb);
@@ -300,6 +311,7 @@ struct PhysicsWorld::Backend {
 
   // --- contacts (Contacts.cpp) ---
   void CollectAndDeliver();
+  void CollectPairs();  // into pairsNow, sorted by key
   ColliderRecord* PartOf(const btCollisionObject* obj, int index) const;
   void DeliverContact(const PairData& pair);
   void DeliverTrigger(ColliderRecord* a, ColliderRecord* b, bool enter);
