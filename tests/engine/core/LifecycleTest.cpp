@@ -113,16 +113,16 @@ TEST(Lifecycle, PerFrameCallsReachTheTypesThatHaveThemInCreationOrder) {
   ]})");
   world.Frame(kFrame);
   Recorder::Journal().clear();
-  world.Destroy(world.Find("B"));
+  // One that is not first in its lists goes: the others keep theirs, and it gets no more.
+  world.Destroy(world.Find("C"));
   world.Frame(0.02f);
   Recorder::Journal().push_back("-next-");
   world.Frame(0.02f);
   EXPECT_EQ(Recorder::Journal(),
             (std::vector<std::string>{
                 "B.FixedUpdate", "C.FixedUpdate", "B.Update", "C.Update", "A.LateOnly",
-                "B.LateUpdate", "C.LateUpdate", "C.LateOnly", "B.OnDisable", "B.OnDestroy",
-                "-next-", "C.FixedUpdate", "C.Update", "A.LateOnly", "C.LateUpdate",
-                "C.LateOnly"}));
+                "B.LateUpdate", "C.LateUpdate", "C.LateOnly", "C.OnDisable", "C.OnDestroy",
+                "-next-", "B.FixedUpdate", "B.Update", "A.LateOnly", "B.LateUpdate"}));
   EXPECT_EQ(engine::PhasesOf<coretest::Holder>(), 0u);
   EXPECT_EQ(engine::PhasesOf<coretest::LateOnly>(), unsigned(engine::kPhaseLateUpdate));
   EXPECT_EQ(engine::PhasesOf<coretest::LateRecorder>(), unsigned(engine::kAllPhases));
