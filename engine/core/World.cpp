@@ -434,7 +434,10 @@ void World::DestroyMarked() {
 }
 
 void World::Forget(Component* c) {
-  if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c) live_[c->liveIndex_] = nullptr;
+  if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c) {
+    live_[c->liveIndex_] = nullptr;
+    liveHoles_ = true;
+  }
   for (int k = 0; k < kPhaseCount; ++k) {
     std::vector<Component*>& list = phaseLists_[k];
     const size_t i = c->phaseIndex_[k];
@@ -464,6 +467,8 @@ void World::RunDestroyCallbacks(Object& o) {
 }
 
 void World::CompactLive() {
+  if (!liveHoles_) return;
+  liveHoles_ = false;
   std::erase(live_, nullptr);
   for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
   for (int k = 0; k < kPhaseCount; ++k) {

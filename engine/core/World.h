@@ -226,6 +226,7 @@ class World {
   // Per phase (Update, FixedUpdate, LateUpdate), the awoken components whose type has it, in
   // the order of live_.
   std::vector<Component*> phaseLists_[3];
+  bool liveHoles_ = false;  // a component left these lists since the last CompactLive
   std::vector<Component*> toStart_;
   std::vector<Object*> toDestroy_;
   std::vector<Component*> componentsToDestroy_;
