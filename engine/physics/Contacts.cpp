@@ -112,8 +112,6 @@ void PhysicsWorld::Backend::CollectPairs() {
   for (const TouchPoint& tp : pointsNow) {
     if (pairsNow.empty() || pairsNow.back().aId != tp.a->id || pairsNow.back().bId != tp.b->id) {
       PairData& pair = pairsNow.emplace_back();
-      pair.a = tp.a;
-      pair.b = tp.b;
       pair.aId = tp.a->id;
       pair.bId = tp.b->id;
     }
@@ -146,7 +144,6 @@ void PhysicsWorld::Backend::CollectAndDeliver() {
   touchingTrigger.clear();
   for (const PairData& pair : now) touchingTrigger.push_back(pair.trigger);
 
-  delivering = true;
   for (const PairKey& key : begun) {
     const PairData& pair = now[size_t(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin())];
     if (pair.trigger) {
@@ -165,10 +162,8 @@ void PhysicsWorld::Backend::CollectAndDeliver() {
     // Gone colliders (deactivated or destroyed inside the trigger) send no exit.
     if (a && b) DeliverTrigger(a, b, false);
   }
-  delivering = false;
   // The list's storage serves the next step.
-  now.clear();
-  if (pairsNow.empty()) pairsNow.swap(now);
+  pairsNow.swap(now);
 }
 
 void PhysicsWorld::Backend::DeliverContact(const PairData& pair) {

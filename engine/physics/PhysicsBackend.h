@@ -164,9 +164,7 @@ struct PairKey {
 };
 
 struct PairData {
-  // Valid while the pair is collected; callbacks may remove records, so delivery goes by id.
-  ColliderRecord* a = nullptr;
-  ColliderRecord* b = nullptr;
+  // Callbacks may remove records, so delivery looks them up by id.
   uint64_t aId = 0, bId = 0;
   bool trigger = false;
   std::vector<ContactPoint> points;  // normals point towards a
@@ -249,7 +247,6 @@ struct PhysicsWorld::Backend {
   uint64_t syncCount = 0;
   std::vector<Object*> moved;  // from the world's moved list, reused
   bool aabbsStale = false;
-  bool delivering = false;
 
   std::vector<PairKey> touching;     // pairs touching after the last step, sorted
   std::vector<bool> touchingTrigger;  // of each of them, whether it is a trigger pair
