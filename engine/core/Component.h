@@ -89,6 +89,7 @@ class Component : public Tracked {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyed_ = false;
   size_t liveIndex_ = 0;
+  size_t phaseIndex_[3] = {0, 0, 0};  // in the world's list of each phase it has
   size_t startIndex_ = 0;  // in the world's start queue, while startQueued_
 };
 

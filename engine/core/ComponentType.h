@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 
 #include "engine/core/FieldList.h"
@@ -13,6 +14,29 @@
 namespace engine {
 
 class Component;
+
+// The per-frame calls a component type has its own body for. The frame loop makes only those,
+// so the many components that never do anything in Update cost it nothing.
+enum ComponentPhase : unsigned {
+  kPhaseUpdate = 1u << 0,
+  kPhaseFixedUpdate = 1u << 1,
+  kPhaseLateUpdate = 1u << 2,
+  kAllPhases = kPhaseUpdate | kPhaseFixedUpdate | kPhaseLateUpdate,
+};
+inline constexpr int kPhaseCount = 3;
+
+// A type has a phase unless it takes the call from Component itself.
+template <class T>
+constexpr unsigned PhasesOf() {
+  unsigned phases = 0;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+    phases |= kPhaseUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+    phases |= kPhaseFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+    phases |= kPhaseLateUpdate;
+  return phases;
+}
 
 // What a component's own check finds wrong with the data a scene gave it: the field to name
 // in the refusal, and why.
@@ -25,6 +49,7 @@ struct ComponentType {
   std::string name;
   std::type_index type = typeid(void);
   uint32_t index = 0;  // 0, 1, 2, ... in the order the types were registered
+  unsigned phases = kAllPhases;  // ComponentPhase bits
   std::function<std::unique_ptr<Component>()> create;
   FieldListBase fields;
   // Run on every loaded component of the type once the whole scene file is read and its
@@ -60,6 +85,7 @@ struct ComponentRegistrar {
     t->name = name;
     t->type = std::type_index(typeid(T));
     t->create = [] { return std::unique_ptr<Component>(new T()); };
+    t->phases = PhasesOf<T>();
     FieldList<T> list;
     if constexpr (requires { T::Fields(list); }) T::Fields(list);
     t->fields = std::move(list);

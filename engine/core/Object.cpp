@@ -132,7 +132,10 @@ void Object::ResetWorldCache() {
   worldDirty_ = true;
   ++poseVersion_;
   NoteMoved();
-  for (auto& c : children_) c->ResetWorldCache();
+  // A stale child has only stale children below it (see TransformChanged), and each of them
+  // counted its move when it went stale.
+  for (auto& c : children_)
+    if (!c->worldDirty_) c->ResetWorldCache();
 }
 
 void Object::NoteMoved() {

@@ -1,8 +1,10 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/AssetsDir.h"
+#include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TraceEvents.h"
@@ -63,11 +65,11 @@ void World::Frame(float unscaledSeconds) {
   time_.deltaTime = frameDelta;
 
   RunStarts();
-  ForEachLive([](Component& c) { c.Update(); });
+  ForEachIn(kPhaseUpdate, [](Component& c) { c.Update(); });
   RunRoutines();
   RunInvokes();
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->AfterUpdate();
-  ForEachLive([](Component& c) { c.LateUpdate(); });
+  ForEachIn(kPhaseLateUpdate, [](Component& c) { c.LateUpdate(); });
   DestroyMarked();
 
   if (!pendingScene_.empty()) {
@@ -95,7 +97,7 @@ void World::FixedStepAll(float step) {
     s.rotation = s.obj->Rotation();
     s.version = s.obj->PoseVersion();
   }
-  ForEachLive([](Component& c) { c.FixedUpdate(); });
+  ForEachIn(kPhaseFixedUpdate, [](Component& c) { c.FixedUpdate(); });
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep(step);
   for (SteppedDraw& s : steppedDraw_)
     if (s.obj->PoseVersion() != s.version) s.obj->SetStepMotion(s.position, s.rotation);
@@ -130,10 +132,11 @@ void World::TakeMoved(std::vector<Object*>& out) {
 }
 
 template <class Fn>
-void World::ForEachLive(Fn&& fn) {
-  const size_t n = live_.size();
+void World::ForEachIn(unsigned phase, Fn&& fn) {
+  const std::vector<Component*>& list = phaseLists_[std::countr_zero(phase)];
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
+    Component* c = list[i];
     if (c && c->started_ && c->IsActiveAndEnabled()) fn(*c);
   }
 }
@@ -332,6 +335,12 @@ void World::AwakeComponent(Component& c) {
   c.awoken_ = true;
   c.liveIndex_ = live_.size();
   live_.push_back(&c);
+  const unsigned phases = c.type_ ? c.type_->phases : kAllPhases;
+  for (int k = 0; k < kPhaseCount; ++k) {
+    if (!(phases & (1u << k))) continue;
+    c.phaseIndex_[k] = phaseLists_[k].size();
+    phaseLists_[k].push_back(&c);
+  }
   c.Awake();
   if (c.enabled_ && !c.destroyed_ && c.owner_->activeInHierarchy_) EnableComponent(c);
 }
@@ -425,7 +434,15 @@ void World::DestroyMarked() {
 }
 
 void World::Forget(Component* c) {
-  if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c) live_[c->liveIndex_] = nullptr;
+  if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c) {
+    live_[c->liveIndex_] = nullptr;
+    liveHoles_ = true;
+  }
+  for (int k = 0; k < kPhaseCount; ++k) {
+    std::vector<Component*>& list = phaseLists_[k];
+    const size_t i = c->phaseIndex_[k];
+    if (i < list.size() && list[i] == c) list[i] = nullptr;
+  }
   if (c->startQueued_ && c->startIndex_ < toStart_.size() && toStart_[c->startIndex_] == c)
     toStart_[c->startIndex_] = nullptr;
 }
@@ -450,8 +467,15 @@ void World::RunDestroyCallbacks(Object& o) {
 }
 
 void World::CompactLive() {
+  if (!liveHoles_) return;
+  liveHoles_ = false;
   std::erase(live_, nullptr);
   for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
+  for (int k = 0; k < kPhaseCount; ++k) {
+    std::vector<Component*>& list = phaseLists_[k];
+    std::erase(list, nullptr);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->phaseIndex_[k] = i;
+  }
 }
 
 void World::DestroyNow(Object& obj) {

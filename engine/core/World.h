@@ -183,7 +183,7 @@ class World {
   void DestroyMarked();
   void DispatchFocus();
   template <class Fn>
-  void ForEachLive(Fn&& fn);
+  void ForEachIn(unsigned phase, Fn&& fn);  // phase: one ComponentPhase bit
 
   // Tree changes.
   void AddRoot(std::unique_ptr<Object> obj, int index = -1);
@@ -223,6 +223,10 @@ class World {
   std::vector<std::unique_ptr<Object>> roots_;
   size_t objectCount_ = 0;
   std::vector<Component*> live_;  // awoken components, in creation order (null = gone)
+  // Per phase (Update, FixedUpdate, LateUpdate), the awoken components whose type has it, in
+  // the order of live_.
+  std::vector<Component*> phaseLists_[3];
+  bool liveHoles_ = false;  // a component left these lists since the last CompactLive
   std::vector<Component*> toStart_;
   std::vector<Object*> toDestroy_;
   std::vector<Component*> componentsToDestroy_;

@@ -1,6 +1,7 @@
 // Bringing Bullet up to date with the scene: which body owns which collider, shapes whose
 // fields changed, objects that scripts moved, settings that scripts changed.
 #include <algorithm>
+#include <optional>
 
 #include "engine/physics/PhysicsBackend.h"
 
@@ -254,10 +255,12 @@ void PhysicsWorld::Backend::Teleport(BodyRecord& b, const btTransform& objectPos
 
 void PhysicsWorld::Backend::MoveTriggers(BodyRecord& b) {
   if (!b.inWorld) return;
-  const btTransform pose = b.ObjectPose();
+  // Most bodies have no trigger of their own: their pose is not worked out for nothing.
+  std::optional<btTransform> pose;
   for (ColliderRecord* c : b.colliders) {
     if (!c->object) continue;
-    c->object->setWorldTransform(pose * c->local);
+    if (!pose) pose = b.ObjectPose();
+    c->object->setWorldTransform(*pose * c->local);
     world->updateSingleAabb(c->object.get());
   }
 }

@@ -73,9 +73,11 @@ ColliderRecord* PhysicsWorld::Backend::PartOf(const btCollisionObject* obj, int 
   return b->parts[size_t(index)];
 }
 
-void PhysicsWorld::Backend::CollectAndDeliver() {
+// This step's touching points, one entry per point, in manifold order. Sorted by pair (stably,
+// so each pair keeps its points in that order) and folded into one PairData per pair.
+void PhysicsWorld::Backend::CollectPairs() {
   const float offset = owner.DefaultContactOffset();
-  std::map<PairKey, PairData> now;
+  pointsNow.clear();
   const int count = dispatcher->getNumManifolds();
   for (int m = 0; m < count; ++m) {
     btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
@@ -90,40 +92,60 @@ void PhysicsWorld::Backend::CollectAndDeliver() {
       if (!Touches(p, trigger, offset)) continue;
       if (!owner.LayersCollide(c0->Layer(), c1->Layer())) continue;
       const bool swap = c1->id < c0->id;
-      PairData& pair = now[swap ? PairKey{c1->id, c0->id} : PairKey{c0->id, c1->id}];
-      pair.a = swap ? c1 : c0;
-      pair.b = swap ? c0 : c1;
-      pair.aId = pair.a->id;
-      pair.bId = pair.b->id;
-      pair.trigger = trigger;
+      TouchPoint& tp = pointsNow.emplace_back();
+      tp.a = swap ? c1 : c0;
+      tp.b = swap ? c0 : c1;
+      tp.trigger = trigger;
       // Bullet's normal points from body 1 towards body 0; ours towards side a.
-      const btVector3 n = swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
-      ContactPoint cp;
+      tp.normal = swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
+      tp.impulse = p.getAppliedImpulse();
       // Midway between the two surfaces, which overlap a little while they touch.
-      cp.point = bt::ToGlm((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
-      cp.normal = bt::ToGlm(n);
-      cp.separation = p.getDistance();
-      pair.points.push_back(cp);
-      pair.impulseOnA += n * p.getAppliedImpulse();
+      tp.contact.point = bt::ToGlm((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+      tp.contact.normal = bt::ToGlm(tp.normal);
+      tp.contact.separation = p.getDistance();
     }
   }
+  std::stable_sort(pointsNow.begin(), pointsNow.end(), [](const TouchPoint& x, const TouchPoint& y) {
+    return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id;
+  });
+  pairsNow.clear();
+  for (const TouchPoint& tp : pointsNow) {
+    if (pairsNow.empty() || pairsNow.back().aId != tp.a->id || pairsNow.back().bId != tp.b->id) {
+      PairData& pair = pairsNow.emplace_back();
+      pair.aId = tp.a->id;
+      pair.bId = tp.b->id;
+    }
+    PairData& pair = pairsNow.back();
+    pair.trigger = tp.trigger;
+    pair.points.push_back(tp.contact);
+    pair.impulseOnA += tp.normal * tp.impulse;
+  }
+}
 
+void PhysicsWorld::Backend::CollectAndDeliver() {
+  CollectPairs();
+  // Delivery reads these and nothing else of this step, so callbacks that reach the physics
+  // (or unload the scene) cannot pull them away.
+  std::vector<PairData> now;
+  now.swap(pairsNow);
   std::vector<PairKey> keys;
   keys.reserve(now.size());
-  for (auto& [key, pair] : now) keys.push_back(key);
+  for (const PairData& pair : now) keys.push_back({pair.aId, pair.bId});
   std::vector<PairKey> begun, ended;
   std::set_difference(keys.begin(), keys.end(), touching.begin(), touching.end(),
                       std::back_inserter(begun));
   std::set_difference(touching.begin(), touching.end(), keys.begin(), keys.end(),
                       std::back_inserter(ended));
-  std::map<PairKey, bool> wasTrigger;
+  std::vector<PairKey> was;
+  std::vector<bool> wasTrigger;
+  was.swap(touching);
   wasTrigger.swap(touchingTrigger);
   touching = keys;
-  for (auto& [key, pair] : now) touchingTrigger[key] = pair.trigger;
+  touchingTrigger.clear();
+  for (const PairData& pair : now) touchingTrigger.push_back(pair.trigger);
 
-  delivering = true;
   for (const PairKey& key : begun) {
-    const PairData& pair = now[key];
+    const PairData& pair = now[size_t(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin())];
     if (pair.trigger) {
       // Looked up again: an earlier callback may have moved or removed the records.
       ColliderRecord* a = FindCollider(key.a);
@@ -134,13 +156,14 @@ void PhysicsWorld::Backend::CollectAndDeliver() {
     }
   }
   for (const PairKey& key : ended) {
-    if (!wasTrigger[key]) continue;
+    if (!wasTrigger[size_t(std::lower_bound(was.begin(), was.end(), key) - was.begin())]) continue;
     ColliderRecord* a = FindCollider(key.a);
     ColliderRecord* b = FindCollider(key.b);
     // Gone colliders (deactivated or destroyed inside the trigger) send no exit.
     if (a && b) DeliverTrigger(a, b, false);
   }
-  delivering = false;
+  // The list's storage serves the next step.
+  pairsNow.swap(now);
 }
 
 void PhysicsWorld::Backend::DeliverContact(const PairData& pair) {

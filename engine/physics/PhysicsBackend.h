@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -165,13 +164,21 @@ struct PairKey {
 };
 
 struct PairData {
-  // Valid while the pair is collected; callbacks may remove records, so delivery goes by id.
-  ColliderRecord* a = nullptr;
-  ColliderRecord* b = nullptr;
+  // Callbacks may remove records, so delivery looks them up by id.
   uint64_t aId = 0, bId = 0;
   bool trigger = false;
   std::vector<ContactPoint> points;  // normals point towards a
   btVector3 impulseOnA{0, 0, 0};
+};
+
+// One touching manifold point of a collider pair, `a` the collider with the lower id.
+struct TouchPoint {
+  ColliderRecord* a = nullptr;
+  ColliderRecord* b = nullptr;
+  bool trigger = false;
+  btVector3 normal{0, 0, 0};  // towards a
+  float impulse = 0;
+  ContactPoint contact;
 };
 
 // Records in the order they were made (so every walk over them is deterministic), found by id.
@@ -240,10 +247,11 @@ struct PhysicsWorld::Backend {
   uint64_t syncCount = 0;
   std::vector<Object*> moved;  // from the world's moved list, reused
   bool aabbsStale = false;
-  bool delivering = false;
 
-  std::vector<PairKey> touching;  // pairs touching after the last step, sorted
-  std::map<PairKey, bool> touchingTrigger;
+  std::vector<PairKey> touching;     // pairs touching after the last step, sorted
+  std::vector<bool> touchingTrigger;  // of each of them, whether it is a trigger pair
+  std::vector<TouchPoint> pointsNow;  // reused by each step's collection
+  std::vector<PairData> pairsNow;
 
   // --- registration (components call these from OnEnable / OnDisable) ---
   void AddBody(Rigidbody& rb);
@@ -300,6 +308,7 @@ struct PhysicsWorld::Backend {
 
   // --- contacts (Contacts.cpp) ---
   void CollectAndDeliver();
+  void CollectPairs();  // into pairsNow, sorted by key
   ColliderRecord* PartOf(const btCollisionObject* obj, int index) const;
   void DeliverContact(const PairData& pair);
   void DeliverTrigger(ColliderRecord* a, ColliderRecord* b, bool enter);

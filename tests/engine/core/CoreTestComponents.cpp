@@ -11,5 +11,7 @@ std::vector<std::string>& Recorder::Journal() {
 
 DASHPILE_COMPONENT(Recorder)
 DASHPILE_COMPONENT(Holder)
+DASHPILE_COMPONENT(LateRecorder)
+DASHPILE_COMPONENT(LateOnly)
 
 }  // namespace coretest

@@ -35,6 +35,15 @@ class Recorder : public engine::Component {
   }
 };
 
+// A Recorder by inheritance only: it has every callback of its base.
+class LateRecorder : public Recorder {};
+
+// Only a late update of its own, noted in the Recorder's journal.
+class LateOnly : public engine::Component {
+ public:
+  void LateUpdate() override { Recorder::Journal().push_back(Owner().Name() + ".LateOnly"); }
+};
+
 // Fields of every kind, for loading and copying.
 class Holder : public engine::Component {
  public:

@@ -5,6 +5,7 @@
 
 #include "CoreTestComponents.h"
 #include "SceneText.h"
+#include "engine/core/ComponentType.h"
 
 using coretest::Recorder;
 using engine::World;
@@ -100,6 +101,32 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The frame loop calls each per-frame method only on the types that have one, in the order
+// the components were made, whatever lies between them.
+TEST(Lifecycle, PerFrameCallsReachTheTypesThatHaveThemInCreationOrder) {
+  World world;
+  coretest::LoadText(world, R"({"objects": [
+    {"name": "A", "components": [{"type": "LateOnly"}, {"type": "Holder"}]},
+    {"name": "B", "components": [{"type": "LateRecorder"}]},
+    {"name": "C", "components": [{"type": "Holder"}, {"type": "Recorder"}, {"type": "LateOnly"}]}
+  ]})");
+  world.Frame(kFrame);
+  Recorder::Journal().clear();
+  // One that is not first in its lists goes: the others keep theirs, and it gets no more.
+  world.Destroy(world.Find("C"));
+  world.Frame(0.02f);
+  Recorder::Journal().push_back("-next-");
+  world.Frame(0.02f);
+  EXPECT_EQ(Recorder::Journal(),
+            (std::vector<std::string>{
+                "B.FixedUpdate", "C.FixedUpdate", "B.Update", "C.Update", "A.LateOnly",
+                "B.LateUpdate", "C.LateUpdate", "C.LateOnly", "C.OnDisable", "C.OnDestroy",
+                "-next-", "B.FixedUpdate", "B.Update", "A.LateOnly", "B.LateUpdate"}));
+  EXPECT_EQ(engine::PhasesOf<coretest::Holder>(), 0u);
+  EXPECT_EQ(engine::PhasesOf<coretest::LateOnly>(), unsigned(engine::kPhaseLateUpdate));
+  EXPECT_EQ(engine::PhasesOf<coretest::LateRecorder>(), unsigned(engine::kAllPhases));
+}
 
 TEST(Lifecycle, ComponentAddedToActiveObjectStartsBeforeItsFirstUpdate) {
   World world;

@@ -246,6 +246,30 @@ TEST_F(Passing, TriggerBelowABodyMovesWithItAndTellsBothObjects) {
   EXPECT_EQ(ballProbe->collisions.size(), 1u);
 }
 
+// A solid pair that stops touching in the same step as a trigger pair stays a solid pair: it
+// sends no trigger exit, and the trigger pair that stays sends nothing either.
+TEST_F(Passing, SolidPairEndingBesideATriggerPairSendsNoExit) {
+  ball->SetPosition({0, 0, 0});
+  Floor(sim.world, -5);
+  Object* crate = Box(sim.world, {0, -4.5f, 0}, {1, 1, 1}, 1, "Crate");
+  PhysicsProbe* crateProbe = Probe(crate);
+  sim.Step(10);
+  ASSERT_EQ(volumeProbe->triggerEnters, std::vector<std::string>{"Ball"});
+  ASSERT_EQ(crateProbe->collisions.size(), 1u);
+  crate->SetPosition({0, 20, 0});
+  sim.Step(2);
+  EXPECT_TRUE(crateProbe->triggerExits.empty());
+  EXPECT_TRUE(volumeProbe->triggerExits.empty());
+  EXPECT_TRUE(ballProbe->triggerExits.empty());
+  // It then leaves with the ball: the one exit on each side.
+  ball->SetPosition({0, 10, 0});
+  crate->SetPosition({0, -4.5f, 0});
+  sim.Step(2);
+  EXPECT_EQ(volumeProbe->triggerExits, std::vector<std::string>{"Ball"});
+  EXPECT_EQ(ballProbe->triggerExits, std::vector<std::string>{"Volume"});
+  EXPECT_TRUE(crateProbe->triggerExits.empty());
+}
+
 TEST_F(Passing, DeactivatingOrDestroyingInsideSendsNoExit) {
   auto log = std::make_shared<std::vector<std::string>>();
   ballProbe->log = volumeProbe->log = log;
