@@ -454,7 +454,7 @@ void World::CompactLive() {
   for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
 }
 
-void World::DestroyNow(Object& obj) {
+void World::DestroyNow(Object& obj, std::vector<std::unique_ptr<Object>>* keep) {
   struct Walk {
     static void Unlist(World& w, Object& o) {
       for (auto& c : o.components_) w.Forget(c.get());
@@ -470,12 +470,16 @@ void World::DestroyNow(Object& obj) {
   Walk::Unlist(*this, obj);
   Walk::Unmark(toDestroy_, obj);
   std::unique_ptr<Object> owned = obj.Detach();
-  owned.reset();
+  if (keep) keep->push_back(std::move(owned));
 }
 
 void World::DestroyAll() {
+  DestroyAll(nullptr);
+}
+
+void World::DestroyAll(std::vector<std::unique_ptr<Object>>* keep) {
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->SceneUnloading();
-  while (!roots_.empty()) DestroyNow(*roots_.back());
+  while (!roots_.empty()) DestroyNow(*roots_.back(), keep);
   CompactLive();
   toDestroy_.clear();
   toStart_.clear();
@@ -488,6 +492,22 @@ void World::DestroyAll() {
     s->stopped = true;
   }
   routines_.clear();
+}
+
+void World::UnloadForExit() {
+  struct Kept {
+    std::vector<std::unique_ptr<Object>> objects;
+    engine::SceneFiles files;
+    std::map<std::string, std::map<std::string, std::shared_ptr<Asset>>> assets;
+  };
+  // Reachable until the end, so a leak check does not count it; the OS takes it back.
+  static auto* kept = new std::vector<std::unique_ptr<Kept>>;
+  Kept& k = *kept->emplace_back(std::make_unique<Kept>());
+  DestroyAll(&k.objects);
+  k.files = std::move(sceneFiles_);
+  k.assets = std::move(assets_);
+  sceneFiles_ = engine::SceneFiles();
+  assets_.clear();
 }
 
 Object* World::Find(std::string_view path) const {

@@ -12,9 +12,10 @@ std::shared_ptr<const MeshGeometry> MeshLibrary::Find(const Json& desc,
       return it->second.value->geometry;
     }
   }
-  auto [begin, end] = byValue_.equal_range(std::hash<Json>{}(desc));
+  auto [begin, end] = byValue_.equal_range(HashOf(desc));
   for (auto it = begin; it != end; ++it) {
-    if (it->second.desc != desc) continue;
+    if (*it->second.desc != desc) continue;
+    hashed_ = nullptr;
     it->second.used = true;
     ++reuses_;
     if (document) byAddress_[&desc] = {document, &it->second};
@@ -25,8 +26,20 @@ std::shared_ptr<const MeshGeometry> MeshLibrary::Find(const Json& desc,
 
 void MeshLibrary::Keep(const Json& desc, const std::shared_ptr<const Json>& document,
                        std::shared_ptr<const MeshGeometry> geometry) {
-  auto it = byValue_.emplace(std::hash<Json>{}(desc), ByValue{desc, std::move(geometry)});
+  // A description inside a kept document is held by that document; any other is copied.
+  std::shared_ptr<const Json> holder = document ? document : std::make_shared<const Json>(desc);
+  const Json* kept = document ? &desc : holder.get();
+  auto it = byValue_.emplace(HashOf(desc), ByValue{std::move(holder), kept, std::move(geometry)});
   if (document) byAddress_[&desc] = {document, &it->second};
+  hashed_ = nullptr;
+}
+
+size_t MeshLibrary::HashOf(const Json& desc) {
+  if (hashed_ != &desc) {
+    hash_ = std::hash<Json>{}(desc);
+    hashed_ = &desc;
+  }
+  return hash_;
 }
 
 void MeshLibrary::SceneUnloading() {

@@ -27,7 +27,7 @@ class MeshLibrary : public WorldSystem {
   // `desc` lies in, or null.
   std::shared_ptr<const MeshGeometry> Find(const Json& desc,
                                            const std::shared_ptr<const Json>& document);
-  // Keeps the geometry built from `desc`.
+  // Keeps the geometry built from `desc` (asked for with Find just before).
   void Keep(const Json& desc, const std::shared_ptr<const Json>& document,
             std::shared_ptr<const MeshGeometry> geometry);
 
@@ -37,6 +37,7 @@ class MeshLibrary : public WorldSystem {
   void Clear() {
     byAddress_.clear();
     byValue_.clear();
+    hashed_ = nullptr;
   }
 
   // Drops what was not asked for since the last scene was replaced.
@@ -44,7 +45,8 @@ class MeshLibrary : public WorldSystem {
 
  private:
   struct ByValue {
-    Json desc;
+    std::shared_ptr<const Json> holder;  // what `desc` lies in: its document, or a copy of it
+    const Json* desc;
     std::shared_ptr<const MeshGeometry> geometry;
     bool used = true;
   };
@@ -56,6 +58,10 @@ class MeshLibrary : public WorldSystem {
   std::unordered_multimap<size_t, ByValue> byValue_;  // by the description's hash
   std::unordered_map<const Json*, ByAddress> byAddress_;
   uint64_t reuses_ = 0;
+  // The description Find last hashed and its hash, which Keep then need not work out again.
+  const Json* hashed_ = nullptr;
+  size_t hash_ = 0;
+  size_t HashOf(const Json& desc);
 };
 
 }  // namespace engine

@@ -35,6 +35,14 @@ class Recorder : public engine::Component {
   }
 };
 
+// Counts its own destructions.
+class Counted : public engine::Component {
+ public:
+  static int& Destructions();
+  ~Counted() override { ++Destructions(); }
+  static void Fields(engine::FieldList<Counted>&) {}
+};
+
 // Fields of every kind, for loading and copying.
 class Holder : public engine::Component {
  public:
