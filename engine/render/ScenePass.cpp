@@ -1,5 +1,6 @@
 #include "engine/render/ScenePass.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Object.h"
@@ -57,11 +58,11 @@ bool ScenePass::Init(std::string& error) {
   return true;
 }
 
-void ScenePass::Upload(const DrawList& list) {
-  const auto& all = list.AllInstances();
-  Fill(instances_, instanceCapacity_, all.data(), all.size() * sizeof(DrawInstance));
-  spriteData_.assign(list.Shadows().begin(), list.Shadows().end());
-  spriteData_.insert(spriteData_.end(), list.Puffs().begin(), list.Puffs().end());
+void ScenePass::Upload(const std::vector<DrawInstance>& instances,
+                       const std::vector<Sprite>& shadows, const std::vector<Sprite>& puffs) {
+  Fill(instances_, instanceCapacity_, instances.data(), instances.size() * sizeof(DrawInstance));
+  spriteData_.assign(shadows.begin(), shadows.end());
+  spriteData_.insert(spriteData_.end(), puffs.begin(), puffs.end());
   Fill(spriteInstances_, spriteCapacity_, spriteData_.data(), spriteData_.size() * sizeof(Sprite));
 }
 
@@ -127,11 +128,12 @@ void ScenePass::SetDecal(bool on) {
   }
 }
 
-int ScenePass::DrawBatches(const DrawList& list, size_t from, size_t to) {
+int ScenePass::DrawBatches(GpuMeshCache& meshes, const std::vector<DrawBatch>& batches,
+                           size_t from, size_t to) {
   program_.Use();
   const GLint twoSided = program_.Uniform("uTwoSided");
   for (size_t i = from; i < to; ++i) {
-    const DrawBatch& b = list.Batches()[i];
+    const DrawBatch& b = batches[i];
     glUniform1i(twoSided, b.twoSided ? 1 : 0);
     if (b.twoSided) {
       glDisable(GL_CULL_FACE);
@@ -142,7 +144,7 @@ int ScenePass::DrawBatches(const DrawList& list, size_t from, size_t to) {
       // matrix turns that round once more.
       glFrontFace(b.mirrored ? GL_CCW : GL_CW);
     }
-    const auto& gpu = meshes_.Get(b.mesh);
+    const auto& gpu = meshes.Get(b.mesh);
     glBindVertexArray(gpu.vao);
     BindInstances(b.firstInstance);
     glDrawArraysInstanced(GL_TRIANGLES, 0, gpu.vertexCount, GLsizei(b.instances.size()));
@@ -168,30 +170,71 @@ int ScenePass::DrawSprites(const std::vector<Sprite>& sprites, size_t first) {
 
 int ScenePass::Draw(const DrawList& list, const Camera& camera, const RenderLook& look,
                     float aspect) {
-  Upload(list);
+  Upload(list.AllInstances(), list.Shadows(), list.Puffs());
   const Mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
   SetSpriteUniforms(camera, look, viewProjection);
   SetUniforms(list, camera, look, viewProjection);
+  return DrawLayers(meshes_, list.Batches(), list.Shadows(), list.Puffs());
+}
+
+int ScenePass::DrawLayers(GpuMeshCache& meshes, const std::vector<DrawBatch>& batches,
+                          const std::vector<Sprite>& shadows, const std::vector<Sprite>& puffs) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  const auto& batches = list.Batches();
   auto firstOf = [&](DrawLayer layer) {
     size_t i = 0;
     while (i < batches.size() && int(batches[i].layer) < int(layer)) ++i;
     return i;
   };
   const size_t marks = firstOf(DrawLayer::GroundMark), seeThrough = firstOf(DrawLayer::SeeThrough);
-  int calls = DrawBatches(list, 0, marks);
+  int calls = DrawBatches(meshes, batches, 0, marks);
   SetBlending(true);
   SetDecal(true);
-  calls += DrawBatches(list, marks, seeThrough);
-  calls += DrawSprites(list.Shadows(), 0);
+  calls += DrawBatches(meshes, batches, marks, seeThrough);
+  calls += DrawSprites(shadows, 0);
   SetDecal(false);
-  calls += DrawBatches(list, seeThrough, batches.size());
-  calls += DrawSprites(list.Puffs(), list.Shadows().size());
+  calls += DrawBatches(meshes, batches, seeThrough, batches.size());
+  calls += DrawSprites(puffs, shadows.size());
   SetBlending(false);
   glBindVertexArray(0);
   return calls;
+}
+
+int ScenePass::WarmUp() {
+  // One small triangle in the lower left corner of the view (clip space: the view and the
+  // projection are left out), turning clockwise on screen as outward faces do.
+  auto triangle = std::make_shared<Mesh>();
+  triangle->AddTriangle(Vec3(-1, -1, -0.5f), Vec3(-1, -0.9f, -0.5f), Vec3(-0.9f, -1, -0.5f));
+  std::vector<DrawBatch> batches;
+  std::vector<DrawInstance> instances;
+  for (DrawLayer layer : {DrawLayer::Solid, DrawLayer::GroundMark, DrawLayer::SeeThrough}) {
+    for (int faces = 0; faces < 3; ++faces) {
+      DrawBatch& b = batches.emplace_back();
+      b.mesh = triangle;
+      b.layer = layer;
+      b.twoSided = faces == 0;
+      b.mirrored = faces == 2;
+      b.firstInstance = instances.size();
+      b.instances.resize(1);
+      // A mirrored batch's instances flip handedness: this one into the lower right corner.
+      if (b.mirrored) b.instances[0].model = glm::scale(Mat4(1), Vec3(-1, 1, 1));
+      instances.insert(instances.end(), b.instances.begin(), b.instances.end());
+    }
+  }
+  Sprite spot;
+  spot.center = Vec4(-0.95f, -0.95f, -0.5f, 0.5f);
+  spot.axisU = Vec4(0.05f, 0, 0, 0);
+  spot.axisV = Vec4(0, 0.05f, 0, 0);
+  const std::vector<Sprite> shadows{spot}, puffs{spot};
+  Upload(instances, shadows, puffs);
+  const Mat4 identity(1);
+  sprites_.Use();
+  glUniformMatrix4fv(sprites_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(identity));
+  program_.Use();
+  glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(identity));
+  glUniform1i(program_.Uniform("uLightCount"), 0);
+  GpuMeshCache buffers;  // of its own: the triangle is none of the scene's meshes
+  return DrawLayers(buffers, batches, shadows, puffs);
 }
 
 }  // namespace engine
