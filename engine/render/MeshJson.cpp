@@ -181,10 +181,13 @@ std::shared_ptr<Mesh> Mesh::FromJson(const Json& desc, LoadContext& ctx) {
   ShapeReader r(desc, ctx, "mesh");
   Mesh raw;
   BuildShape(raw, r);
-  auto mesh = std::make_shared<Mesh>();
   std::optional<Color> c = r.OwnColor();
-  // A top-level placement lets a file shift or scale a whole mesh about its pivot.
-  mesh->Append(raw, r.Placement(), c ? &*c : nullptr);
+  // A top-level placement lets a file shift or scale a whole mesh about its pivot; without it
+  // or a colour of its own, the shape as built is the mesh.
+  const Mat4 placement = r.Placement();
+  const bool asBuilt = !c && placement == Mat4(1);
+  auto mesh = asBuilt ? std::make_shared<Mesh>(raw.Geometry()) : std::make_shared<Mesh>();
+  if (!asBuilt) mesh->Append(raw, placement, c ? &*c : nullptr);
   library.Keep(desc, document, mesh->Geometry());
   return mesh;
 }

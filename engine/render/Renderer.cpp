@@ -150,13 +150,9 @@ void Renderer::Impl::DrawCameras(World& world) {
 // driver's code for them is built here (the title) rather than in the first frames of play.
 // The frame drawn next clears the whole frame buffer, so nothing of it shows.
 void Renderer::Impl::WarmUp() {
-  // The states as DrawCameras has them.
-  glEnable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
-  glScissor(0, 0, width, height);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   scene_.WarmUp();
-  glDisable(GL_SCISSOR_TEST);
   warmedUp_ = true;
 }
 
