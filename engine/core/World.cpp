@@ -498,16 +498,12 @@ void World::UnloadForExit() {
   struct Kept {
     std::vector<std::unique_ptr<Object>> objects;
     engine::SceneFiles files;
-    std::map<std::string, std::map<std::string, std::shared_ptr<Asset>>> assets;
   };
+  std::vector<std::unique_ptr<Object>> objects;
+  DestroyAll(&objects);
   // Reachable until the end, so a leak check does not count it; the OS takes it back.
   static auto* kept = new std::vector<std::unique_ptr<Kept>>;
-  Kept& k = *kept->emplace_back(std::make_unique<Kept>());
-  DestroyAll(&k.objects);
-  k.files = std::move(sceneFiles_);
-  k.assets = std::move(assets_);
-  sceneFiles_ = engine::SceneFiles();
-  assets_.clear();
+  kept->push_back(std::make_unique<Kept>(Kept{std::move(objects), std::move(sceneFiles_)}));
 }
 
 Object* World::Find(std::string_view path) const {

@@ -156,7 +156,7 @@ class World {
   void CancelInvokes(const Component& owner);
   void DestroyAll();
   // For a process about to end: unloads the scene as ever (every OnDestroy runs, so what they
-  // write reaches the store), but hands the parsed scene documents and the assets over to the
+  // write reaches the store), but hands the objects and the parsed scene documents over to the
   // process's end instead of freeing them piece by piece. The systems, the store's among them,
   // still shut as usual when the world goes. Only for the process's normal exit.
   void UnloadForExit();

@@ -194,7 +194,8 @@ std::shared_ptr<Mesh> Mesh::FromJson(const Json& desc, LoadContext& ctx) {
   if (!desc.is_object()) ctx.Fail("a mesh is described by an object with a \"shape\"");
   MeshLibrary& library = ctx.GetWorld().GetSystem<MeshLibrary>();
   const std::shared_ptr<const Json> document = ctx.Document();
-  if (auto built = library.Find(desc, document)) return std::make_shared<Mesh>(std::move(built));
+  MeshLibrary::Found found = library.Find(desc, document);
+  if (found.geometry) return std::make_shared<Mesh>(std::move(found.geometry));
   ShapeReader r(desc, ctx);
   Mesh raw;
   BuildShape(raw, r);
@@ -205,7 +206,7 @@ std::shared_ptr<Mesh> Mesh::FromJson(const Json& desc, LoadContext& ctx) {
   const bool asBuilt = !c && placement == Mat4(1);
   auto mesh = asBuilt ? std::make_shared<Mesh>(raw.Geometry()) : std::make_shared<Mesh>();
   if (!asBuilt) mesh->Append(raw, placement, c ? &*c : nullptr);
-  library.Keep(desc, document, mesh->Geometry());
+  library.Keep(desc, found.hash, document, mesh->Geometry());
   return mesh;
 }
 

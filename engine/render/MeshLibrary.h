@@ -23,12 +23,15 @@ class MeshLibrary : public WorldSystem {
  public:
   explicit MeshLibrary(World&) {}
 
+  struct Found {
+    std::shared_ptr<const MeshGeometry> geometry;  // null: none kept
+    size_t hash;  // of the description, for Keep when none was kept
+  };
   // The geometry kept for a description equal to `desc`, or null. `document` is the one
   // `desc` lies in, or null.
-  std::shared_ptr<const MeshGeometry> Find(const Json& desc,
-                                           const std::shared_ptr<const Json>& document);
-  // Keeps the geometry built from `desc` (asked for with Find just before).
-  void Keep(const Json& desc, const std::shared_ptr<const Json>& document,
+  Found Find(const Json& desc, const std::shared_ptr<const Json>& document);
+  // Keeps the geometry built from `desc`, whose hash Find gave.
+  void Keep(const Json& desc, size_t hash, const std::shared_ptr<const Json>& document,
             std::shared_ptr<const MeshGeometry> geometry);
 
   size_t Kept() const { return byValue_.size(); }
@@ -37,7 +40,6 @@ class MeshLibrary : public WorldSystem {
   void Clear() {
     byAddress_.clear();
     byValue_.clear();
-    hashed_ = nullptr;
   }
 
   // Drops what was not asked for since the last scene was replaced.
@@ -58,10 +60,6 @@ class MeshLibrary : public WorldSystem {
   std::unordered_multimap<size_t, ByValue> byValue_;  // by the description's hash
   std::unordered_map<const Json*, ByAddress> byAddress_;
   uint64_t reuses_ = 0;
-  // The description Find last hashed and its hash, which Keep then need not work out again.
-  const Json* hashed_ = nullptr;
-  size_t hash_ = 0;
-  size_t HashOf(const Json& desc);
 };
 
 }  // namespace engine

@@ -201,40 +201,49 @@ int ScenePass::DrawLayers(GpuMeshCache& meshes, const std::vector<DrawBatch>& ba
 }
 
 int ScenePass::WarmUp() {
-  // One small triangle in the lower left corner of the view (clip space: the view and the
-  // projection are left out), turning clockwise on screen as outward faces do.
+  // One triangle over the whole view (clip space: the view and the projection are left out),
+  // turning clockwise on screen as outward faces do; llvmpipe has code of its own for the
+  // tiles a triangle covers whole and those it crosses.
   auto triangle = std::make_shared<Mesh>();
-  triangle->AddTriangle(Vec3(-1, -1, -0.5f), Vec3(-1, -0.9f, -0.5f), Vec3(-0.9f, -1, -0.5f));
-  std::vector<DrawBatch> batches;
-  std::vector<DrawInstance> instances;
-  for (DrawLayer layer : {DrawLayer::Solid, DrawLayer::GroundMark, DrawLayer::SeeThrough}) {
-    for (int faces = 0; faces < 3; ++faces) {
-      DrawBatch& b = batches.emplace_back();
-      b.mesh = triangle;
-      b.layer = layer;
-      b.twoSided = faces == 0;
-      b.mirrored = faces == 2;
-      b.firstInstance = instances.size();
-      b.instances.resize(1);
-      // A mirrored batch's instances flip handedness: this one into the lower right corner.
-      if (b.mirrored) b.instances[0].model = glm::scale(Mat4(1), Vec3(-1, 1, 1));
-      instances.insert(instances.end(), b.instances.begin(), b.instances.end());
-    }
-  }
+  triangle->AddTriangle(Vec3(-1, -1, -0.5f), Vec3(-1, 3, -0.5f), Vec3(3, -1, -0.5f));
   Sprite spot;
-  spot.center = Vec4(-0.95f, -0.95f, -0.5f, 0.5f);
-  spot.axisU = Vec4(0.05f, 0, 0, 0);
-  spot.axisV = Vec4(0, 0.05f, 0, 0);
+  spot.center = Vec4(0, 0, -0.5f, 0.5f);
+  spot.axisU = Vec4(1, 0, 0, 0);
+  spot.axisV = Vec4(0, 1, 0, 0);
   const std::vector<Sprite> shadows{spot}, puffs{spot};
-  Upload(instances, shadows, puffs);
-  const Mat4 identity(1);
-  sprites_.Use();
-  glUniformMatrix4fv(sprites_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(identity));
-  program_.Use();
-  glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(identity));
-  glUniform1i(program_.Uniform("uLightCount"), 0);
   GpuMeshCache buffers;  // of its own: the triangle is none of the scene's meshes
-  return DrawLayers(buffers, batches, shadows, puffs);
+  const Mat4 identity(1);
+  int calls = 0;
+  // A two-sided batch or a spot keeps the winding the batch before it left (which the driver
+  // counts as a state of its own), so each is drawn after both windings: in each layer a
+  // one-sided batch of one winding, a two-sided one, one of the other winding, a two-sided
+  // one; the second round with the windings the other way round.
+  for (bool mirroredFirst : {false, true}) {
+    std::vector<DrawBatch> batches;
+    std::vector<DrawInstance> instances;
+    for (DrawLayer layer : {DrawLayer::Solid, DrawLayer::GroundMark, DrawLayer::SeeThrough}) {
+      for (int i = 0; i < 4; ++i) {
+        DrawBatch& b = batches.emplace_back();
+        b.mesh = triangle;
+        b.layer = layer;
+        b.twoSided = i % 2 == 1;
+        b.mirrored = !b.twoSided && (i == 0) == mirroredFirst;
+        b.firstInstance = instances.size();
+        b.instances.resize(1);
+        // A mirrored batch's instances flip handedness.
+        if (b.mirrored) b.instances[0].model = glm::scale(Mat4(1), Vec3(-1, 1, 1));
+        instances.insert(instances.end(), b.instances.begin(), b.instances.end());
+      }
+    }
+    Upload(instances, shadows, puffs);
+    sprites_.Use();
+    glUniformMatrix4fv(sprites_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(identity));
+    program_.Use();
+    glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(identity));
+    glUniform1i(program_.Uniform("uLightCount"), 0);
+    calls += DrawLayers(buffers, batches, shadows, puffs);
+  }
+  return calls;
 }
 
 }  // namespace engine

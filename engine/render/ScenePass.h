@@ -28,7 +28,7 @@ class ScenePass {
   // Draws what `list` keeps for the camera (after DrawList::View) into the bound framebuffer's
   // current viewport. Returns the draw calls made.
   int Draw(const DrawList& list, const Camera& camera, const RenderLook& look, float aspect);
-  // Draws a small triangle (and a spot) in the bound framebuffer's corner with every program and
+  // Draws a triangle (and a spot) over the bound framebuffer's viewport with every program and
   // state Draw uses (solid, ground mark and see-through; one-sided, mirrored and two-sided;
   // shadows and puffs), so that a driver that builds its code for each of them on first use
   // (llvmpipe) has done so before the frames that need them. The caller clears what it leaves.

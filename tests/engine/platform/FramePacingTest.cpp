@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         // the slow frame, not a burst of frames to catch up.
         ScheduleCase{"FarBehindStartsAfresh", 60, {0.004, 0.25, 0.26}, {k60, 0.25, 0.25 + k60}},
         // Up to a whole period past the slot still keeps to the schedule.
-        ScheduleCase{"NearlyAPeriodLateKeepsTheSchedule", 60, {2 * k60 - 0.0005}, {k60}}),
+        ScheduleCase{"NearlyAPeriodLateKeepsTheSchedule", 60, {2 * k60 - 0.0005}, {k60}},
+        ScheduleCase{"AWholePeriodLateStillKeepsIt", 1, {2.0}, {1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FramePacing, TheRateIsTheGamesOrSixty) {
