@@ -82,6 +82,7 @@ int RunHeadless(const Options& options) {
     trace.AfterFrame(world, frame);
   }
   world.SetInputSource(nullptr);
+  world.UnloadForExit();
   return trace.Close() ? 0 : 1;
 }
 

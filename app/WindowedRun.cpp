@@ -75,6 +75,7 @@ int RunWindowed(const Options& options) {
       [game] { return game->session->World().GetTime().targetFrameRate; },
   });
   if (!ended) return 0;  // the page runs the game on
+  world.UnloadForExit();
   return game->trace.Close() ? 0 : 1;
 }
 

@@ -4,6 +4,7 @@
 // context is made, so run it once per count:
 //   LP_NUM_THREADS=1 build/release/dashpile_bench --benchmark_filter=BM_DrawGameScene
 //   LP_NUM_THREADS=4 build/release/dashpile_bench --benchmark_filter=BM_DrawGameScene
+// BM_FirstDrawnFrames: the first drawn frames of a start.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -57,5 +58,45 @@ void BM_DrawGameScene(benchmark::State& state) {
   state.counters["draw_calls"] = renderer->LastDrawCalls();
 }
 BENCHMARK(BM_DrawGameScene)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A start's first drawn frames: the first (the title, where the renderer builds its drawing
+// states) and the first one of play after it, 240 frames on, with the road, the traffic and the
+// car's marks in view. Run it alone (a GL context made before in the process leaves llvmpipe
+// warmer than a start finds it); Mesa's disk cache is left as it is.
+void BM_FirstDrawnFrames(benchmark::State& state) {
+  std::vector<double> titleMs, playMs;
+  for (auto _ : state) {
+    app::Options options;
+    options.headless = true;
+    options.store = (testsupport::TempDir() / "first-frames-bench.db").string();
+    options.audio = "none";
+    std::filesystem::remove(options.store);
+    auto renderer = engine::Renderer::CreateOffscreen(540, 960);
+    if (!renderer) {
+      state.SkipWithError("no off-screen GL");
+      return;
+    }
+    app::Session session(options);
+    engine::World& world = session.World();
+    app::Autopilot pilot(world, nullptr);
+    world.SetInputSource(&pilot);
+    auto timedDraw = [&] {
+      const auto t0 = Clock::now();
+      renderer->Draw(world);
+      benchmark::DoNotOptimize(renderer->ReadPixels().data());
+      return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    };
+    world.Frame(options.frameTime);
+    titleMs.push_back(timedDraw());
+    for (int f = 1; f < 300; ++f) world.Frame(options.frameTime);
+    playMs.push_back(timedDraw());
+    world.SetInputSource(nullptr);
+  }
+  std::sort(titleMs.begin(), titleMs.end());
+  std::sort(playMs.begin(), playMs.end());
+  state.counters["title_ms"] = titleMs[titleMs.size() / 2];
+  state.counters["first_play_ms"] = playMs[playMs.size() / 2];
+}
+BENCHMARK(BM_FirstDrawnFrames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -478,7 +478,7 @@ void World::CompactLive() {
   }
 }
 
-void World::DestroyNow(Object& obj) {
+void World::DestroyNow(Object& obj, std::vector<std::unique_ptr<Object>>* keep) {
   struct Walk {
     static void Unlist(World& w, Object& o) {
       for (auto& c : o.components_) w.Forget(c.get());
@@ -494,12 +494,16 @@ void World::DestroyNow(Object& obj) {
   Walk::Unlist(*this, obj);
   Walk::Unmark(toDestroy_, obj);
   std::unique_ptr<Object> owned = obj.Detach();
-  owned.reset();
+  if (keep) keep->push_back(std::move(owned));
 }
 
 void World::DestroyAll() {
+  DestroyAll(nullptr);
+}
+
+void World::DestroyAll(std::vector<std::unique_ptr<Object>>* keep) {
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->SceneUnloading();
-  while (!roots_.empty()) DestroyNow(*roots_.back());
+  while (!roots_.empty()) DestroyNow(*roots_.back(), keep);
   CompactLive();
   toDestroy_.clear();
   toStart_.clear();
@@ -512,6 +516,18 @@ void World::DestroyAll() {
     s->stopped = true;
   }
   routines_.clear();
+}
+
+void World::UnloadForExit() {
+  struct Kept {
+    std::vector<std::unique_ptr<Object>> objects;
+    engine::SceneFiles files;
+  };
+  std::vector<std::unique_ptr<Object>> objects;
+  DestroyAll(&objects);
+  // Reachable until the end, so a leak check does not count it; the OS takes it back.
+  static auto* kept = new std::vector<std::unique_ptr<Kept>>;
+  kept->push_back(std::make_unique<Kept>(Kept{std::move(objects), std::move(sceneFiles_)}));
 }
 
 Object* World::Find(std::string_view path) const {

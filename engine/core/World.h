@@ -155,6 +155,11 @@ class World {
   void AddInvoke(Component& owner, float delay, std::function<void()> fn);
   void CancelInvokes(const Component& owner);
   void DestroyAll();
+  // For a process about to end: unloads the scene as ever (every OnDestroy runs, so what they
+  // write reaches the store), but hands the objects and the parsed scene documents over to the
+  // process's end instead of freeing them piece by piece. The systems, the store's among them,
+  // still shut as usual when the world goes. Only for the process's normal exit.
+  void UnloadForExit();
 
  private:
   friend class Object;
@@ -195,7 +200,10 @@ class World {
   void AwakeComponent(Component& c);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
-  void DestroyNow(Object& obj);
+  // Runs `obj`'s destroy callbacks and takes it out of the world; its memory goes into `keep`
+  // when given, else is freed.
+  void DestroyNow(Object& obj, std::vector<std::unique_ptr<Object>>* keep = nullptr);
+  void DestroyAll(std::vector<std::unique_ptr<Object>>* keep);
   void RunDestroyCallbacks(Object& obj);
   static void ReleaseMarked(std::vector<std::unique_ptr<Object>>& list);
   void Forget(Component* c);  // no more callbacks for it

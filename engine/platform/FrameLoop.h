@@ -1,6 +1,6 @@
 #pragma once
-// The windowed frame loop. On the desktop it runs here, frame after frame, sleeping off what
-// vsync left of each at the game's frame rate, and returns when a frame says to stop. In the
+// The windowed frame loop. On the desktop it runs here, frame after frame, each started on the
+// game's frame-rate schedule (FrameSchedule), and returns when a frame says to stop. In the
 // browser the page's animation frames drive it: it returns at once, the page keeps running
 // the frames, and a hidden page goes on at one frame a second (timers are all a hidden page
 // gets), after one frame at once so the game hears of it before the browser may end the page.

@@ -1,16 +1,16 @@
 #include "engine/platform/FramePacing.h"
 
-#include <algorithm>
-
 namespace engine {
 
 int PacedFrameRate(int targetFrameRate) {
   return targetFrameRate > 0 ? targetFrameRate : kDefaultFrameRate;
 }
 
-double FrameWaitSeconds(double spentSeconds, int targetFrameRate) {
-  const double budget = 1.0 / PacedFrameRate(targetFrameRate);
-  return std::max(budget - std::max(spentSeconds, 0.0), 0.0);
+double FrameSchedule::Next(double now, int targetFrameRate) {
+  const double period = 1.0 / PacedFrameRate(targetFrameRate);
+  due_ += period;
+  if (due_ + period < now) due_ = now;
+  return due_;
 }
 
 }  // namespace engine

@@ -4,8 +4,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 #include <optional>
-#include <set>
+#include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Quote.h"
 #include "engine/render/Mesh.h"
@@ -18,15 +20,30 @@ namespace {
 
 class ShapeReader {
  public:
-  ShapeReader(const Json& j, LoadContext& ctx, std::string where, int depth = 1)
-      : j_(j), ctx_(ctx), where_(std::move(where)), depth_(depth) {}
+  // The whole mesh's description.
+  ShapeReader(const Json& j, LoadContext& ctx) : j_(j), ctx_(ctx) {}
+  // Part `index` of the one `whole` reads.
+  ShapeReader(const Json& j, const ShapeReader& whole, size_t index)
+      : j_(j), ctx_(whole.ctx_), whole_(&whole), index_(index), depth_(whole.depth_ + 1) {}
 
-  [[noreturn]] void Fail(const std::string& what) { ctx_.Fail(where_ + ": " + what); }
+  [[noreturn]] void Fail(const std::string& what) { ctx_.Fail(Where() + ": " + what); }
 
-  void AllowOnly(std::set<std::string> keys) {
-    keys.insert({"shape", "color", "position", "rotation", "scale"});
-    for (auto& [key, value] : j_.items())
-      if (!keys.count(key) && key.rfind("//", 0) != 0) Fail("unknown key " + Quote(key));
+  // "mesh", or "mesh, part 2, part 0" (only made for a message).
+  std::string Where() const {
+    return whole_ ? whole_->Where() + ", part " + std::to_string(index_) : "mesh";
+  }
+
+  // Fails on a key that is neither one of `keys`, one every shape has, nor a comment ("//...").
+  void AllowOnly(std::initializer_list<std::string_view> keys) {
+    static constexpr std::string_view kEveryShape[] = {"shape", "color", "position", "rotation",
+                                                       "scale"};
+    auto known = [&](std::string_view key) {
+      return std::find(std::begin(kEveryShape), std::end(kEveryShape), key) !=
+                 std::end(kEveryShape) ||
+             std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    for (auto it = j_.begin(); it != j_.end(); ++it)
+      if (!known(it.key()) && !it.key().starts_with("//")) Fail("unknown key " + Quote(it.key()));
   }
 
   float Positive(const char* key, float fallback) {
@@ -99,7 +116,6 @@ class ShapeReader {
 
   const Json& j() const { return j_; }
   LoadContext& ctx() { return ctx_; }
-  const std::string& where() const { return where_; }
   int depth() const { return depth_; }
 
  private:
@@ -112,8 +128,9 @@ class ShapeReader {
 
   const Json& j_;
   LoadContext& ctx_;
-  std::string where_;
-  int depth_;
+  const ShapeReader* whole_ = nullptr;
+  size_t index_ = 0;
+  int depth_ = 1;
 };
 
 void BuildShape(Mesh& out, ShapeReader& r);
@@ -129,7 +146,7 @@ void BuildParts(Mesh& out, ShapeReader& r) {
   const Json& parts = *found;
   for (size_t i = 0; i < parts.size(); ++i) {
     if (!parts[i].is_object()) r.Fail("part " + std::to_string(i) + " must be an object");
-    ShapeReader part(parts[i], r.ctx(), r.where() + ", part " + std::to_string(i), r.depth() + 1);
+    ShapeReader part(parts[i], r, i);
     Mesh piece;
     BuildShape(piece, part);
     std::optional<Color> c = part.OwnColor();
@@ -177,15 +194,19 @@ std::shared_ptr<Mesh> Mesh::FromJson(const Json& desc, LoadContext& ctx) {
   if (!desc.is_object()) ctx.Fail("a mesh is described by an object with a \"shape\"");
   MeshLibrary& library = ctx.GetWorld().GetSystem<MeshLibrary>();
   const std::shared_ptr<const Json> document = ctx.Document();
-  if (auto built = library.Find(desc, document)) return std::make_shared<Mesh>(std::move(built));
-  ShapeReader r(desc, ctx, "mesh");
+  MeshLibrary::Found found = library.Find(desc, document);
+  if (found.geometry) return std::make_shared<Mesh>(std::move(found.geometry));
+  ShapeReader r(desc, ctx);
   Mesh raw;
   BuildShape(raw, r);
-  auto mesh = std::make_shared<Mesh>();
   std::optional<Color> c = r.OwnColor();
-  // A top-level placement lets a file shift or scale a whole mesh about its pivot.
-  mesh->Append(raw, r.Placement(), c ? &*c : nullptr);
-  library.Keep(desc, document, mesh->Geometry());
+  // A top-level placement lets a file shift or scale a whole mesh about its pivot; without it
+  // or a colour of its own, the shape as built is the mesh.
+  const Mat4 placement = r.Placement();
+  const bool asBuilt = !c && placement == Mat4(1);
+  auto mesh = asBuilt ? std::make_shared<Mesh>(raw.Geometry()) : std::make_shared<Mesh>();
+  if (!asBuilt) mesh->Append(raw, placement, c ? &*c : nullptr);
+  library.Keep(desc, found.hash, document, mesh->Geometry());
   return mesh;
 }
 

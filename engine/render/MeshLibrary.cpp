@@ -2,30 +2,34 @@
 
 namespace engine {
 
-std::shared_ptr<const MeshGeometry> MeshLibrary::Find(const Json& desc,
-                                                      const std::shared_ptr<const Json>& document) {
+MeshLibrary::Found MeshLibrary::Find(const Json& desc,
+                                     const std::shared_ptr<const Json>& document) {
   if (document) {
     auto it = byAddress_.find(&desc);
     if (it != byAddress_.end() && it->second.document == document) {
       it->second.used = it->second.value->used = true;
       ++reuses_;
-      return it->second.value->geometry;
+      return {it->second.value->geometry, 0};
     }
   }
-  auto [begin, end] = byValue_.equal_range(std::hash<Json>{}(desc));
+  const size_t hash = std::hash<Json>{}(desc);
+  auto [begin, end] = byValue_.equal_range(hash);
   for (auto it = begin; it != end; ++it) {
-    if (it->second.desc != desc) continue;
+    if (*it->second.desc != desc) continue;
     it->second.used = true;
     ++reuses_;
     if (document) byAddress_[&desc] = {document, &it->second};
-    return it->second.geometry;
+    return {it->second.geometry, hash};
   }
-  return nullptr;
+  return {nullptr, hash};
 }
 
-void MeshLibrary::Keep(const Json& desc, const std::shared_ptr<const Json>& document,
+void MeshLibrary::Keep(const Json& desc, size_t hash, const std::shared_ptr<const Json>& document,
                        std::shared_ptr<const MeshGeometry> geometry) {
-  auto it = byValue_.emplace(std::hash<Json>{}(desc), ByValue{desc, std::move(geometry)});
+  // A description inside a kept document is held by that document; any other is copied.
+  std::shared_ptr<const Json> holder = document ? document : std::make_shared<const Json>(desc);
+  const Json* kept = document ? &desc : holder.get();
+  auto it = byValue_.emplace(hash, ByValue{std::move(holder), kept, std::move(geometry)});
   if (document) byAddress_[&desc] = {document, &it->second};
 }
 

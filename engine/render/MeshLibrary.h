@@ -23,12 +23,15 @@ class MeshLibrary : public WorldSystem {
  public:
   explicit MeshLibrary(World&) {}
 
+  struct Found {
+    std::shared_ptr<const MeshGeometry> geometry;  // null: none kept
+    size_t hash;  // of the description, for Keep when none was kept
+  };
   // The geometry kept for a description equal to `desc`, or null. `document` is the one
   // `desc` lies in, or null.
-  std::shared_ptr<const MeshGeometry> Find(const Json& desc,
-                                           const std::shared_ptr<const Json>& document);
-  // Keeps the geometry built from `desc`.
-  void Keep(const Json& desc, const std::shared_ptr<const Json>& document,
+  Found Find(const Json& desc, const std::shared_ptr<const Json>& document);
+  // Keeps the geometry built from `desc`, whose hash Find gave.
+  void Keep(const Json& desc, size_t hash, const std::shared_ptr<const Json>& document,
             std::shared_ptr<const MeshGeometry> geometry);
 
   size_t Kept() const { return byValue_.size(); }
@@ -44,7 +47,8 @@ class MeshLibrary : public WorldSystem {
 
  private:
   struct ByValue {
-    Json desc;
+    std::shared_ptr<const Json> holder;  // what `desc` lies in: its document, or a copy of it
+    const Json* desc;
     std::shared_ptr<const MeshGeometry> geometry;
     bool used = true;
   };

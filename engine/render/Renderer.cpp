@@ -36,7 +36,10 @@ class Renderer::Impl {
   void Clear(const Camera* camera, const RenderLook& look);
   void ToDefaultFramebuffer();
   void ServeRequests(World& world);
+  void WarmUp();
   bool Current();
+
+  bool warmedUp_ = false;
 
   GLuint fbo_ = 0, color_ = 0, depth_ = 0;
   ScenePass scene_;
@@ -143,6 +146,16 @@ void Renderer::Impl::DrawCameras(World& world) {
   glDisable(GL_SCISSOR_TEST);
 }
 
+// Before the first frame: the scene pass draws with each of its states once, so that the
+// driver's code for them is built here (the title) rather than in the first frames of play.
+// The frame drawn next clears the whole frame buffer, so nothing of it shows.
+void Renderer::Impl::WarmUp() {
+  glViewport(0, 0, width, height);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  scene_.WarmUp();
+  warmedUp_ = true;
+}
+
 void Renderer::Impl::Draw(World& world) {
   if (!Current()) {
     Log("renderer: the OpenGL context could not be made current; frame not drawn");
@@ -150,6 +163,7 @@ void Renderer::Impl::Draw(World& world) {
   }
   drawCalls = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  if (!warmedUp_) WarmUp();
   DrawCameras(world);
   glViewport(0, 0, width, height);
   if (auto* overlay = world.FindSystem<Overlay2D>()) {

@@ -1,5 +1,6 @@
 #include "engine/render/ScenePass.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Object.h"
@@ -57,11 +58,11 @@ bool ScenePass::Init(std::string& error) {
   return true;
 }
 
-void ScenePass::Upload(const DrawList& list) {
-  const auto& all = list.AllInstances();
-  Fill(instances_, instanceCapacity_, all.data(), all.size() * sizeof(DrawInstance));
-  spriteData_.assign(list.Shadows().begin(), list.Shadows().end());
-  spriteData_.insert(spriteData_.end(), list.Puffs().begin(), list.Puffs().end());
+void ScenePass::Upload(const std::vector<DrawInstance>& instances,
+                       const std::vector<Sprite>& shadows, const std::vector<Sprite>& puffs) {
+  Fill(instances_, instanceCapacity_, instances.data(), instances.size() * sizeof(DrawInstance));
+  spriteData_.assign(shadows.begin(), shadows.end());
+  spriteData_.insert(spriteData_.end(), puffs.begin(), puffs.end());
   Fill(spriteInstances_, spriteCapacity_, spriteData_.data(), spriteData_.size() * sizeof(Sprite));
 }
 
@@ -127,11 +128,12 @@ void ScenePass::SetDecal(bool on) {
   }
 }
 
-int ScenePass::DrawBatches(const DrawList& list, size_t from, size_t to) {
+int ScenePass::DrawBatches(GpuMeshCache& meshes, const std::vector<DrawBatch>& batches,
+                           size_t from, size_t to) {
   program_.Use();
   const GLint twoSided = program_.Uniform("uTwoSided");
   for (size_t i = from; i < to; ++i) {
-    const DrawBatch& b = list.Batches()[i];
+    const DrawBatch& b = batches[i];
     glUniform1i(twoSided, b.twoSided ? 1 : 0);
     if (b.twoSided) {
       glDisable(GL_CULL_FACE);
@@ -142,7 +144,7 @@ int ScenePass::DrawBatches(const DrawList& list, size_t from, size_t to) {
       // matrix turns that round once more.
       glFrontFace(b.mirrored ? GL_CCW : GL_CW);
     }
-    const auto& gpu = meshes_.Get(b.mesh);
+    const auto& gpu = meshes.Get(b.mesh);
     glBindVertexArray(gpu.vao);
     BindInstances(b.firstInstance);
     glDrawArraysInstanced(GL_TRIANGLES, 0, gpu.vertexCount, GLsizei(b.instances.size()));
@@ -168,29 +170,79 @@ int ScenePass::DrawSprites(const std::vector<Sprite>& sprites, size_t first) {
 
 int ScenePass::Draw(const DrawList& list, const Camera& camera, const RenderLook& look,
                     float aspect) {
-  Upload(list);
+  Upload(list.AllInstances(), list.Shadows(), list.Puffs());
   const Mat4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
   SetSpriteUniforms(camera, look, viewProjection);
   SetUniforms(list, camera, look, viewProjection);
+  return DrawLayers(meshes_, list.Batches(), list.Shadows(), list.Puffs());
+}
+
+int ScenePass::DrawLayers(GpuMeshCache& meshes, const std::vector<DrawBatch>& batches,
+                          const std::vector<Sprite>& shadows, const std::vector<Sprite>& puffs) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  const auto& batches = list.Batches();
   auto firstOf = [&](DrawLayer layer) {
     size_t i = 0;
     while (i < batches.size() && int(batches[i].layer) < int(layer)) ++i;
     return i;
   };
   const size_t marks = firstOf(DrawLayer::GroundMark), seeThrough = firstOf(DrawLayer::SeeThrough);
-  int calls = DrawBatches(list, 0, marks);
+  int calls = DrawBatches(meshes, batches, 0, marks);
   SetBlending(true);
   SetDecal(true);
-  calls += DrawBatches(list, marks, seeThrough);
-  calls += DrawSprites(list.Shadows(), 0);
+  calls += DrawBatches(meshes, batches, marks, seeThrough);
+  calls += DrawSprites(shadows, 0);
   SetDecal(false);
-  calls += DrawBatches(list, seeThrough, batches.size());
-  calls += DrawSprites(list.Puffs(), list.Shadows().size());
+  calls += DrawBatches(meshes, batches, seeThrough, batches.size());
+  calls += DrawSprites(puffs, shadows.size());
   SetBlending(false);
   glBindVertexArray(0);
+  return calls;
+}
+
+int ScenePass::WarmUp() {
+  // One triangle over the whole view (clip space: the view and the projection are left out),
+  // turning clockwise on screen as outward faces do; llvmpipe has code of its own for the
+  // tiles a triangle covers whole and those it crosses.
+  auto triangle = std::make_shared<Mesh>();
+  triangle->AddTriangle(Vec3(-1, -1, -0.5f), Vec3(-1, 3, -0.5f), Vec3(3, -1, -0.5f));
+  Sprite spot;
+  spot.center = Vec4(0, 0, -0.5f, 0.5f);
+  spot.axisU = Vec4(1, 0, 0, 0);
+  spot.axisV = Vec4(0, 1, 0, 0);
+  const std::vector<Sprite> shadows{spot}, puffs{spot};
+  GpuMeshCache buffers;  // of its own: the triangle is none of the scene's meshes
+  const Mat4 identity(1);
+  int calls = 0;
+  // A two-sided batch or a spot keeps the winding the batch before it left (which the driver
+  // counts as a state of its own), so each is drawn after both windings: in each layer a
+  // one-sided batch of one winding, a two-sided one, one of the other winding, a two-sided
+  // one; the second round with the windings the other way round.
+  for (bool mirroredFirst : {false, true}) {
+    std::vector<DrawBatch> batches;
+    std::vector<DrawInstance> instances;
+    for (DrawLayer layer : {DrawLayer::Solid, DrawLayer::GroundMark, DrawLayer::SeeThrough}) {
+      for (int i = 0; i < 4; ++i) {
+        DrawBatch& b = batches.emplace_back();
+        b.mesh = triangle;
+        b.layer = layer;
+        b.twoSided = i % 2 == 1;
+        b.mirrored = !b.twoSided && (i == 0) == mirroredFirst;
+        b.firstInstance = instances.size();
+        b.instances.resize(1);
+        // A mirrored batch's instances flip handedness.
+        if (b.mirrored) b.instances[0].model = glm::scale(Mat4(1), Vec3(-1, 1, 1));
+        instances.insert(instances.end(), b.instances.begin(), b.instances.end());
+      }
+    }
+    Upload(instances, shadows, puffs);
+    sprites_.Use();
+    glUniformMatrix4fv(sprites_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(identity));
+    program_.Use();
+    glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(identity));
+    glUniform1i(program_.Uniform("uLightCount"), 0);
+    calls += DrawLayers(buffers, batches, shadows, puffs);
+  }
   return calls;
 }
 

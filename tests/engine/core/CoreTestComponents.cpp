@@ -9,7 +9,13 @@ std::vector<std::string>& Recorder::Journal() {
   return journal;
 }
 
+int& Counted::Destructions() {
+  static int count = 0;
+  return count;
+}
+
 DASHPILE_COMPONENT(Recorder)
+DASHPILE_COMPONENT(Counted)
 DASHPILE_COMPONENT(Holder)
 DASHPILE_COMPONENT(LateRecorder)
 DASHPILE_COMPONENT(LateOnly)

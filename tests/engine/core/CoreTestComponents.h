@@ -44,6 +44,14 @@ class LateOnly : public engine::Component {
   void LateUpdate() override { Recorder::Journal().push_back(Owner().Name() + ".LateOnly"); }
 };
 
+// Counts its own destructions.
+class Counted : public engine::Component {
+ public:
+  static int& Destructions();
+  ~Counted() override { ++Destructions(); }
+  static void Fields(engine::FieldList<Counted>&) {}
+};
+
 // Fields of every kind, for loading and copying.
 class Holder : public engine::Component {
  public:

@@ -140,6 +140,58 @@ TEST(Lifecycle, ComponentAddedToActiveObjectStartsBeforeItsFirstUpdate) {
                                       "N.Update", "N.LateUpdate"}));
 }
 
+// The end of a process: every destroy callback a world's end makes, in the same order, made by
+// the unload itself; the scene is gone from the world at once.
+TEST(Lifecycle, AnUnloadForExitCallsWhatTheWorldsEndCalls) {
+  std::vector<std::string> atEnd, atUnload;
+  {
+    World world;
+    coretest::LoadText(world, kTwoAndTemplate);
+    world.Frame(kFrame);
+    Recorder::Journal().clear();
+  }
+  atEnd = Recorder::Journal();
+  {
+    World world;
+    coretest::LoadText(world, kTwoAndTemplate);
+    world.Frame(kFrame);
+    Recorder::Journal().clear();
+    world.UnloadForExit();
+    atUnload = Recorder::Journal();
+    EXPECT_EQ(world.Find("A"), nullptr);
+    EXPECT_EQ(world.Find("B"), nullptr);
+  }
+  EXPECT_EQ(atEnd, (std::vector<std::string>{"B.OnDisable", "B.OnDestroy", "B1.OnDisable",
+                                             "B1.OnDestroy", "A.OnDisable", "A.OnDestroy"}));
+  EXPECT_EQ(atUnload, atEnd);
+}
+
+// ... but what the process's end takes back is left to it: the objects and the scene's
+// parsed document are not freed, not even when the world goes.
+TEST(Lifecycle, AnUnloadForExitLeavesTheMemoryToTheProcesssEnd) {
+  const std::string scene = R"({"objects": [{"name": "N", "components": [{"type": "Counted"}]}]})";
+  coretest::Counted::Destructions() = 0;
+  {
+    World world;
+    coretest::LoadText(world, scene);
+  }
+  ASSERT_EQ(coretest::Counted::Destructions(), 1);  // an ordinary end frees it
+  std::weak_ptr<const engine::Json> document;
+  {
+    World world;
+    const std::string path = coretest::WriteTemp("exit.json", scene);
+    world.LoadSceneFile(path);
+    document = world.SceneFiles().Read(path, [](const std::string&) -> engine::Json {
+      throw std::runtime_error("the kept document is read, not parsed again");
+    });
+    ASSERT_FALSE(document.expired());
+    world.UnloadForExit();
+    EXPECT_EQ(world.SceneFiles().Kept(), 0u);
+  }
+  EXPECT_EQ(coretest::Counted::Destructions(), 1);
+  EXPECT_FALSE(document.expired());
+}
+
 TEST(Lifecycle, DestroyedObjectReadsAsNullThroughRefs) {
   World world;
   engine::Object* o = world.CreateObject("Gone");

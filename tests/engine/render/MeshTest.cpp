@@ -100,6 +100,38 @@ TEST(Mesh, PartsArePlacedAndKeepTheirOwnColour) {
     }
 }
 
+// A placement or colour on the whole mesh applies to the shape as built; without them the mesh
+// is that shape.
+TEST(Mesh, AWholeMeshsPlacementAndColour) {
+  struct Case {
+    const char* extra;
+    Vec3 min, max;
+    bool ownColour;
+  };
+  for (const Case& c : {Case{"", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false},
+                        Case{R"(, "position": [0, 2, 0])", {-0.5f, 1.5f, -0.5f}, {0.5f, 2.5f, 0.5f},
+                             false},
+                        Case{R"(, "color": [1, 0, 0])", {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f},
+                             true}}) {
+    SCOPED_TRACE(c.extra);
+    engine::World world;
+    rendertest::LoadScene(world, std::string(R"({"assets": {"meshes": {"Box": {"shape": "box")") +
+                                     c.extra + R"(}}},
+      "objects": [{"name": "B", "components": [{"type": "MeshRenderer", "mesh": "Box"}]}]})");
+    auto* r = world.Find("B")->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(r && r->mesh);
+    ExpectVecNear(r->mesh->Bounds().Min(), c.min);
+    ExpectVecNear(r->mesh->Bounds().Max(), c.max);
+    ASSERT_EQ(r->mesh->Vertices().size(), 36u);
+    for (const auto& v : r->mesh->Vertices()) {
+      EXPECT_EQ(v.tint, c.ownColour ? 0.0f : 1.0f);
+      if (c.ownColour) {
+        EXPECT_EQ(v.color, engine::Color(1, 0, 0, 1));
+      }
+    }
+  }
+}
+
 struct BadMesh {
   const char* name;
   const char* desc;

@@ -89,6 +89,20 @@ TEST(Picture, SavePngRefusesWhatItCannotWriteAndSaysSo) {
   EXPECT_TRUE(engine::EncodePng(engine::Picture{2, 2, {1, 2, 3}}).empty());  // short data
 }
 
+// A fresh renderer first draws with each of its states off to the side; nothing of that shows
+// in, or counts towards, the frame it draws then.
+TEST(Picture, TheFirstFrameIsTheSameAsAnyLaterOne) {
+  DASHPILE_OFFSCREEN_RENDERER(renderer, 64, 64);
+  engine::World world;
+  rendertest::LoadScene(world, kRedAhead);
+  renderer->Draw(world);
+  const auto first = renderer->ReadPixels();
+  const int firstCalls = renderer->LastDrawCalls();
+  renderer->Draw(world);
+  EXPECT_EQ(renderer->LastDrawCalls(), firstCalls);
+  EXPECT_TRUE(renderer->ReadPixels() == first);
+}
+
 TEST(Picture, ResizingChangesTheFrameSize) {
   DASHPILE_OFFSCREEN_RENDERER(renderer, 32, 32);
   engine::World world;
