@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/Autopilot.h"
@@ -24,73 +25,76 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void BM_DrawGameScene(benchmark::State& state) {
+// The game scene on a fresh save, drawn off-screen at 540x960 while the autopilot plays it.
+struct DrawnGame {
   app::Options options;
-  options.headless = true;
-  options.store = (testsupport::TempDir() / "draw-bench.db").string();
-  options.audio = "none";
-  std::filesystem::remove(options.store);
-  auto renderer = engine::Renderer::CreateOffscreen(540, 960);
-  if (!renderer) {
+  std::unique_ptr<engine::Renderer> renderer;
+  std::optional<app::Session> session;
+  std::optional<app::Autopilot> pilot;
+
+  explicit DrawnGame(const char* storeName) {
+    options.headless = true;
+    options.store = (testsupport::TempDir() / storeName).string();
+    options.audio = "none";
+    std::filesystem::remove(options.store);
+    renderer = engine::Renderer::CreateOffscreen(540, 960);
+    if (!renderer) return;
+    session.emplace(options);
+    pilot.emplace(session->World(), nullptr);
+    session->World().SetInputSource(&*pilot);
+  }
+  ~DrawnGame() {
+    if (session) session->World().SetInputSource(nullptr);
+  }
+  void Frames(int n) {
+    for (int f = 0; f < n; ++f) session->World().Frame(options.frameTime);
+  }
+  // One Draw with the read-back of its pixels, in milliseconds.
+  double TimedDraw() {
+    const auto t0 = Clock::now();
+    renderer->Draw(session->World());
+    benchmark::DoNotOptimize(renderer->ReadPixels().data());
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  }
+};
+
+void BM_DrawGameScene(benchmark::State& state) {
+  DrawnGame game("draw-bench.db");
+  if (!game.renderer) {
     state.SkipWithError("no off-screen GL");
     return;
   }
-  app::Session session(options);
-  engine::World& world = session.World();
-  app::Autopilot pilot(world, nullptr);
-  world.SetInputSource(&pilot);
-  // Into the run: the title panel is tapped away and the road fills.
-  for (int f = 0; f < 240; ++f) world.Frame(options.frameTime);
+  game.Frames(240);  // into the run: the title panel is tapped away and the road fills
   std::vector<double> drawMs;
   for (auto _ : state) {
-    world.Frame(options.frameTime);
-    const auto t0 = Clock::now();
-    renderer->Draw(world);
-    benchmark::DoNotOptimize(renderer->ReadPixels().data());
-    drawMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    game.Frames(1);
+    drawMs.push_back(game.TimedDraw());
   }
-  world.SetInputSource(nullptr);
   std::sort(drawMs.begin(), drawMs.end());
   const char* threads = std::getenv("LP_NUM_THREADS");
   state.counters["llvmpipe_threads"] = threads ? std::atof(threads) : 0;  // 0: Mesa's default
   state.counters["median_ms"] = drawMs[drawMs.size() / 2];
   state.counters["p99_ms"] = drawMs[drawMs.size() * 99 / 100];
-  state.counters["draw_calls"] = renderer->LastDrawCalls();
+  state.counters["draw_calls"] = game.renderer->LastDrawCalls();
 }
 BENCHMARK(BM_DrawGameScene)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A start's first drawn frames: the first (the title, where the renderer builds its drawing
-// states) and the first one of play after it, 240 frames on, with the road, the traffic and the
+// states) and the first one of play after it, 300 frames on, with the road, the traffic and the
 // car's marks in view. Run it alone (a GL context made before in the process leaves llvmpipe
 // warmer than a start finds it); Mesa's disk cache is left as it is.
 void BM_FirstDrawnFrames(benchmark::State& state) {
   std::vector<double> titleMs, playMs;
   for (auto _ : state) {
-    app::Options options;
-    options.headless = true;
-    options.store = (testsupport::TempDir() / "first-frames-bench.db").string();
-    options.audio = "none";
-    std::filesystem::remove(options.store);
-    auto renderer = engine::Renderer::CreateOffscreen(540, 960);
-    if (!renderer) {
+    DrawnGame game("first-frames-bench.db");
+    if (!game.renderer) {
       state.SkipWithError("no off-screen GL");
       return;
     }
-    app::Session session(options);
-    engine::World& world = session.World();
-    app::Autopilot pilot(world, nullptr);
-    world.SetInputSource(&pilot);
-    auto timedDraw = [&] {
-      const auto t0 = Clock::now();
-      renderer->Draw(world);
-      benchmark::DoNotOptimize(renderer->ReadPixels().data());
-      return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    };
-    world.Frame(options.frameTime);
-    titleMs.push_back(timedDraw());
-    for (int f = 1; f < 300; ++f) world.Frame(options.frameTime);
-    playMs.push_back(timedDraw());
-    world.SetInputSource(nullptr);
+    game.Frames(1);
+    titleMs.push_back(game.TimedDraw());
+    game.Frames(299);
+    playMs.push_back(game.TimedDraw());
   }
   std::sort(titleMs.begin(), titleMs.end());
   std::sort(playMs.begin(), playMs.end());
