@@ -98,19 +98,16 @@ void Autopilot::Sense(engine::Vec3 car, long frame) {
   auto& physics = world_.GetSystem<engine::PhysicsWorld>();
   const uint32_t mask = SolidMask();
   room_.fill(kLookAhead);
-  // Along each lane, at its middle and its edges.
-  for (int lane = 0; lane < kLanes; ++lane)
-    for (float dx : {-kHalfCar, 0.0f, kHalfCar}) {
-      const engine::Vec3 origin(LaneX(lane) + dx, kRayHeight, car.z + kRayStart);
-      if (auto hit = physics.Raycast(origin, engine::kForward, kLookAhead, mask, false))
-        room_[size_t(lane)] = std::min(room_[size_t(lane)], hit->distance);
-    }
   // Across the road at a few distances: what stands between the rays, and what comes in from
   // the side (walkers on a zebra, cross traffic).
   const int walkerLayer = game::layers::Index(world_, game::layers::NPCCharacter);
   const float left = kLeftLaneX - kLaneWidth * 0.5f - 1.5f;
   const float span = kLaneWidth * kLanes + 3.0f;
   for (float d = kScanNear; d <= kScanFar; d += kScanStep) {
+    // Nearer lines came first: a lane they blocked already has less room than this line can
+    // leave it, and once every lane is blocked the farther lines have nothing to add.
+    const float blocked = std::max(d - kRayStart - 2, 0.0f);
+    if (std::all_of(room_.begin(), room_.end(), [&](float r) { return r <= blocked; })) break;
     const engine::Vec3 origin(left, kRayHeight, car.z + d);
     for (const auto& hit : physics.RaycastAll(origin, engine::kRight, span, mask, false)) {
       const float x = hit.point.x;
@@ -122,6 +119,15 @@ void Autopilot::Sense(engine::Vec3 car, long frame) {
           room_[size_t(lane)] = std::min(room_[size_t(lane)], std::max(d - kRayStart - 2, 0.0f));
     }
   }
+  // Along each lane, at its middle and its edges, as far as the room found so far: a hit
+  // beyond it would not lessen the room.
+  for (int lane = 0; lane < kLanes; ++lane)
+    for (float dx : {-kHalfCar, 0.0f, kHalfCar}) {
+      float& room = room_[size_t(lane)];
+      const engine::Vec3 origin(LaneX(lane) + dx, kRayHeight, car.z + kRayStart);
+      if (auto hit = physics.Raycast(origin, engine::kForward, room, mask, false))
+        room = std::min(room, hit->distance);
+    }
   beside_.fill(false);
   for (float d : kBesideLines) {
     const engine::Vec3 origin(left, kRayHeight, car.z + d);

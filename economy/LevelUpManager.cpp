@@ -1,6 +1,7 @@
 #include "economy/LevelUpManager.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "economy/Shop.h"
@@ -33,9 +34,9 @@ int Entry(const std::vector<int>& list, int index) {
   return index >= 0 && index < static_cast<int>(list.size()) ? list[size_t(index)] : 0;
 }
 
-void SetText(engine::Text* text, std::string value) {
+void SetText(engine::Text* text, const std::string& value) {
   // Labels are refreshed every frame; most frames they say what they said.
-  if (text && text->text != value) text->text = std::move(value);
+  if (text && text->text != value) text->text = value;
 }
 
 void SetPressable(engine::Button* button, bool pressable) {
@@ -50,11 +51,19 @@ void Show(engine::Object* object, bool shown) {
 
 // ---------------------------------------------------------------- levels, prices, ratios
 
+std::string_view LevelUpManager::KeyOf(int index) {
+  // The keys the frame reads, made once.
+  static const std::array<std::string, LEVELUP_COUNT> keys{LevelKey(0), LevelKey(1),
+                                                           LevelKey(2)};
+  return InRange(index) ? std::string_view(keys[size_t(index)]) : std::string_view();
+}
+
 int LevelUpManager::GetLevelUpLV(int index) const {
   // A level not stored yet is the starting level (the key is made at start); past the last
   // step is "Lv.MAX", and no further.
-  return ReadSavedInt(GetWorld(), LevelKey(index), kStartLevel,
-                      std::max(Entry(levelUpMax, index), 0) + 1, kStartLevel);
+  const std::string other = InRange(index) ? std::string() : LevelKey(index);
+  return ReadSavedInt(GetWorld(), InRange(index) ? KeyOf(index) : std::string_view(other),
+                      kStartLevel, std::max(Entry(levelUpMax, index), 0) + 1, kStartLevel);
 }
 
 void LevelUpManager::SetLevel(int index, int level) {
@@ -62,7 +71,10 @@ void LevelUpManager::SetLevel(int index, int level) {
 }
 
 int LevelUpManager::GetLevelUpPrice(int index) const {
-  const int level = GetLevelUpLV(index);
+  return PriceAt(index, GetLevelUpLV(index));
+}
+
+int LevelUpManager::PriceAt(int index, int level) const {
   const int base = Entry(levelUpBasePrices, index);
   if (level < 2) return base;
   // Wide arithmetic: a level written by hand into the store must not wrap the price round.
@@ -156,24 +168,40 @@ void LevelUpManager::Start() {
 }
 
 void LevelUpManager::Update() {
-  for (int i = 0; i < LEVELUP_COUNT; ++i) Refresh(i);
+  // Each frame reads the gold once and each level once; the labels are made again only when
+  // the numbers they show change.
+  const Shop* gold = TheShop();
+  const int held = gold ? gold->GetGold() : 0;
+  for (int i = 0; i < LEVELUP_COUNT; ++i) Refresh(i, gold, held);
 }
 
-void LevelUpManager::Refresh(int i) {
+const LevelUpManager::Labels& LevelUpManager::LabelsFor(int i, int level, int price, bool max) {
+  Labels& l = labels_[size_t(i)];
+  if (l.level != level || l.price != price || l.max != max) {
+    l.level = level;
+    l.price = price;
+    l.max = max;
+    l.lvText = max ? "Lv.MAX" : "Lv." + std::to_string(level);
+    l.priceText = max ? "" : std::to_string(price);
+  }
+  return l;
+}
+
+void LevelUpManager::Refresh(int i, const Shop* shop, int gold) {
   const size_t k = size_t(i);
   engine::Button* button = At(levelUpButtons, i);
   engine::Object* badge = At(levelUpADs, i);
-  const int price = GetLevelUpPrice(i);
-  SetText(At(levelUpLV, i), "Lv." + std::to_string(GetLevelUpLV(i)));
-  SetText(At(levelUpPrice, i), std::to_string(price));
-  SetPressable(button, true);
-  if (IsLeveUpMax(i)) {
-    SetText(At(levelUpLV, i), "Lv.MAX");
-    SetText(At(levelUpPrice, i), "");
-    SetPressable(button, false);
+  const int level = GetLevelUpLV(i);
+  const int price = PriceAt(i, level);
+  const bool max = level > Entry(levelUpMax, i);
+  const Labels& labels = LabelsFor(i, level, price, max);
+  SetText(At(levelUpLV, i), labels.lvText);
+  SetText(At(levelUpPrice, i), labels.priceText);
+  SetPressable(button, !max);
+  if (max) {
     Show(badge, false);
   } else {
-    const bool goldShort = !HasLevelUpPrice(i);
+    const bool goldShort = !shop || gold < price;
     // Once on, the video offer stays for the rest of the scene.
     if (levelUpCount[k] >= enableUpgradeCount) levelUpADTime[k] = true;
     if (levelUpCount[k] < enableUpgradeCount && goldShort) levelUpADTime[k] = true;

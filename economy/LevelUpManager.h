@@ -7,6 +7,7 @@
 // upgrade 2 the riders' fling on a crash.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -78,9 +79,20 @@ class LevelUpManager : public engine::Component, public UpgradePayout {
   static void Fields(engine::FieldList<LevelUpManager>& f);
 
  private:
+  // The label texts of one upgrade, made for the level and price they show: a frame whose
+  // numbers are the last frame's reuses them instead of building them again.
+  struct Labels {
+    int level = -1, price = -1;
+    bool max = false;
+    std::string lvText, priceText;
+  };
+
   static bool InRange(int index) { return index >= 0 && index < LEVELUP_COUNT; }
+  static std::string_view KeyOf(int index);
+  int PriceAt(int index, int level) const;
   void SetLevel(int index, int level);
-  void Refresh(int index);
+  void Refresh(int index, const Shop* shop, int gold);
+  const Labels& LabelsFor(int index, int level, int price, bool max);
   Shop* TheShop() const;
 
   std::array<int, LEVELUP_COUNT> levelUpCount{};
@@ -88,6 +100,7 @@ class LevelUpManager : public engine::Component, public UpgradePayout {
   std::array<bool, LEVELUP_COUNT> levelUpADDone{};
   engine::Ref<ADManagerForThisGame> adManager;
   int enableUpgradeCount = 2;  // gold purchases per upgrade and scene before the video offer
+  std::array<Labels, LEVELUP_COUNT> labels_{};
 
   static engine::Ref<LevelUpManager> sceneManager;  // the manager RatioIn last found
 };

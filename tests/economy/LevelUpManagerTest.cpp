@@ -143,6 +143,21 @@ TEST(Upgrades, LevelsRunFromOneToTheMaxPlusOneWhichShowsMax) {
   EXPECT_FLOAT_EQ(s.manager->GetLevelUpLVRatio(1), 1);
 }
 
+TEST(Upgrades, TheLabelsFollowEveryChangeOfLevelEvenWhenThePriceStaysTheSame) {
+  UpgradeScene s(100000);
+  s.manager->levelUpAddPrices = {0, 0, 0};  // a flat price: only the level tells the labels apart
+  s.Frame();
+  for (int level : {2, 3, 2}) {
+    s.SetLevel(1, level);
+    s.Frame();
+    EXPECT_EQ(s.levels[1]->text, "Lv." + std::to_string(level));
+    EXPECT_EQ(s.prices[1]->text, "120") << "level " << level;
+  }
+  s.levels[1]->text = "scribbled";  // the label says what the level is on the next frame
+  s.Frame();
+  EXPECT_EQ(s.levels[1]->text, "Lv.2");
+}
+
 TEST(Upgrades, TheLastPurchaseReachesMaxAndNothingRaisesItFurther) {
   UpgradeScene s(1000);
   s.SetLevel(0, 10);
