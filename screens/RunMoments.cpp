@@ -17,8 +17,13 @@ void RunMoments::Start() {
   if (!playerCar) playerCar = world.FindFirst<vehicleController>();
   if (!uiManager) uiManager = world.FindFirst<UIManager>();
   bestBefore_ = engine::StoreOf(world).GetInt(StageManager::kBestScore);
+  HideAll();
+}
+
+void RunMoments::HideAll() {
   Hide(stageClearBanner);
   Hide(newBestBanner);
+  Hide(newBestOnClearBanner);
 }
 
 bool RunMoments::DriveOver() const {
@@ -30,13 +35,14 @@ void RunMoments::LateUpdate() {
   if (!playerCar) playerCar = GetWorld().FindFirst<vehicleController>();
   if (!playerCar) return;
   if (uiManager && uiManager->ResultOn()) {
-    Hide(stageClearBanner);
-    Hide(newBestBanner);
+    HideAll();
     return;
   }
-  if (playerCar->isFinish) Show(stageClearBanner, clearShown_);
+  const bool clear = playerCar->isFinish;
+  if (clear) Show(stageClearBanner, clearShown_);
   const std::int64_t running = std::int64_t(StageManager::score) + StageManager::distanceScore;
-  if (DriveOver() && running > bestBefore_) Show(newBestBanner, bestShown_);
+  if (DriveOver() && running > bestBefore_)
+    Show(clear && newBestOnClearBanner ? newBestOnClearBanner : newBestBanner, bestShown_);
 }
 
 void RunMoments::Show(engine::Ref<engine::UiTween>& banner, bool& shown) {
@@ -53,6 +59,7 @@ void RunMoments::Hide(engine::Ref<engine::UiTween>& banner) {
 void RunMoments::Fields(engine::FieldList<RunMoments>& f) {
   using C = RunMoments;
   f.Add("stageClearBanner", &C::stageClearBanner).Add("newBestBanner", &C::newBestBanner);
+  f.Add("newBestOnClearBanner", &C::newBestOnClearBanner);
   f.Add("playerCar", &C::playerCar).Add("uiManager", &C::uiManager);
 }
 

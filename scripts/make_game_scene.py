@@ -709,14 +709,16 @@ def banner(name, caption, y, colour, size=64):
 
 def moments():
     """Stage clear and a new best, shown as they happen, over the panels: stage clear in the
-    road's middle (the HUD stays through a clear's fling), a new best at the top, above the
-    continue offer's title and its countdown ring."""
+    road's middle (the HUD stays through a clear's fling) with a new best under it; after a
+    crash a new best at the top, above the continue offer's title and its countdown ring."""
     return obj("Moments", [{"type": "Canvas", "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5,
                             "sortOrder": 2},
                            {"type": "RunMoments", "stageClearBanner": "Moments/StageClear",
-                            "newBestBanner": "Moments/NewBest", "uiManager": "UI"}],
+                            "newBestBanner": "Moments/NewBest",
+                            "newBestOnClearBanner": "Moments/NewBestOnClear", "uiManager": "UI"}],
                [banner("StageClear", "STAGE CLEAR!", 40, [0.27, 0.88, 0.42, 1]),
-                banner("NewBest", "NEW BEST!", 410, [1, 0.82, 0.23, 1], 54)])
+                banner("NewBest", "NEW BEST!", 410, [1, 0.82, 0.23, 1], 54),
+                banner("NewBestOnClear", "NEW BEST!", -50, [1, 0.82, 0.23, 1], 54)])
 
 
 # A hit jolts the view.

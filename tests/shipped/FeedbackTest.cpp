@@ -184,15 +184,26 @@ TEST(ShippedFeedback, StageClearAndANewBestPopInDuringTheFlingAndGiveWayToTheRes
     g.Frames(2);
     EXPECT_TRUE(g.Object("Moments/StageClear").ActiveInHierarchy());
     EXPECT_EQ(TimeScale(g), 1) << "a clear is no crash: its fling plays at full speed";
-    bool newBest = false;
+    bool newBest = false, atTheTop = false;
     g.RunUntil([&] {
-      newBest = newBest || g.Object("Moments/NewBest").ActiveInHierarchy();
+      newBest = newBest || g.Object("Moments/NewBestOnClear").ActiveInHierarchy();
+      atTheTop = atTheTop || g.Object("Moments/NewBest").ActiveInHierarchy();
       return g.Panel() == "resultUI";
     }, 30 * kSecond);
-    EXPECT_EQ(newBest, best == 0);
+    EXPECT_EQ(newBest, best == 0) << "under stage clear";
+    EXPECT_FALSE(atTheTop) << "the top one, over the HUD's level bar, is for a crash";
     EXPECT_FALSE(g.Object("Moments/StageClear").ActiveInHierarchy());
-    EXPECT_FALSE(g.Object("Moments/NewBest").ActiveInHierarchy());
+    EXPECT_FALSE(g.Object("Moments/NewBestOnClear").ActiveInHierarchy());
   }
+}
+
+TEST(ShippedFeedback, ANewBestAtACrashPopsInAboveTheContinueOffer) {
+  Game g(shipped::Start("crash-best").Level(6).Store("BestScore2", 0).Set("vehicleController.life=1"));
+  CrashFatally(g);
+  ASSERT_TRUE(g.RunUntil([&] { return g.Object("Moments/NewBest").ActiveInHierarchy(); },
+                         2 * kSecond));
+  EXPECT_FALSE(g.Object("Moments/NewBestOnClear").ActiveInHierarchy());
+  EXPECT_FALSE(g.Object("Moments/StageClear").ActiveInHierarchy());
 }
 
 TEST(ShippedFeedback, TheHoldHintFadesOnceTheCarIsAtSpeed) {
