@@ -1,12 +1,11 @@
 #include "engine/audio/ClipCache.h"
 
-#include <unistd.h>
-
 #include <cstring>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <thread>
+
+#include "engine/core/ReplaceFile.h"
 
 namespace engine::clipcache {
 
@@ -105,8 +104,6 @@ std::optional<std::vector<int16_t>> Load(const std::string& key, int rate, size_
 bool Save(const std::string& key, int rate, const std::vector<int16_t>& samples) {
   const fs::path file = FileOf(key);
   if (file.empty()) return false;
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
   Header h{};
   std::memcpy(h.magic, kMagic, sizeof kMagic);
   h.format = kFormatVersion;
@@ -114,22 +111,9 @@ bool Save(const std::string& key, int rate, const std::vector<int16_t>& samples)
   h.rate = uint32_t(rate);
   h.count = samples.size();
   h.checksum = Fnv(samples.data(), samples.size() * sizeof(int16_t));
-  // Written beside and renamed over, so a reader never sees half a file.
-  const fs::path temp = file.string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                        std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()));
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    out.write(reinterpret_cast<const char*>(samples.data()),
-              std::streamsize(samples.size() * sizeof(int16_t)));
-    if (!out.flush()) {
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  fs::rename(temp, file, ec);
-  if (ec) fs::remove(temp, ec);
-  return !ec;
+  return ReplaceFile(file, {{reinterpret_cast<const char*>(&h), sizeof h},
+                            {reinterpret_cast<const char*>(samples.data()),
+                             samples.size() * sizeof(int16_t)}});
 }
 
 }  // namespace engine::clipcache

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Quote.h"
+#include "engine/core/ReplaceFile.h"
 
 namespace engine {
 
@@ -52,17 +52,6 @@ bool ReadExactly(int fd, void* to, size_t size) {
   auto* at = static_cast<char*>(to);
   while (size > 0) {
     const ssize_t n = ::read(fd, at, size);
-    if (n <= 0) return false;
-    at += n;
-    size -= size_t(n);
-  }
-  return true;
-}
-
-bool WriteAll(int fd, const void* from, size_t size) {
-  const auto* at = static_cast<const char*>(from);
-  while (size > 0) {
-    const ssize_t n = ::write(fd, at, size);
     if (n <= 0) return false;
     at += n;
     size -= size_t(n);
@@ -133,8 +122,6 @@ std::optional<SceneCache::Json> SceneCache::Load(const std::string& text) const 
 bool SceneCache::Save(const std::string& text, const Json& document) const {
   const fs::path file = FileOf(text);
   if (file.empty()) return false;
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
   const std::vector<uint8_t> cbor = Json::to_cbor(document);
   Header h{};
   std::memcpy(h.magic, kMagic, sizeof kMagic);
@@ -143,23 +130,9 @@ bool SceneCache::Save(const std::string& text, const Json& document) const {
   h.textHash = HashOf(text.data(), text.size());
   h.documentSize = cbor.size();
   h.documentChecksum = HashOf(cbor.data(), cbor.size());
-  // Written beside and renamed over, so a reader never sees half a file. Not synced: a copy
-  // a power cut leaves damaged fails its checks and is made again.
-  const fs::path temp = file.string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                        std::to_string(std::hash<std::thread::id>()(std::this_thread::get_id()));
-  bool written = false;
-  {
-    OpenFile out(temp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    written = out.fd >= 0 && WriteAll(out.fd, &h, sizeof h) &&
-              WriteAll(out.fd, text.data(), text.size()) &&
-              WriteAll(out.fd, cbor.data(), cbor.size());
-  }
-  if (written) fs::rename(temp, file, ec);
-  if (!written || ec) {
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
+  // A copy a power cut leaves damaged fails the checks above and is made again.
+  return ReplaceFile(file, {{reinterpret_cast<const char*>(&h), sizeof h}, text,
+                            {reinterpret_cast<const char*>(cbor.data()), cbor.size()}});
 }
 
 }  // namespace engine
