@@ -1,6 +1,7 @@
 #include "game/SavedNumber.h"
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <string>
@@ -28,8 +29,11 @@ bool FirstReport(std::string_view key, std::int64_t value) {
 std::int64_t ReadSaved(engine::World& world, std::string_view key, std::int64_t lo,
                        std::int64_t hi, std::int64_t absent) {
   engine::Store& store = engine::StoreOf(world);
-  if (!store.HasKey(key)) return absent;
-  const std::int64_t value = store.GetInt(key);
+  // Labels read their numbers every frame: one look-up, and a second one only for the one
+  // value that could also mean "absent".
+  constexpr std::int64_t kUnlikely = std::numeric_limits<std::int64_t>::min();
+  const std::int64_t value = store.GetInt(key, kUnlikely);
+  if (value == kUnlikely && !store.HasKey(key)) return absent;
   if (value >= lo && value <= hi) return value;
   const std::int64_t nearest = std::clamp(value, lo, hi);
   if (FirstReport(key, value))

@@ -1,6 +1,7 @@
 #include "engine/anim/ClipMixer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -101,12 +102,23 @@ void ClipMixer::Tick(float dt, Object& root) {
     total += t.weight;
   }
   if (total <= 0) return Retire();
+  Track* alone = nullptr;
+  int weighted = 0;
+  for (Track& t : tracks_)
+    if (t.playing && t.weight > 0) {
+      alone = &t;
+      ++weighted;
+    }
+  if (weighted == 1 && alone->ordered) {
+    PoseAlone(*alone, total);
+    return Retire();
+  }
   for (Target& g : targets_) {
     g.position = g.scale = Vec3(0);
     g.rotation = Quat(0, 0, 0, 0);
     g.positionWeight = g.rotationWeight = g.scaleWeight = 0;
   }
-  for (const Track& t : tracks_)
+  for (Track& t : tracks_)
     if (t.playing && t.weight > 0) Accumulate(t);
   Write(total);
   Retire();
@@ -128,6 +140,14 @@ void ClipMixer::Bind(Track& t, Object& root) {
       LogLine("animation '", t.clip->name, "' on '", root.Path(), "': no object at '", c.path, "'");
     t.slots.push_back(o ? SlotOf(o) : -1);
   }
+  t.turns.assign(t.slots.size(), Turns{});
+  int last = -1;
+  t.ordered = true;
+  for (int slot : t.slots) {
+    if (slot < 0) continue;
+    if (slot <= last) t.ordered = false;
+    last = slot;
+  }
 }
 
 int ClipMixer::SlotOf(Object* object) {
@@ -142,7 +162,20 @@ int ClipMixer::SlotOf(Object* object) {
   return int(targets_.size() - 1);
 }
 
-void ClipMixer::Accumulate(const Track& t) {
+// FromEuler, term by term, with each axis's quaternion kept while its angle holds (compared
+// bit for bit: -0 and 0 give quaternions that differ in a sign).
+Quat ClipMixer::Turns::Of(Vec3 angles) {
+  static const Vec3 kAxes[3] = {kRight, kUp, kForward};
+  for (int a = 0; a < 3; ++a) {
+    if (known[a] && std::memcmp(&degrees[a], &angles[a], sizeof(float)) == 0) continue;
+    degrees[a] = angles[a];
+    about[a] = AngleAxis(angles[a], kAxes[a]);
+    known[a] = true;
+  }
+  return about[1] * about[0] * about[2];
+}
+
+void ClipMixer::Accumulate(Track& t) {
   const AnimationClip& clip = *t.clip;
   const float at = clip.LocalTime(t.time);
   const float w = t.weight;
@@ -155,7 +188,7 @@ void ClipMixer::Accumulate(const Track& t) {
       g.positionWeight += w;
     }
     if (!c.rotation.empty()) {
-      const Quat q = FromEuler(AnimationClip::Sample(c.rotation, at));
+      const Quat q = t.turns[i].Of(AnimationClip::Sample(c.rotation, at));
       g.rotation += w * Aligned(q, g.rotationWeight > 0 ? g.rotation : q);
       g.rotationWeight += w;
     }
@@ -181,6 +214,34 @@ void ClipMixer::Write(float total) {
     }
     if (g.scaleWeight > 0)
       o->SetLocalScale((g.scale + (total - g.scaleWeight) * g.restScale) / total);
+  }
+}
+
+// One clip alone, each of its objects animated by one curve: the sums of Accumulate and Write
+// term by term, without the tables of every target.
+void ClipMixer::PoseAlone(Track& t, float total) {
+  const AnimationClip& clip = *t.clip;
+  const float at = clip.LocalTime(t.time);
+  const float w = t.weight;
+  for (size_t i = 0; i < clip.curves.size(); ++i) {
+    if (t.slots[i] < 0) continue;
+    const AnimationClip::Curve& c = clip.curves[i];
+    const Target& g = targets_[size_t(t.slots[i])];
+    Object* o = g.object.Get();
+    if (!o) continue;
+    if (!c.position.empty()) {
+      const Vec3 sum = Vec3(0) + w * AnimationClip::Sample(c.position, at);
+      o->SetLocalPosition((sum + (total - w) * g.restPosition) / total);
+    }
+    if (!c.rotation.empty()) {
+      const Quat sum = Quat(0, 0, 0, 0) + w * t.turns[i].Of(AnimationClip::Sample(c.rotation, at));
+      const Quat rest = Aligned(g.restRotation, sum);
+      o->SetLocalRotation(glm::normalize(sum + (total - w) * rest));
+    }
+    if (!c.scale.empty()) {
+      const Vec3 sum = Vec3(0) + w * AnimationClip::Sample(c.scale, at);
+      o->SetLocalScale((sum + (total - w) * g.restScale) / total);
+    }
   }
 }
 

@@ -36,13 +36,23 @@ class ClipMixer {
   void Tick(float dt, Object& root);
 
  private:
+  // The last angle about each axis a rotation curve gave and its quaternion: most curves
+  // swing about one axis and hold the other two, which need no sine or cosine again.
+  struct Turns {
+    float degrees[3] = {0, 0, 0};
+    Quat about[3] = {Quat(1, 0, 0, 0), Quat(1, 0, 0, 0), Quat(1, 0, 0, 0)};
+    bool known[3] = {false, false, false};
+    Quat Of(Vec3 degrees);
+  };
   struct Track {
     std::shared_ptr<AnimationClip> clip;
     double time = 0;
     float weight = 0, target = 0, rate = 0;  // weight moves toward target, per second
     bool playing = false;
     std::vector<int> slots;  // per curve: index into targets_, -1 when the path is missing
+    std::vector<Turns> turns;  // per curve
     bool bound = false;
+    bool ordered = false;  // each curve has an object of its own, in the order of targets_
   };
   // One animated object, its pose before any clip touched it, and this frame's sums.
   struct Target {
@@ -59,8 +69,9 @@ class ClipMixer {
   void Advance(Track& t, float dt);
   void Bind(Track& t, Object& root);
   int SlotOf(Object* object);
-  void Accumulate(const Track& t);
+  void Accumulate(Track& t);
   void Write(float totalWeight);
+  void PoseAlone(Track& t, float totalWeight);
   void Retire();
 
   bool onceStops_;

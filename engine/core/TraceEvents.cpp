@@ -3,11 +3,11 @@
 namespace engine {
 
 void TraceEvents::Post(std::string_view type, nlohmann::json fields) {
-  nlohmann::json event = {{"frame", world_.GetTime().frameCount}, {"type", type}};
-  if (fields.is_object())
-    for (auto& [key, value] : fields.items())
-      if (key != "frame" && key != "type") event[key] = std::move(value);
-  pending_.push_back(std::move(event));
+  // The fields become the event: its own frame and type replace any of those names.
+  if (!fields.is_object()) fields = nlohmann::json::object();
+  fields["frame"] = world_.GetTime().frameCount;
+  fields["type"] = type;
+  pending_.push_back(std::move(fields));
   if (pending_.size() > kKept) {
     pending_.pop_front();
     ++dropped_;

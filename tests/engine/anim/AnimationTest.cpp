@@ -109,6 +109,56 @@ TEST(AnimationClipTiming, AStateMachineHoldsTheLastPoseOfAOnceClipInItsState) {
   EXPECT_NEAR(a->StateTime(), 2.0f, 1e-3);
 }
 
+// ---------------------------------------------------------------- one clip alone
+
+// A clip playing alone, each object animated by one curve, is posed without the blending
+// tables; the same keys written as two curves of one object take the blending way. Both must
+// give the same pose to the bit, while fading in and at full weight, for every property.
+TEST(OneClip, PosesToTheBitAsTheBlendOfTheSameKeys) {
+  const char* together = R"({"curves": [{"path": "Arm",
+      "position": [[0, 0, 1, 0], [1, 10, 2, -3]], "rotation": [[0, 10, 0, 5], [1, -40, 90, 5]],
+      "scale": [[0, 1, 1, 1], [1, 3, 2, 1]]}]})";
+  const char* apart = R"({"curves": [{"path": "Arm", "position": [[0, 0, 1, 0], [1, 10, 2, -3]],
+      "scale": [[0, 1, 1, 1], [1, 3, 2, 1]]},
+      {"path": "Arm", "rotation": [[0, 10, 0, 5], [1, -40, 90, 5]]}]})";
+  Rig one, two;
+  for (Rig* r : {&one, &two}) {
+    r->arm->SetLocalPosition({0.5f, 0.25f, 0});
+    r->arm->SetLocalRotation(engine::FromEuler({0, 30, 0}));
+    r->arm->SetLocalScale({2, 2, 2});
+  }
+  Animation* a = one.Add<Animation>({RestPose(), Clip("Move", together)});
+  Animation* b = two.Add<Animation>({RestPose(), Clip("Move", apart)});
+  a->Stop("Rest");
+  b->Stop("Rest");
+  a->CrossFade("Move", 0.4f);
+  b->CrossFade("Move", 0.4f);
+  for (int frame = 0; frame < 14; ++frame) {
+    one.Frames(1);
+    two.Frames(1);
+    EXPECT_EQ(one.arm->LocalPosition(), two.arm->LocalPosition()) << "frame " << frame;
+    EXPECT_EQ(one.arm->LocalRotation(), two.arm->LocalRotation()) << "frame " << frame;
+    EXPECT_EQ(one.arm->LocalScale(), two.arm->LocalScale()) << "frame " << frame;
+  }
+  EXPECT_NEAR(one.arm->LocalPosition().x, 7, 1e-3) << "at 0.7 s";
+  EXPECT_GT(glm::length(one.arm->LocalPosition() - Vec3(0.5f, 0.25f, 0)), 1) << "it moved";
+}
+
+// Each axis of a rotation curve is worked out again as soon as its angle changes.
+TEST(OneClip, AnAngleThatHeldAndThenTurnsIsFollowed) {
+  Rig rig;
+  rig.Add<Animation>({Clip("Turn", R"({"wrap": "clampForever", "curves": [{"path": "Arm",
+      "rotation": [[0, 0, 0, 0], [0.5, 0, 0, 0], [1, 20, 90, -30]]}]})")});
+  rig.Frames(5);
+  EXPECT_NEAR(rig.Yaw(), 0, 1e-3);
+  rig.Frames(10);  // 0.75 s: half way from the held keys to the last one
+  const engine::Quat expected = engine::FromEuler({10, 45, -15});
+  EXPECT_NEAR(std::abs(glm::dot(rig.arm->LocalRotation(), expected)), 1, 1e-6);
+  rig.Frames(10);
+  EXPECT_NEAR(std::abs(glm::dot(rig.arm->LocalRotation(), engine::FromEuler({20, 90, -30}))),
+              1, 1e-6);
+}
+
 // ---------------------------------------------------------------- cross-fades
 
 TEST(CrossFade, TheLegacyPlayerBlendsBothPosesMidway) {
