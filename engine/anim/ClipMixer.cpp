@@ -133,7 +133,6 @@ void ClipMixer::Advance(Track& t, float dt) {
 
 void ClipMixer::Bind(Track& t, Object& root) {
   t.bound = true;
-  t.slots.clear();
   for (const AnimationClip::Curve& c : t.clip->curves) {
     Object* o = c.path.empty() ? &root : root.FindPath(c.path);
     if (!o)

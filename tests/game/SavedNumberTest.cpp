@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/StoreSystem.h"
 #include "game/SavedNumber.h"
@@ -31,13 +32,17 @@ TEST(ReadSaved, AnAbsentKeyGivesTheReadersValueAndAStoredOneIsKeptInRange) {
     const char* name;
     bool stored;
     std::int64_t value, expected;
+    bool logged;  // out of range: one line names the key and the value
   };
-  for (const Case& c : {Case{"absent", false, 0, -1}, Case{"inside", true, 42, 42},
-                        Case{"smallest", true, kMin, 0}, Case{"largest", true, kMax, 100},
-                        Case{"zero", true, 0, 0}}) {
+  for (const Case& c :
+       {Case{"absent", false, 0, -1, false}, Case{"inside", true, 42, 42, false},
+        Case{"smallest", true, kMin, 0, true}, Case{"largest", true, kMax, 100, true},
+        Case{"lowest", true, 0, 0, false}, Case{"highest", true, 100, 100, false}}) {
     engine::World world;
     if (c.stored) engine::StoreOf(world).SetInt("Key", c.value);
+    engine::LogCapture log;
     EXPECT_EQ(game::ReadSaved(world, "Key", 0, 100, -1), c.expected) << c.name;
+    EXPECT_EQ(log.Contains("'Key' holds"), c.logged) << c.name;
   }
 }
 

@@ -205,6 +205,30 @@ TEST(CrossFade, InFixedTimeTakesSeconds) {
   EXPECT_NEAR(rig.arm->LocalPosition().x, 5, 1e-3);
 }
 
+// Two turns whose quaternions lie on opposite sides (0° and 350° about y) blend the short
+// way round: midway is 355°, not the far side.
+TEST(CrossFade, BlendsTurnsTheShortWayRound) {
+  Rig rig;
+  Animation* a = rig.Add<Animation>({RestPose(), Clip("Back", R"({"wrap": "clampForever",
+      "curves": [{"path": "Arm", "rotation": [[0, 0, 350, 0]]}]})")});
+  rig.Frames(1);
+  a->CrossFade("Back", 1.0f);
+  rig.Frames(10);
+  EXPECT_NEAR(rig.Yaw(), -5, 0.05);
+}
+
+// A "once" clip faded in stops at its end also while the fade is still blending it.
+TEST(CrossFade, AOnceClipStopsAtItsEndInTheMiddleOfTheFade) {
+  Rig rig;
+  Animation* a = rig.Add<Animation>({Slide("Loop", "loop"), Slide("Once", "once")});
+  a->CrossFade("Once", 2.0f);
+  rig.Frames(19);  // 0.95 s of its 1 s
+  EXPECT_TRUE(a->IsPlaying("Once"));
+  rig.Frames(2);
+  EXPECT_FALSE(a->IsPlaying("Once"));
+  EXPECT_TRUE(a->IsPlaying("Loop"));
+}
+
 // Pedestrians ask for their walk or death every physics step; the fade must still end and
 // the target must not start over.
 TEST(CrossFade, AskingAgainEveryStepNeitherHoldsTheFadeBackNorRestarts) {

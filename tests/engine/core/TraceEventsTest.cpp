@@ -40,6 +40,10 @@ TEST(TraceEvents, EachEventKeepsItsFrameAndTheNextTraceLineTakesThemAll) {
   // The log lines of the same frames, each with its frame.
   ASSERT_EQ(log.Lines(), (std::vector<std::string>{"tick 1", "tick 2"}));
   EXPECT_EQ(log.Frames(), (std::vector<long>{0, 1}));
+  world.GetSystem<engine::TraceEvents>().Post("listed", Json::array({1, 2}));
+  EXPECT_EQ(world.GetSystem<engine::TraceEvents>().Pending().back(),
+            (Json{{"frame", 2}, {"type", "listed"}}))
+      << "fields that are no object add nothing";
 }
 
 TEST(TraceEvents, UntakenEventsGiveWayOldestFirstAndAreCounted) {
