@@ -25,6 +25,13 @@ bool Animator::HasState(std::string_view name) const {
 }
 
 void Animator::Play(std::string_view stateName) {
+  // Walkers ask for their walk every step: the state that already plays alone stays as it is.
+  if (stateName == current_)
+    for (const auto& clip : clips)
+      if (clip && clip->name == stateName) {
+        if (mixer_->Alone(clip.get())) return;
+        break;
+      }
   auto c = Shared(stateName);
   if (!c) return;
   mixer_->Play(c, stateName != current_);

@@ -79,6 +79,16 @@ bool ClipMixer::IsPlaying(const AnimationClip* clip) const {
   return t && t->playing;
 }
 
+bool ClipMixer::Alone(const AnimationClip* clip) const {
+  bool found = false;
+  for (const Track& t : tracks_) {
+    if (!t.playing) continue;
+    if (t.clip.get() != clip || t.weight != 1 || t.target != 1 || t.rate != 0) return false;
+    found = true;
+  }
+  return found;
+}
+
 bool ClipMixer::AnyPlaying() const {
   return std::any_of(tracks_.begin(), tracks_.end(), [](const Track& t) { return t.playing; });
 }

@@ -28,6 +28,9 @@ class ClipMixer {
   void SetTime(const AnimationClip* clip, double seconds);
 
   bool IsPlaying(const AnimationClip* clip) const;
+  // The clip plays at full weight, fading nowhere, and no other clip plays: Play(clip, false)
+  // would change nothing.
+  bool Alone(const AnimationClip* clip) const;
   bool AnyPlaying() const;
   bool Fading() const;
   double Time(const AnimationClip* clip) const;

@@ -281,6 +281,21 @@ TEST(Animator, ListsItsClipsEntersTheDefaultStateAndPlaysAStateByName) {
   EXPECT_NEAR(rig.arm->LocalPosition().x, 5.5f, 1e-3);
 }
 
+// Playing the state a fade is heading to ends the fade at once: the state is then the only
+// one, at full weight, and goes on from where it was.
+TEST(Animator, PlayingTheStateBeingFadedToEndsTheFade) {
+  Rig rig;
+  Animator* a = rig.Add<Animator>({RestPose(), Slide("Walk", "loop")});
+  rig.Frames(1);
+  a->CrossFadeInFixedTime("Walk", 1.0f);
+  rig.Frames(4);  // Walk at 0.2 s, a fifth of the way in
+  ASSERT_TRUE(a->IsInTransition());
+  a->Play("Walk");
+  EXPECT_FALSE(a->IsInTransition());
+  rig.Frames(1);
+  EXPECT_NEAR(rig.arm->LocalPosition().x, 2.5f, 1e-3);
+}
+
 TEST(Animator, SpeedScalesTimeAndAPausedGameStandsStill) {
   Rig rig;
   Animator* a = rig.Add<Animator>({Slide("Walk", "loop")});
