@@ -67,8 +67,9 @@ void UiTween::Apply(float t) {
     }
   const float a = Lerp(alphaFrom, alphaTo, t);
   for (const Tinted& g : tinted_) {
-    if (auto* image = dynamic_cast<Image*>(g.graphic)) image->color.a = g.alpha * a;
-    if (auto* text = dynamic_cast<Text*>(g.graphic)) text->color.a = g.alpha * a;
+    Component* graphic = g.graphic.Get();
+    if (auto* image = dynamic_cast<Image*>(graphic)) image->color.a = g.alpha * a;
+    if (auto* text = dynamic_cast<Text*>(graphic)) text->color.a = g.alpha * a;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/FieldList.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -44,8 +45,9 @@ class UiTween : public Component {
   static void Fields(FieldList<UiTween>& f);
 
  private:
+  // A graphic destroyed while the tween lives (a child taken away) reads as empty.
   struct Tinted {
-    Component* graphic;
+    Ref<Component> graphic;
     float alpha;
   };
   void TakeAlphas();

@@ -57,6 +57,18 @@ TEST(UiTween, ScalesMovesAndFadesOverItsTimeThenCallsOnce) {
       << "played again it starts from the image's own look";
 }
 
+// A graphic taken away while its fade runs is let go: the fade goes on over the rest (the
+// sanitizer build sees any write to the freed text).
+TEST(UiTween, AFadeOutlivesAGraphicDestroyedUnderIt) {
+  Tweened t(R"("duration": 0.5, "alphaFrom": 1, "alphaTo": 0, "playOnEnable": true)");
+  t.ui.Frame();
+  t.ui.world.Destroy(&t.ui.Find("Canvas/Thing/Label"));
+  for (int i = 0; i < 40; ++i) t.ui.Frame();
+  EXPECT_EQ(t.ui.world.Find("Canvas/Thing/Label"), nullptr);
+  EXPECT_FLOAT_EQ(t.Thing().GetComponent<engine::Image>()->color.a, 0);
+  EXPECT_EQ(t.Pokes(), 1);
+}
+
 TEST(UiTween, APopSwingsPastItsEndAndSettlesThere) {
   Tweened t(R"("duration": 0.4, "scaleFrom": 0, "scaleTo": 1, "overshoot": 2, "playOnEnable": true)");
   float most = 0;
