@@ -100,6 +100,7 @@ void CharacterList::RemoveFixedJoint() {
 
 void CharacterList::PoseOnRoof() {
   if (!boneHip) return;
+  FreeLimbs();  // every bone's body goes out on its own, to come back on its own
   auto off = [&](auto parts) {
     for (engine::Component* part : parts) {
       if (!part->Enabled()) continue;
@@ -165,12 +166,14 @@ engine::Rigidbody* CharacterList::KeptBodyAbove(const Object& bone) const {
 
 void CharacterList::Ride() {
   FreeLimbs();
-  if (IsPosed() || !boneHip || !boneHip->ActiveInHierarchy()) return;
+  // Switched on again, the rig's own callback comes before its bones are back: the bones count
+  // as they will be.
+  if (IsPosed() || !boneHip || !boneHip->ActiveSelf()) return;
   auto* hip = boneHip->GetComponent<engine::Rigidbody>();
   if (!hip || !hip->Enabled() || !HipHeldByPlate()) return;
   rodeStiff_ = StiffJointsHold();
   std::vector<engine::Rigidbody*> merged;
-  for (auto* body : boneHip->GetComponentsInChildren<engine::Rigidbody>()) {
+  for (auto* body : boneHip->GetComponentsInChildren<engine::Rigidbody>(true)) {
     if (!body->Enabled()) continue;
     if (KeepsBody(body->Owner(), rodeStiff_)) {
       kept_.emplace_back(body, body->mass);
