@@ -1,5 +1,7 @@
 #include "riders/CharacterList.h"
 
+#include <optional>
+
 #include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -197,15 +199,14 @@ void CharacterList::FreeLimbs() {
   bodies.swap(resting_);
   // Each limb takes the motion of the body it rode with, while that is still in the
   // simulation.
-  std::vector<std::pair<Vec3, Vec3>> motion;
+  std::vector<std::optional<std::pair<Vec3, Vec3>>> motion;
   for (auto& ref : bodies) {
     engine::Rigidbody* body = ref.Get();
     engine::Rigidbody* above = body ? KeptBodyAbove(body->Owner()) : nullptr;
+    motion.emplace_back();
     if (above)
-      motion.emplace_back(above->PointVelocity(body->Owner().Position()),
-                          above->AngularVelocity());
-    else
-      motion.emplace_back(Vec3(0), Vec3(0));
+      motion.back().emplace(above->PointVelocity(body->Owner().Position()),
+                            above->AngularVelocity());
   }
   for (auto& [ref, mass] : kept_)
     if (engine::Rigidbody* body = ref.Get()) body->mass = mass;
@@ -214,8 +215,9 @@ void CharacterList::FreeLimbs() {
     engine::Rigidbody* body = bodies[i].Get();
     if (!body) continue;
     body->SetEnabled(true);
-    body->SetVelocity(motion[i].first);
-    body->SetAngularVelocity(motion[i].second);
+    if (!motion[i]) continue;
+    body->SetVelocity(motion[i]->first);
+    body->SetAngularVelocity(motion[i]->second);
   }
 }
 

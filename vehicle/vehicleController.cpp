@@ -454,7 +454,7 @@ void vehicleController::ReleaseJoints() {
   // Every rider hangs in the suspension body's hierarchy; the engine breaks these joints at the
   // next physics step. Switched-off riders (the template) keep theirs.
   Object& suspension = *suspensionBody;
-  // The player's rider rides as one body: its limbs go free first, moving as they rode.
+  // The player's rider rides as a few bodies: its limbs go free first, moving as they rode.
   auto* topRider = exRagdollPlayer ? exRagdollPlayer->GetComponent<RagdollPlayer>() : nullptr;
   if (topRider && topRider->selectedCharacterList) topRider->selectedCharacterList->FreeLimbs();
   // The posed passengers become whole ragdolls first, so their joints to the plates go too.

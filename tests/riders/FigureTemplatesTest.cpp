@@ -199,6 +199,7 @@ TEST(RiderTemplate, RidesStiffAsOneBodyThenLooseOnItsHipAndTorsoThenWhole) {
   s.Drive(0.5f, 10, 60);
   Object* hand = rig.boneHip->FindPath("Spine/UpperArmL/LowerArmL");
   const Vec3 handMotion = spine->PointVelocity(hand->Position());
+  const Vec3 spineTurn = spine->AngularVelocity();
   EXPECT_GT(glm::length(handMotion), 5.0f);
   rig.FreeLimbs();
   EXPECT_FALSE(rig.IsRiding());
@@ -208,11 +209,25 @@ TEST(RiderTemplate, RidesStiffAsOneBodyThenLooseOnItsHipAndTorsoThenWhole) {
   EXPECT_FLOAT_EQ(spine->mass, 3.0f);
   auto* handBody = hand->GetComponent<engine::Rigidbody>();
   EXPECT_LT(glm::length(handBody->Velocity() - handMotion), 1e-4f);
+  EXPECT_GT(std::fabs(spineTurn.y), 0.5f) << "the roof turns";
+  EXPECT_LT(glm::length(handBody->AngularVelocity() - spineTurn), 1e-4f);
   s.Drive(0.1f, 10, 0);
   for (const char* bone : {"Spine/Head", "Spine/UpperArmL/LowerArmL", "UpperLegR/LowerLegR"})
     EXPECT_EQ(bodies.Of(bone, rig), rig.boneHip->FindPath(bone)->GetComponent<engine::Rigidbody>())
         << bone;
   EXPECT_LT(glm::length(s.OnRoof(rig.boneHip) - Vec3(0, 0.64f, 0)), 0.3f) << "still on the plate";
+}
+
+TEST(RiderTemplate, AFigureNotHeldByItsPlateRidesWhole) {
+  engine::World world;
+  riderscenario::LoadRiderOnRoof(world);
+  auto* rider = world.FindFirst<game::RagdollPlayer>();
+  game::CharacterList* rig = rider->selectedCharacterList.Get();
+  // Its hip's joints tied to the world instead: nothing carries the figure.
+  for (auto* joint : rig->boneHip->GetComponents<engine::Joint>()) joint->connectedBody = nullptr;
+  Step(world, 2, 1.0f / 60);
+  EXPECT_FALSE(rig->IsRiding());
+  EXPECT_EQ(Bodies(*rig).Live(), 11);
 }
 
 TEST(RiderTemplate, SwitchedOffTheFigureIsWholeSoACopyStartsWholeAndRidesOnItsOwn) {
