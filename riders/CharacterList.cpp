@@ -1,11 +1,14 @@
 #include "riders/CharacterList.h"
 
+#include <optional>
+
 #include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/FixedJoint.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "riders/CharacterInfo.h"
 
@@ -32,6 +35,8 @@ void LetGo(Object* point) {
 }  // namespace
 
 void CharacterList::Start() {
+  started_ = true;
+  Ride();
   if (!deliveryBox) return;
   deliveryBox->SetActive(false);
   // A copy of a rig that has already started brings its box along; adding another would
@@ -91,10 +96,13 @@ void CharacterList::ChangeToFixedJoint() {
 void CharacterList::RemoveFixedJoint() {
   LetGo(removeFixedPoint.Get());
   for (auto& point : removeFixedPoints) LetGo(point.Get());
+  // A figure riding stiff goes on loose.
+  if (IsRiding()) Ride();
 }
 
 void CharacterList::PoseOnRoof() {
   if (!boneHip) return;
+  FreeLimbs();  // every bone's body goes out on its own, to come back on its own
   auto off = [&](auto parts) {
     for (engine::Component* part : parts) {
       if (!part->Enabled()) continue;
@@ -117,6 +125,100 @@ void CharacterList::MakeRagdoll(Vec3 velocity) {
     if (engine::Component* part = it->Get()) part->SetEnabled(true);
   for (auto* body : boneHip->GetComponentsInChildren<engine::Rigidbody>())
     body->SetVelocity(velocity);
+}
+
+bool CharacterList::HipHeldByPlate() const {
+  auto* plate = attachPlate ? attachPlate->GetComponent<engine::Rigidbody>() : nullptr;
+  if (!plate || !boneHip) return false;
+  for (auto* joint : boneHip->GetComponents<engine::Joint>())
+    if (joint->Enabled() && joint->connectedBody.Get() == plate) return true;
+  return false;
+}
+
+void CharacterList::OnEnable() {
+  if (started_) Ride();
+}
+
+// Switched off, the figure is whole again: a copy made of it then starts whole too.
+void CharacterList::OnDisable() {
+  FreeLimbs();
+}
+
+bool CharacterList::StiffJointsHold() const {
+  auto* joint = removeFixedPoint ? removeFixedPoint->GetComponent<engine::FixedJoint>() : nullptr;
+  return joint && joint->Enabled() && joint->breakForce > 0;
+}
+
+bool CharacterList::KeepsBody(const Object& bone, bool stiff) const {
+  if (&bone == boneHip.Get()) return true;
+  if (stiff) return false;
+  for (auto& loose : looseBones)
+    if (loose.Get() == &bone) return true;
+  return false;
+}
+
+engine::Rigidbody* CharacterList::KeptBodyAbove(const Object& bone) const {
+  for (const Object* o = bone.Parent(); o; o = o->Parent()) {
+    auto* body = o->GetComponent<engine::Rigidbody>();
+    if (body && KeepsBody(*o, rodeStiff_)) return body;
+    if (o == boneHip.Get()) break;
+  }
+  return nullptr;
+}
+
+void CharacterList::Ride() {
+  FreeLimbs();
+  // Switched on again, the rig's own callback comes before its bones are back: the bones count
+  // as they will be.
+  if (IsPosed() || !boneHip || !boneHip->ActiveSelf()) return;
+  auto* hip = boneHip->GetComponent<engine::Rigidbody>();
+  if (!hip || !hip->Enabled() || !HipHeldByPlate()) return;
+  rodeStiff_ = StiffJointsHold();
+  std::vector<engine::Rigidbody*> merged;
+  for (auto* body : boneHip->GetComponentsInChildren<engine::Rigidbody>(true)) {
+    if (!body->Enabled()) continue;
+    if (KeepsBody(body->Owner(), rodeStiff_)) {
+      kept_.emplace_back(body, body->mass);
+      continue;
+    }
+    // Its colliders join the body above; its joints wait for it, but the ones let go would
+    // have broken at the next step: they go now.
+    for (auto* joint : body->Owner().GetComponents<engine::Joint>())
+      if (joint->breakForce <= 0 || joint->breakTorque <= 0) GetWorld().Destroy(joint);
+    merged.push_back(body);
+    body->SetEnabled(false);
+    resting_.emplace_back(body);
+  }
+  for (engine::Rigidbody* body : merged)
+    if (engine::Rigidbody* above = KeptBodyAbove(body->Owner())) above->mass += body->mass;
+}
+
+void CharacterList::FreeLimbs() {
+  if (!IsRiding()) return;
+  std::vector<engine::Ref<engine::Rigidbody>> bodies;
+  bodies.swap(resting_);
+  // Each limb takes the motion of the body it rode with, while that is still in the
+  // simulation.
+  std::vector<std::optional<std::pair<Vec3, Vec3>>> motion;
+  for (auto& ref : bodies) {
+    engine::Rigidbody* body = ref.Get();
+    engine::Rigidbody* above = body ? KeptBodyAbove(body->Owner()) : nullptr;
+    motion.emplace_back();
+    if (above)
+      motion.back().emplace(above->PointVelocity(body->Owner().Position()),
+                            above->AngularVelocity());
+  }
+  for (auto& [ref, mass] : kept_)
+    if (engine::Rigidbody* body = ref.Get()) body->mass = mass;
+  kept_.clear();
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    engine::Rigidbody* body = bodies[i].Get();
+    if (!body) continue;
+    body->SetEnabled(true);
+    if (!motion[i]) continue;
+    body->SetVelocity(motion[i]->first);
+    body->SetAngularVelocity(motion[i]->second);
+  }
 }
 
 CharacterInfo* CharacterList::ChangeCharacter(int index) {
@@ -159,6 +261,7 @@ void CharacterList::Fields(engine::FieldList<CharacterList>& f) {
   f.Add("deliveryBox", &CharacterList::deliveryBox);
   f.Add("deliveryBoxHeight", &CharacterList::deliveryBoxHeight);
   f.Add("boxes", &CharacterList::boxes);
+  f.Add("looseBones", &CharacterList::looseBones);
   f.Method("AddBox", &CharacterList::AddBox);
   f.Method("RemoveBoxes", &CharacterList::RemoveBoxes);
   f.Method("ChangeToFixedJoint", &CharacterList::ChangeToFixedJoint);

@@ -1,11 +1,16 @@
 #pragma once
 // One character rig: a ragdoll skeleton with interchangeable character models on it, the joints
 // that hold the skeleton on the car, and the stack of parcel boxes the rider carries.
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/FieldList.h"
 #include "engine/core/Object.h"
+
+namespace engine {
+class Rigidbody;
+}
 
 namespace game {
 
@@ -24,6 +29,7 @@ class CharacterList : public engine::Component {
   std::vector<engine::Ref<engine::Object>> removeFixedPoints;  // each has a fixed joint
   engine::Ref<engine::Object> deliveryBox;                     // optional hidden parcel template
   float deliveryBoxHeight = 0.25f;                             // world units between stacked boxes
+  std::vector<engine::Ref<engine::Object>> looseBones;  // keep their bodies riding let go
   std::vector<engine::Ref<engine::Object>> boxes;  // every box made so far, released ones too
 
   // Puts one more parcel on top of the stack.
@@ -42,17 +48,41 @@ class CharacterList : public engine::Component {
   // `velocity`, the stack's. Nothing when the figure is not posed.
   void MakeRagdoll(engine::Vec3 velocity);
   bool IsPosed() const { return !posed_.empty(); }
+  // While the figure rides on its plate only a few bones keep bodies of their own: the hip
+  // alone while the stiff joints hold (it is then one body, made of every bone's collider and
+  // as heavy as all the bones together), the hip and `looseBones` once they are let go. Every
+  // other bone's collider joins the body of the nearest bone above it that keeps one, and its
+  // mass with it; its body and its joints rest. A figure started on its plate rides this way
+  // by itself (RemoveFixedJoint rides it loose); nothing for a posed figure or one without a
+  // joint from its hip to the plate.
+  void Ride();
+  // Every bone its own body again, moving as it moved; nothing when the figure is not riding.
+  void FreeLimbs();
+  bool IsRiding() const { return !kept_.empty(); }
   // Shows model `index`; returns its info, or null when there is no such model.
   CharacterInfo* ChangeCharacter(int index);
   int ModelCount() const { return static_cast<int>(characters.size()); }
 
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
   static void Fields(engine::FieldList<CharacterList>& f);
 
  private:
   // What PoseOnRoof switched off, in the order it went: bodies, then colliders.
   std::vector<engine::Ref<engine::Component>> posed_;
+  // While riding: the bodies that rest, and the ones kept with their own masses.
+  std::vector<engine::Ref<engine::Rigidbody>> resting_;
+  std::vector<std::pair<engine::Ref<engine::Rigidbody>, float>> kept_;
+  bool rodeStiff_ = false;  // whether the stiff joints held when the ride began
+  bool started_ = false;
+
+  bool HipHeldByPlate() const;
+  bool StiffJointsHold() const;
+  bool KeepsBody(const engine::Object& bone, bool stiff) const;
+  // The nearest body above `bone` that stays in the simulation while riding.
+  engine::Rigidbody* KeptBodyAbove(const engine::Object& bone) const;
 };
 
 }  // namespace game

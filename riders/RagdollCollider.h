@@ -28,6 +28,8 @@ class RagdollCollider : public engine::Component {
 
  private:
   bool IsTopRider() const;
+  // The relay of the bone whose collider made the contact (this one when it has none).
+  const RagdollCollider& TouchingBone(const engine::Collision& collision) const;
 };
 
 }  // namespace game

@@ -395,7 +395,10 @@ def rig(index, looks, first, width, shoulder, active, with_box, selected):
                                       f"{p}/Hip/Spine/UpperArmL/LowerArmL",
                                       f"{p}/Hip/Spine/UpperArmR/LowerArmR",
                                       f"{p}/Hip/UpperLegL/LowerLegL",
-                                      f"{p}/Hip/UpperLegR/LowerLegR"]}
+                                      f"{p}/Hip/UpperLegR/LowerLegR"],
+                # Riding let go, the torso bends and sways on its own joint; the head, arms
+                # and legs ride stiff with the torso or the hip until the crash.
+                "looseBones": [f"{p}/Hip/Spine"]}
     if chosen is not None:
         rig_list["selectedCharacter"] = f"{p}/Models/Look{selected:02d}"
         rig_list["selectedCharacterRoot"] = f"{p}/Models"

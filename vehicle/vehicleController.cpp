@@ -454,6 +454,9 @@ void vehicleController::ReleaseJoints() {
   // Every rider hangs in the suspension body's hierarchy; the engine breaks these joints at the
   // next physics step. Switched-off riders (the template) keep theirs.
   Object& suspension = *suspensionBody;
+  // The player's rider rides as a few bodies: its limbs go free first, moving as they rode.
+  auto* topRider = exRagdollPlayer ? exRagdollPlayer->GetComponent<RagdollPlayer>() : nullptr;
+  if (topRider && topRider->selectedCharacterList) topRider->selectedCharacterList->FreeLimbs();
   // The posed passengers become whole ragdolls first, so their joints to the plates go too.
   // They fly on as the player's rider does: the car may already have been stopped by the hit.
   auto* topHip = ragdoll ? ragdoll->GetComponent<engine::Rigidbody>() : nullptr;

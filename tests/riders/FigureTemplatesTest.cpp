@@ -11,6 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
@@ -142,6 +143,113 @@ TEST(RiderTemplate, LetGoOfItsStiffJointsTheFigureRocksButStaysOnTheRoof) {
   }
   EXPECT_GT(swing, 0.05f) << "the loose figure moves on the roof";
   EXPECT_LT(glm::length(s.OnRoof(hip) - Vec3(0, 0.64f, 0)), 0.3f) << "hip still on the plate";
+}
+
+// Which body each bone's collider belongs to, and the masses of the bodies in the simulation.
+struct Bodies {
+  std::vector<engine::Rigidbody*> all;
+  explicit Bodies(const game::CharacterList& rig)
+      : all(rig.boneHip->GetComponentsInChildren<engine::Rigidbody>()) {}
+  engine::Rigidbody* Of(const char* path, const game::CharacterList& rig) const {
+    Object* bone = path[0] ? rig.boneHip->FindPath(path) : rig.boneHip.Get();
+    return bone->GetComponent<engine::Collider>()->AttachedRigidbody();
+  }
+  int Live() const {
+    return int(std::count_if(all.begin(), all.end(), [](auto* b) { return b->Enabled(); }));
+  }
+  float Mass() const {
+    float m = 0;
+    for (auto* b : all)
+      if (b->Enabled()) m += b->mass;
+    return m;
+  }
+};
+
+TEST(RiderTemplate, RidesStiffAsOneBodyThenLooseOnItsHipAndTorsoThenWhole) {
+  RoofRide s;
+  game::CharacterList& rig = *s.rig;
+  Bodies bodies(rig);
+  ASSERT_EQ(bodies.all.size(), 11u);
+  auto* hip = rig.boneHip->GetComponent<engine::Rigidbody>();
+  auto* spine = rig.boneSpine03->GetComponent<engine::Rigidbody>();
+
+  // Stiff: one body, as heavy as the whole figure, every bone's collider on it.
+  EXPECT_TRUE(rig.IsRiding());
+  EXPECT_EQ(bodies.Live(), 1);
+  const float whole = hip->mass;
+  for (const char* bone : {"", "Spine", "Spine/Head", "Spine/UpperArmL/LowerArmL", "UpperLegR"})
+    EXPECT_EQ(bodies.Of(bone, rig), hip) << bone;
+
+  // Let go: the hip and the torso, each with the bones that ride on it.
+  rig.RemoveFixedJoint();
+  EXPECT_TRUE(rig.IsRiding());
+  ASSERT_EQ(rig.looseBones.size(), 1u);
+  EXPECT_EQ(rig.looseBones[0].Get(), rig.boneSpine03.Get());
+  EXPECT_EQ(bodies.Live(), 2);
+  EXPECT_FLOAT_EQ(bodies.Mass(), whole);
+  s.Drive(0.1f, 10, 0);
+  for (const char* bone : {"Spine", "Spine/Head", "Spine/UpperArmL/LowerArmL", "Spine/UpperArmR"})
+    EXPECT_EQ(bodies.Of(bone, rig), spine) << bone;
+  for (const char* bone : {"", "UpperLegL", "UpperLegR/LowerLegR"})
+    EXPECT_EQ(bodies.Of(bone, rig), hip) << bone;
+  EXPECT_GT(spine->mass, 3.0f) << "the torso carries the head and arms";
+  EXPECT_GT(hip->mass, 3.0f) << "the hip carries the legs";
+
+  // Whole: every bone its own body, its own mass, moving as it rode.
+  s.Drive(0.5f, 10, 60);
+  Object* hand = rig.boneHip->FindPath("Spine/UpperArmL/LowerArmL");
+  const Vec3 handMotion = spine->PointVelocity(hand->Position());
+  const Vec3 spineTurn = spine->AngularVelocity();
+  EXPECT_GT(glm::length(handMotion), 5.0f);
+  rig.FreeLimbs();
+  EXPECT_FALSE(rig.IsRiding());
+  EXPECT_EQ(bodies.Live(), 11);
+  EXPECT_FLOAT_EQ(bodies.Mass(), whole);
+  EXPECT_FLOAT_EQ(hip->mass, 3.0f);
+  EXPECT_FLOAT_EQ(spine->mass, 3.0f);
+  auto* handBody = hand->GetComponent<engine::Rigidbody>();
+  EXPECT_LT(glm::length(handBody->Velocity() - handMotion), 1e-4f);
+  EXPECT_GT(std::fabs(spineTurn.y), 0.5f) << "the roof turns";
+  EXPECT_LT(glm::length(handBody->AngularVelocity() - spineTurn), 1e-4f);
+  s.Drive(0.1f, 10, 0);
+  for (const char* bone : {"Spine/Head", "Spine/UpperArmL/LowerArmL", "UpperLegR/LowerLegR"})
+    EXPECT_EQ(bodies.Of(bone, rig), rig.boneHip->FindPath(bone)->GetComponent<engine::Rigidbody>())
+        << bone;
+  EXPECT_LT(glm::length(s.OnRoof(rig.boneHip) - Vec3(0, 0.64f, 0)), 0.3f) << "still on the plate";
+}
+
+TEST(RiderTemplate, AFigureNotHeldByItsPlateRidesWhole) {
+  engine::World world;
+  riderscenario::LoadRiderOnRoof(world);
+  auto* rider = world.FindFirst<game::RagdollPlayer>();
+  game::CharacterList* rig = rider->selectedCharacterList.Get();
+  // Its hip's joints tied to the world instead: nothing carries the figure.
+  for (auto* joint : rig->boneHip->GetComponents<engine::Joint>()) joint->connectedBody = nullptr;
+  Step(world, 2, 1.0f / 60);
+  EXPECT_FALSE(rig->IsRiding());
+  EXPECT_EQ(Bodies(*rig).Live(), 11);
+}
+
+TEST(RiderTemplate, SwitchedOffTheFigureIsWholeSoACopyStartsWholeAndRidesOnItsOwn) {
+  RoofRide s;
+  Bodies bodies(*s.rig);
+  auto* hip = s.rig->boneHip->GetComponent<engine::Rigidbody>();
+  const float whole = hip->mass;
+  Object* templ = &s.rider->Owner();
+  templ->SetActive(false);
+  EXPECT_FALSE(s.rig->IsRiding());
+  EXPECT_EQ(bodies.Live(), 11);
+  EXPECT_FLOAT_EQ(hip->mass, 3.0f);
+  Object* copy = s.world.Instantiate(*templ, templ->Position(), engine::Identity(), templ->Parent());
+  copy->SetActive(true);
+  Step(s.world, 2, 1.0f / 60);
+  game::CharacterList* rig = copy->GetComponent<game::RagdollPlayer>()->selectedCharacterList.Get();
+  EXPECT_TRUE(rig->IsRiding());
+  EXPECT_EQ(Bodies(*rig).Live(), 1);
+  EXPECT_FLOAT_EQ(rig->boneHip->GetComponent<engine::Rigidbody>()->mass, whole);
+  templ->SetActive(true);
+  EXPECT_TRUE(s.rig->IsRiding()) << "switched on again it rides as before";
+  EXPECT_EQ(bodies.Live(), 1);
 }
 
 TEST(RiderTemplate, ACopyTakesTheCarsCallsAsTheCarMakesThem) {

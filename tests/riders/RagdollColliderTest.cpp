@@ -125,6 +125,48 @@ TEST(BoneContact, TheLastLifeLostOnTheGroundEndsTheDrive) {
   EXPECT_EQ(car->life, 0);
 }
 
+// A figure riding as one body hears every bone's contacts at its hip: the bone whose collider
+// touched decides, so a leg on the road is no hit and the head on it is.
+TEST(BoneContact, OnOneBodyTheBoneThatTouchedDecidesWhetherItIsAHit) {
+  for (const bool childIsHard : {false, true}) {
+    engine::World world;
+    riderscenario::NameGameLayers(world);
+    auto* car = riderscenario::BuildBareCar(world);
+    car->currentState = CarState::Run;
+    car->life = 3;
+    Object* ground = world.CreateObject("Ground");
+    ground->SetLayer(game::layers::Index(world, game::layers::Ground));
+    ground->AddComponent<engine::BoxCollider>()->size = {10, 0.2f, 10};
+
+    const int ragdoll = game::layers::Index(world, game::layers::RagDoll);
+    Object* hip = world.CreateObject("Hip");
+    hip->SetActive(false);
+    hip->SetLayer(ragdoll);
+    hip->SetPosition({0, 2, 0});
+    hip->AddComponent<engine::Rigidbody>()->mass = 2;
+    hip->AddComponent<engine::SphereCollider>()->radius = 0.2f;
+    auto* hipRelay = hip->AddComponent<game::RagdollCollider>();
+    hipRelay->isTouchDead = true;
+    hipRelay->boneHip = hip;
+    hipRelay->vehicle = car;
+    // A bone without a body of its own hangs below the hip and lands first.
+    Object* leg = world.CreateObject("Leg", hip);
+    leg->SetLayer(ragdoll);
+    leg->SetLocalPosition({0, -1, 0});
+    leg->AddComponent<engine::SphereCollider>()->radius = 0.2f;
+    auto* legRelay = leg->AddComponent<game::RagdollCollider>();
+    legRelay->isTouchDead = childIsHard;
+    legRelay->boneHip = hip;
+    legRelay->vehicle = car;
+    hip->SetActive(true);
+
+    riderscenario::Step(world, 60);
+    EXPECT_LT(leg->Position().y, 0.4f) << "the bone came to rest on the road";
+    EXPECT_GT(hip->Position().y, 1.0f) << "the hip itself never touched it";
+    EXPECT_EQ(car->life, childIsHard ? 2 : 3) << "hard bone: " << childIsHard;
+  }
+}
+
 // The flung top rider's hip falls onto something for real: Bullet's contact reaches its
 // RagdollCollider, which bounces it off traffic, walkers and obstacles and pays for a hard hit.
 struct FallCase {

@@ -317,7 +317,12 @@ TEST_F(RunFixture, APassengerInsideTheStackRidesPosedUntilTheCrashMakesItAWholeR
   vs::RunFrames(world, 30);
   ASSERT_EQ(car->passengerList.size(), 2u);
   const size_t bones = Bodies(car->exRagdollPlayer).size();
-  EXPECT_EQ(physics.BodyCount(), before + 2) << "only the passengers' plates join";
+  // The first rider rode stiff, one body; the top rides loose, on the hip and its loose bones.
+  auto* topRig = car->exRagdollPlayer->GetComponent<game::RagdollPlayer>()->selectedCharacterList.Get();
+  const size_t loose = topRig->looseBones.size();
+  ASSERT_GT(loose, 0u);
+  EXPECT_EQ(physics.BodyCount(), before + 2 + loose)
+      << "only the passengers' plates join, and the bones the top rides loose on";
   for (auto& ref : car->passengerList) {
     auto* rig = ref->GetComponent<game::RagdollPlayer>()->selectedCharacterList.Get();
     EXPECT_TRUE(rig->IsPosed());
@@ -334,7 +339,8 @@ TEST_F(RunFixture, APassengerInsideTheStackRidesPosedUntilTheCrashMakesItAWholeR
   for (auto* body : Bodies(car->exRagdollPlayer)) body->SetVelocity(Vec3(3, 1, 25));
   car->Crash(HitBy(OnLayer(game::layers::EndLine)), true);
   physics.SyncTransforms();
-  EXPECT_EQ(physics.BodyCount(), before + 2 + 2 * bones) << "every bone is a body again";
+  EXPECT_EQ(physics.BodyCount(), before + 2 + 2 * bones + bones - 1)
+      << "every bone of every rider is a body again";
   for (auto& ref : car->passengerList) {
     EXPECT_FALSE(ref->GetComponent<game::RagdollPlayer>()->selectedCharacterList->IsPosed());
     for (auto* body : Bodies(ref.Get())) ExpectVecNear(body->Velocity(), Vec3(3, 1, 25), 1e-4f);
