@@ -22,6 +22,25 @@ int DepthOf(const Object& o) {
 
 }  // namespace
 
+void PoseInBody(const Object& o, const Object& body, Vec3& position, Quat& rotation) {
+  position = Vec3(0);
+  rotation = Quat(1, 0, 0, 0);
+  const Object* at = &o;
+  for (; at && at != &body; at = at->Parent()) {
+    position = at->LocalPosition() + at->LocalRotation() * (at->LocalScale() * position);
+    rotation = at->LocalRotation() * rotation;
+  }
+  if (!at) {
+    // Not below the body after all: from the world poses.
+    const Quat inv = glm::inverse(body.Rotation());
+    position = inv * (o.Position() - body.Position());
+    rotation = inv * o.Rotation();
+    return;
+  }
+  // The chain's offsets are in the body's scaled axes.
+  position *= body.LossyScale();
+}
+
 void PhysicsWorld::Backend::UseContactOffset() {
   gContactBreakingThreshold = owner.DefaultContactOffset();
 }
@@ -52,6 +71,50 @@ void PhysicsWorld::Backend::SyncAll() {
   bodies.ForEach([&](BodyRecord& b) { RefreshBody(b); });
   RefreshJoints();
   if (writeOrderDirty) RefreshWriteOrder();
+}
+
+void PhysicsWorld::Backend::SyncStep() {
+  World& w = owner.GetWorld();
+  if (w.HierarchyVersion() != seenHierarchy) ownersStale = true;
+  if (ownersStale || refilterAll) {
+    SyncAll();
+    return;
+  }
+  UseContactOffset();
+  w.TakeMoved(moved);
+  const uint64_t sync = ++syncCount;
+  bodies.Compact();
+  colliders.Compact();
+  joints.Compact();
+  for (Object* o : moved) {
+    if (auto it = bodyByObject.find(o); it != bodyByObject.end()) it->second->movedIn = sync;
+    if (auto it = collidersByObject.find(o); it != collidersByObject.end())
+      for (ColliderRecord* c : it->second) c->movedIn = sync;
+  }
+  colliders.ForEach([&](ColliderRecord& c) {
+    if (c.movedIn == sync || FieldsChanged(c)) RefreshCollider(c);
+  });
+  bodies.ForEach([&](BodyRecord& b) {
+    if (b.movedIn == sync || SettingsChanged(b)) RefreshBody(b);
+  });
+  RefreshJoints();
+  if (writeOrderDirty) RefreshWriteOrder();
+}
+
+// The fields RefreshCollider compares that do not move the object (scale and layer do).
+bool PhysicsWorld::Backend::FieldsChanged(const ColliderRecord& c) const {
+  const Collider& col = *c.collider;
+  return !c.built || !SameShape(col.Shape(), c.builtShape) || col.center != c.builtCenter ||
+         col.isTrigger != c.builtTrigger;
+}
+
+// What makes RefreshBody do anything for a body whose object did not move.
+bool PhysicsWorld::Backend::SettingsChanged(const BodyRecord& b) const {
+  const Rigidbody& rb = *b.rb;
+  return b.shapeDirty || !b.body || rb.mass != b.builtMass || rb.isKinematic != b.builtKinematic ||
+         FreezeBits(rb) != b.builtFreeze || rb.continuousCollision != b.builtCcd ||
+         rb.useGravity != b.builtGravity || rb.drag != b.builtDrag ||
+         rb.angularDrag != b.builtAngularDrag || (b.moveTarget && b.builtKinematic);
 }
 
 // Only the records of objects that moved (and the bodies whose shape that changes).
@@ -151,10 +214,9 @@ void PhysicsWorld::Backend::RefreshCollider(ColliderRecord& c) {
   if (c.body) {
     // A collider on a child object: the body's shape must follow the child's pose.
     if (&obj != &c.body->Obj() && obj.PoseVersion() != c.seenVersion) {
-      const Object& bo = c.body->Obj();
-      const Quat inv = glm::inverse(bo.Rotation());
-      const Vec3 relPos = inv * (obj.Position() - bo.Position());
-      const Quat relRot = inv * obj.Rotation();
+      Vec3 relPos;
+      Quat relRot;
+      PoseInBody(obj, c.body->Obj(), relPos, relRot);
       if (relPos != c.seenPos || relRot != c.seenRot)
         c.body->shapeDirty = true;
       else

@@ -63,6 +63,7 @@ struct ColliderRecord {
   Vec3 seenPos{0};
   Quat seenRot{1, 0, 0, 0};
   uint64_t seenVersion = ~0ull;  // the object's pose version when last looked at
+  uint64_t movedIn = 0;          // the sync that found its object on the moved list
 
   Object& Obj() const { return collider->Owner(); }
   bool IsTrigger() const { return builtTrigger; }
@@ -104,6 +105,7 @@ struct BodyRecord {
   Quat seenRot{1, 0, 0, 0};
   uint64_t seenVersion = ~0ull;
   uint64_t refreshedIn = 0;  // the sync that last refreshed it
+  uint64_t movedIn = 0;      // the sync that found its object on the moved list
   // A kinematic MovePosition / MoveRotation for the next step.
   bool moveTarget = false;
   Vec3 movePos{0};
@@ -269,9 +271,14 @@ struct PhysicsWorld::Backend {
   // round every box in the broadphase. Each full sync sets it to this world's offset, so a
   // world never builds with what the one before it (a scene of an earlier session) left there.
   void UseContactOffset();
-  // Everything, field changes included: before each step, and when asked.
+  // Everything, field changes included: when records came or went, and when asked.
   void SyncAll();
+  // What the step needs: the moved objects' records and the ones whose fields changed, in the
+  // order SyncAll would take them, so the two leave Bullet in the same state.
+  void SyncStep();
   void SyncMoved();
+  bool FieldsChanged(const ColliderRecord& c) const;
+  bool SettingsChanged(const BodyRecord& b) const;
   void ResolveOwners();
   void Attach(ColliderRecord& c, BodyRecord* body);
   void Detach(ColliderRecord& c);
@@ -345,6 +352,11 @@ struct PhysicsAccess {
 };
 
 PhysicsWorld::Backend* BackendOf(Component& c);
+
+// The pose of `o` in the rigid frame of `body`, an object at or above it. Worked out from the
+// local transforms between the two, so it stays exactly the same while they do, however the
+// pair moves in the world (from the world poses, rounding would make it wobble).
+void PoseInBody(const Object& o, const Object& body, Vec3& position, Quat& rotation);
 
 inline unsigned FreezeBits(const Rigidbody& rb) {
   return (rb.freezePositionX ? 1u : 0u) | (rb.freezePositionY ? 2u : 0u) |
