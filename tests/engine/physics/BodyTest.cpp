@@ -326,6 +326,27 @@ TEST(Sleep, BodyAtRestFallsAsleepAndGravityOffStopsTheFall) {
   EXPECT_LT(floating->Position().y, 4);
 }
 
+// Colliders on child objects, the body turned: each step writes the body's pose, which moves
+// the children in the world but not in the body. That is no change of shape, so nothing is
+// rebuilt, and the body comes to rest and sleeps as a plain box does.
+TEST(Sleep, ABodyShapedByTurnedChildCollidersFallsAsleepAtRest) {
+  Sim sim;
+  Floor(sim.world);
+  for (float yaw : {0.0f, 17.0f, 37.0f, 123.0f}) {
+    Object* o = sim.world.CreateObject("Crate");
+    o->SetPositionAndRotation({yaw / 10, 0.6f, 0}, engine::AngleAxis(yaw, engine::kUp));
+    auto* rb = AddBody(o, 2);
+    for (float x : {-0.3f, 0.3f}) {
+      Object* part = sim.world.CreateObject("Part", o);
+      part->SetLocalPosition({x, 0.05f, 0.1f});
+      part->SetLocalRotation(engine::AngleAxis(11, engine::kForward));
+      part->AddComponent<engine::BoxCollider>()->size = {0.5f, 0.5f, 1};
+    }
+    sim.Simulate(4);
+    EXPECT_TRUE(rb->IsSleeping()) << "turned by " << yaw;
+  }
+}
+
 TEST(Activation, DeactivatedBodyLeavesTheSimulationAndReturnsWithItsVelocity) {
   Sim sim;
   Object* o = Box(sim.world, {0, 0, 0});
