@@ -121,7 +121,7 @@ void PhysicsWorld::Backend::BuildShape(ColliderRecord& c) {
   const Object& obj = c.Obj();
   c.builtShape = col.Shape();
   c.builtCenter = col.center;
-  c.builtScale = glm::abs(obj.LossyScale());
+  c.builtScale = ColliderScale(c);
   c.builtTrigger = col.isTrigger;
   c.builtLayer = obj.Layer();
   c.shape = MakeShape(c.builtShape, c.builtScale, c.volume);

@@ -25,20 +25,21 @@ int DepthOf(const Object& o) {
 void PoseInBody(const Object& o, const Object& body, Vec3& position, Quat& rotation) {
   position = Vec3(0);
   rotation = Quat(1, 0, 0, 0);
-  const Object* at = &o;
-  for (; at && at != &body; at = at->Parent()) {
+  for (const Object* at = &o; at && at != &body; at = at->Parent()) {
     position = at->LocalPosition() + at->LocalRotation() * (at->LocalScale() * position);
     rotation = at->LocalRotation() * rotation;
   }
-  if (!at) {
-    // Not below the body after all: from the world poses.
-    const Quat inv = glm::inverse(body.Rotation());
-    position = inv * (o.Position() - body.Position());
-    rotation = inv * o.Rotation();
-    return;
-  }
   // The chain's offsets are in the body's scaled axes.
   position *= body.LossyScale();
+}
+
+Vec3 ScaleInBody(const Object& o, const Object& body) {
+  if (&o == &body || !o.Parent()) return o.LossyScale();
+  return ScaleInBody(*o.Parent(), body) * o.LocalScale();
+}
+
+Vec3 ColliderScale(const ColliderRecord& c) {
+  return glm::abs(c.body ? ScaleInBody(c.Obj(), c.body->Obj()) : c.Obj().LossyScale());
 }
 
 void PhysicsWorld::Backend::UseContactOffset() {
@@ -60,7 +61,6 @@ void PhysicsWorld::Backend::SyncAll() {
   World& w = owner.GetWorld();
   // Every record is looked at below, so the list of what moved is not needed.
   w.TakeMoved(moved);
-  ++syncCount;
   bodies.Compact();
   colliders.Compact();
   joints.Compact();
@@ -195,7 +195,7 @@ void PhysicsWorld::Backend::RefreshCollider(ColliderRecord& c) {
   const Collider& col = *c.collider;
   const Object& obj = c.Obj();
   const ColliderShape shape = col.Shape();
-  const Vec3 scale = glm::abs(obj.LossyScale());
+  const Vec3 scale = ColliderScale(c);
   if (!c.built || !SameShape(shape, c.builtShape) || col.center != c.builtCenter ||
       scale != c.builtScale || col.isTrigger != c.builtTrigger || obj.Layer() != c.builtLayer) {
     if (c.object) {

@@ -357,6 +357,12 @@ PhysicsWorld::Backend* BackendOf(Component& c);
 // local transforms between the two, so it stays exactly the same while they do, however the
 // pair moves in the world (from the world poses, rounding would make it wobble).
 void PoseInBody(const Object& o, const Object& body, Vec3& position, Quat& rotation);
+// The world scale of `o` (an object at or below `body`) as Object::LossyScale has it, from the
+// body's and the local scales between: an object the body carried along need not work out its
+// whole world pose for it.
+Vec3 ScaleInBody(const Object& o, const Object& body);
+// The scale a collider's shape is built with.
+Vec3 ColliderScale(const ColliderRecord& c);
 
 inline unsigned FreezeBits(const Rigidbody& rb) {
   return (rb.freezePositionX ? 1u : 0u) | (rb.freezePositionY ? 2u : 0u) |

@@ -433,4 +433,39 @@ TEST(Colliders, BoundsInWorldSpaceAndTheBodyTheyBelongTo) {
   EXPECT_EQ(hit->rigidbody, nullptr);
 }
 
+// A scaled body's child colliders sit where the scale puts them, through a turned, scaled
+// object between the two, and the body's shape follows when that object moves.
+TEST(Colliders, ChildCollidersOfAScaledBodySitWhereTheScalePutsThem) {
+  Sim sim;
+  Object* body = sim.world.CreateObject("Body");
+  body->SetPositionAndRotation({0, 5, 0}, engine::AngleAxis(90, engine::kUp));
+  body->SetLocalScale({2, 2, 2});
+  auto* rb = AddBody(body, 1);
+  rb->isKinematic = true;
+  Object* arm = sim.world.CreateObject("Arm", body);
+  arm->SetLocalPosition({0, 0, 1});
+  arm->SetLocalRotation(engine::AngleAxis(90, engine::kUp));
+  arm->SetLocalScale({1, 1, 0.5f});
+  Object* hand = sim.world.CreateObject("Hand", arm);
+  hand->SetLocalPosition({0, 0, 2});
+  hand->AddComponent<engine::BoxCollider>()->size = {0.5f, 0.5f, 2};  // 1 x 1 x 2 m scaled
+  sim.Step();
+  // In the body (0, 0, 1) + turn(90) * (0, 0, 0.5 * 2) = (1, 0, 1); twice that, turned 90.
+  const engine::Vec3 expected = hand->Position();
+  EXPECT_NEAR(glm::distance(expected, engine::Vec3(2, 5, -2)), 0, 1e-4);
+  auto near = [&](engine::Vec3 at) {
+    auto hit = sim.physics.Raycast(at + engine::Vec3(0, 3, 0), {0, -1, 0}, 5);
+    return hit && hit->object == hand;
+  };
+  // Turned half round in the world, its long side along z.
+  EXPECT_TRUE(near(expected));
+  EXPECT_TRUE(near(expected - engine::Vec3(0, 0, 0.8f)));
+  EXPECT_FALSE(near(expected + engine::Vec3(0.7f, 0, 0)));
+  EXPECT_FALSE(near(expected - engine::Vec3(0, 0, 1.2f)));
+  arm->SetLocalPosition({0, 0, 2});
+  sim.Step();
+  EXPECT_TRUE(near(hand->Position()));
+  EXPECT_FALSE(near(expected));
+}
+
 }  // namespace
