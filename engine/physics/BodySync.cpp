@@ -83,6 +83,7 @@ void PhysicsWorld::Backend::SyncStep() {
   UseContactOffset();
   w.TakeMoved(moved);
   const uint64_t sync = ++syncCount;
+  aabbsWait = true;
   bodies.Compact();
   colliders.Compact();
   joints.Compact();
@@ -97,8 +98,14 @@ void PhysicsWorld::Backend::SyncStep() {
   bodies.ForEach([&](BodyRecord& b) {
     if (b.movedIn == sync || SettingsChanged(b)) RefreshBody(b);
   });
+  aabbsWait = false;
   RefreshJoints();
   if (writeOrderDirty) RefreshWriteOrder();
+}
+
+void PhysicsWorld::Backend::RefreshAabb(btCollisionObject& o) {
+  if (aabbsWait && o.isActive()) return;
+  world->updateSingleAabb(&o);
 }
 
 // The fields RefreshCollider compares that do not move the object (scale and layer do).
@@ -249,7 +256,7 @@ void PhysicsWorld::Backend::PlaceStatic(ColliderRecord& c) {
                               int(MaskOf(c.builtLayer)));
   } else if (p != c.seenPos || q != c.seenRot) {
     c.object->setWorldTransform(bt::Pose(p, q) * offset);
-    world->updateSingleAabb(c.object.get());
+    RefreshAabb(*c.object);
   }
   c.seenPos = p;
   c.seenRot = q;
@@ -280,7 +287,7 @@ void PhysicsWorld::Backend::RefreshBody(BodyRecord& b) {
   if (b.moveTarget && b.builtKinematic) {
     b.motion->target = bt::Pose(b.movePos, b.moveRot) * b.comFrame;
     b.body->setWorldTransform(b.motion->target);
-    world->updateSingleAabb(b.body.get());
+    RefreshAabb(*b.body);
     MoveTriggers(b);
   }
 }
@@ -295,7 +302,7 @@ void PhysicsWorld::Backend::RefreshPose(BodyRecord& b) {
     if (b.builtKinematic) {
       b.motion->target = bt::Pose(p, q) * b.comFrame;
       b.body->setWorldTransform(b.motion->target);
-      world->updateSingleAabb(b.body.get());
+      RefreshAabb(*b.body);
       MoveTriggers(b);
     } else {
       Teleport(b, bt::Pose(p, q));
@@ -311,7 +318,7 @@ void PhysicsWorld::Backend::Teleport(BodyRecord& b, const btTransform& objectPos
   b.body->setCenterOfMassTransform(t);
   b.body->setInterpolationWorldTransform(t);
   b.body->activate(true);
-  world->updateSingleAabb(b.body.get());
+  RefreshAabb(*b.body);
   MoveTriggers(b);
 }
 
@@ -323,7 +330,7 @@ void PhysicsWorld::Backend::MoveTriggers(BodyRecord& b) {
     if (!c->object) continue;
     if (!pose) pose = b.ObjectPose();
     c->object->setWorldTransform(*pose * c->local);
-    world->updateSingleAabb(c->object.get());
+    RefreshAabb(*c->object);
   }
 }
 

@@ -249,6 +249,9 @@ struct PhysicsWorld::Backend {
   uint64_t syncCount = 0;
   std::vector<Object*> moved;  // from the world's moved list, reused
   bool aabbsStale = false;
+  // While the step's own sync runs: the step works out the box of every active object before
+  // it looks for pairs, so the boxes of those moved now wait for it.
+  bool aabbsWait = false;
 
   std::vector<PairKey> touching;     // pairs touching after the last step, sorted
   std::vector<bool> touchingTrigger;  // of each of them, whether it is a trigger pair
@@ -290,6 +293,8 @@ struct PhysicsWorld::Backend {
   void Watch(const Object& o, bool on);
   void Rebuild(BodyRecord& b);
   void Teleport(BodyRecord& b, const btTransform& objectPose);
+  // The object's box in the broadphase, now or (see aabbsWait) in the step.
+  void RefreshAabb(btCollisionObject& o);
   void MoveTriggers(BodyRecord& b);
   void AddToWorld(BodyRecord& b);
   void RemoveFromWorld(BodyRecord& b);
