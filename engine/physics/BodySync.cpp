@@ -49,11 +49,16 @@ void PhysicsWorld::Backend::UseContactOffset() {
 void PhysicsWorld::Backend::Sync() {
   World& w = owner.GetWorld();
   if (w.HierarchyVersion() != seenHierarchy) ownersStale = true;
-  if (ownersStale || refilterAll) {
+  if (ownersStale || refilterAll)
     SyncAll();
-    return;
+  else
+    SyncMoved();
+  if (aabbsStale) {
+    // Only dynamic bodies move in a step, and each of them was written after it.
+    for (BodyRecord* b : stepped)
+      if (b->inWorld) world->updateSingleAabb(b->body.get());
+    aabbsStale = false;
   }
-  SyncMoved();
 }
 
 void PhysicsWorld::Backend::SyncAll() {

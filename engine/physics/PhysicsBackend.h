@@ -248,7 +248,8 @@ struct PhysicsWorld::Backend {
   uint64_t seenHierarchy = ~0ull;
   uint64_t syncCount = 0;
   std::vector<Object*> moved;  // from the world's moved list, reused
-  bool aabbsStale = false;
+  bool aabbsStale = false;  // the step moved bodies: their boxes are where they were
+  std::vector<BodyRecord*> stepped;  // the bodies the last step moved
   // While the step's own sync runs: the step works out the box of every active object before
   // it looks for pairs, so the boxes of those moved now wait for it.
   bool aabbsWait = false;
@@ -267,8 +268,9 @@ struct PhysicsWorld::Backend {
   void RemoveJoint(Joint& j);
 
   // --- bringing Bullet up to date (BodySync.cpp) ---
-  // What queries need: objects that moved or changed layer, records that came or went. Costs
-  // nothing when nothing changed since the last sync.
+  // What queries need: objects that moved or changed layer, records that came or went, and
+  // the boxes of the bodies the step moved. Costs nothing when nothing changed since the last
+  // sync.
   void Sync();
   // Bullet reads its contact threshold from a global, for new manifolds and for the margin
   // round every box in the broadphase. Each full sync sets it to this world's offset, so a
