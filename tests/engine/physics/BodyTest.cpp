@@ -433,6 +433,22 @@ TEST(Colliders, BoundsInWorldSpaceAndTheBodyTheyBelongTo) {
   EXPECT_EQ(hit->rigidbody, nullptr);
 }
 
+// A collider put under a body between two steps becomes part of the body's shape at the next
+// step, with nothing else asking for the physics in between.
+TEST(Colliders, AColliderMovedUnderABodyBetweenStepsShapesItAtTheNextStep) {
+  Sim sim;
+  Object* body = Box(sim.world, {0, 5, 0});
+  auto* rb = body->GetComponent<Rigidbody>();
+  rb->isKinematic = true;
+  Object* lid = StaticBox(sim.world, {2, 5, 0}, {1, 1, 1}, "Lid");
+  sim.Step();
+  EXPECT_NEAR(rb->CenterOfMass().x, 0, 1e-5);
+  lid->SetParent(body);
+  sim.Step();
+  EXPECT_EQ(lid->GetComponent<engine::Collider>()->AttachedRigidbody(), rb);
+  EXPECT_NEAR(rb->CenterOfMass().x, 1, 1e-5);  // two boxes alike, 2 m apart
+}
+
 // A scaled body's child colliders sit where the scale puts them, through a turned, scaled
 // object between the two, and the body's shape follows when that object moves.
 TEST(Colliders, ChildCollidersOfAScaledBodySitWhereTheScalePutsThem) {
@@ -448,7 +464,7 @@ TEST(Colliders, ChildCollidersOfAScaledBodySitWhereTheScalePutsThem) {
   arm->SetLocalScale({1, 1, 0.5f});
   Object* hand = sim.world.CreateObject("Hand", arm);
   hand->SetLocalPosition({0, 0, 2});
-  hand->AddComponent<engine::BoxCollider>()->size = {0.5f, 0.5f, 2};  // 1 x 1 x 2 m scaled
+  hand->AddComponent<engine::BoxCollider>()->size = {0.4f, 0.3f, 2};  // 0.8 x 0.6 x 2 m scaled
   sim.Step();
   // In the body (0, 0, 1) + turn(90) * (0, 0, 0.5 * 2) = (1, 0, 1); twice that, turned 90.
   const engine::Vec3 expected = hand->Position();
@@ -457,11 +473,12 @@ TEST(Colliders, ChildCollidersOfAScaledBodySitWhereTheScalePutsThem) {
     auto hit = sim.physics.Raycast(at + engine::Vec3(0, 3, 0), {0, -1, 0}, 5);
     return hit && hit->object == hand;
   };
-  // Turned half round in the world, its long side along z.
+  // Turned half round in the world: 0.8 m along x, 2 m along z.
   EXPECT_TRUE(near(expected));
-  EXPECT_TRUE(near(expected - engine::Vec3(0, 0, 0.8f)));
-  EXPECT_FALSE(near(expected + engine::Vec3(0.7f, 0, 0)));
-  EXPECT_FALSE(near(expected - engine::Vec3(0, 0, 1.2f)));
+  EXPECT_TRUE(near(expected + engine::Vec3(0.35f, 0, 0)));
+  EXPECT_FALSE(near(expected + engine::Vec3(0.45f, 0, 0)));
+  EXPECT_TRUE(near(expected - engine::Vec3(0, 0, 0.9f)));
+  EXPECT_FALSE(near(expected - engine::Vec3(0, 0, 1.1f)));
   arm->SetLocalPosition({0, 0, 2});
   sim.Step();
   EXPECT_TRUE(near(hand->Position()));
