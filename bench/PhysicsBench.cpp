@@ -3,6 +3,8 @@
 // of the ray cast the car makes every frame.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "tests/support/DriveScenario.h"
 #include "tests/support/PhysicsScenes.h"
 
@@ -81,5 +83,34 @@ void BM_StepWithRayPerBody(benchmark::State& state) {
   state.counters["hits"] = static_cast<double>(drivescenario::RayHitsLastStep(sim.world));
 }
 BENCHMARK(BM_StepWithRayPerBody)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// A car-like body (a box and four wheel spheres on child objects) driving on the floor and
+// turned by its script every step, as the car turns its rig, with one ray down per step. The
+// children move in the world at every step and every turn, never in the body.
+void BM_StepTurnedCompoundBody(benchmark::State& state) {
+  Sim sim;
+  Floor(sim.world);
+  Object* car = sim.world.CreateObject("Car");
+  car->SetPosition({0, 0.6f, 0});
+  auto* rb = AddBody(car, 1000);
+  car->AddComponent<engine::BoxCollider>()->size = {1.8f, 0.6f, 4};
+  for (Vec3 at : {Vec3(-0.8f, -0.2f, 1.4f), Vec3(0.8f, -0.2f, 1.4f), Vec3(-0.8f, -0.2f, -1.4f),
+                  Vec3(0.8f, -0.2f, -1.4f)}) {
+    Object* wheel = sim.world.CreateObject("Wheel", car);
+    wheel->SetLocalPosition(at);
+    wheel->AddComponent<engine::SphereCollider>()->radius = 0.4f;
+  }
+  sim.Step(30);  // landed
+  float yaw = 0;
+  for (auto _ : state) {
+    yaw += 0.5f;
+    car->SetRotation(engine::AngleAxis(std::sin(yaw * 0.05f) * 20, engine::kUp));
+    rb->SetVelocity(car->Forward() * 10.0f + Vec3(0, rb->Velocity().y, 0));
+    sim.Step();
+    benchmark::DoNotOptimize(sim.physics.Raycast(car->Position(), {0, -1, 0}, 2));
+  }
+  state.counters["active"] = static_cast<double>(sim.physics.ActiveBodyCount());
+}
+BENCHMARK(BM_StepTurnedCompoundBody)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -105,7 +105,10 @@ void ClearView::LateUpdate() {
     const engine::Vec3 flat{towards.x, 0, towards.z};
     const float flatLength = glm::length(flat);
     const engine::Vec3 back = flatLength > 1e-4f ? flat / flatLength : engine::kForward;
-    clear = rider + engine::Vec3(0, overHeight, 0) - back * (minDistance * 0.5f);
+    const engine::Vec3 over = rider + engine::Vec3(0, overHeight, 0);
+    clear = over - back * (minDistance * 0.5f);
+    // What the rider lies against may stand behind it too (a tree): then from straight above.
+    if (BlockedUntil(clear, end)) clear = over;
   }
   saved_ = Pose{eye, Owner().Rotation()};
   Owner().SetPosition(clear);

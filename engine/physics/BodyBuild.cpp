@@ -108,8 +108,10 @@ btTransform LocalPose(const ColliderRecord& c, const Object& bodyObj) {
   const btTransform offset(btQuaternion::getIdentity(), bt::ToBt(c.builtCenter * c.builtScale));
   const Object& obj = c.Obj();
   if (&obj == &bodyObj) return offset;
-  const Quat inv = glm::inverse(bodyObj.Rotation());
-  return bt::Pose(inv * (obj.Position() - bodyObj.Position()), inv * obj.Rotation()) * offset;
+  Vec3 position;
+  Quat rotation;
+  PoseInBody(obj, bodyObj, position, rotation);
+  return bt::Pose(position, rotation) * offset;
 }
 
 }  // namespace
@@ -119,7 +121,7 @@ void PhysicsWorld::Backend::BuildShape(ColliderRecord& c) {
   const Object& obj = c.Obj();
   c.builtShape = col.Shape();
   c.builtCenter = col.center;
-  c.builtScale = glm::abs(obj.LossyScale());
+  c.builtScale = ColliderScale(c);
   c.builtTrigger = col.isTrigger;
   c.builtLayer = obj.Layer();
   c.shape = MakeShape(c.builtShape, c.builtScale, c.volume);
@@ -152,9 +154,7 @@ void PhysicsWorld::Backend::Rebuild(BodyRecord& b) {
   for (ColliderRecord* c : b.colliders) {
     c->local = LocalPose(*c, obj);
     if (&c->Obj() != &obj) {
-      const Quat inv = glm::inverse(obj.Rotation());
-      c->seenPos = inv * (c->Obj().Position() - obj.Position());
-      c->seenRot = inv * c->Obj().Rotation();
+      PoseInBody(c->Obj(), obj, c->seenPos, c->seenRot);
       c->seenVersion = c->Obj().PoseVersion();
     }
     if (c->IsTrigger()) continue;

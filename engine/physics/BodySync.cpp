@@ -22,6 +22,26 @@ int DepthOf(const Object& o) {
 
 }  // namespace
 
+void PoseInBody(const Object& o, const Object& body, Vec3& position, Quat& rotation) {
+  position = Vec3(0);
+  rotation = Quat(1, 0, 0, 0);
+  for (const Object* at = &o; at && at != &body; at = at->Parent()) {
+    position = at->LocalPosition() + at->LocalRotation() * (at->LocalScale() * position);
+    rotation = at->LocalRotation() * rotation;
+  }
+  // The chain's offsets are in the body's scaled axes.
+  position *= body.LossyScale();
+}
+
+Vec3 ScaleInBody(const Object& o, const Object& body) {
+  if (&o == &body || !o.Parent()) return o.LossyScale();
+  return ScaleInBody(*o.Parent(), body) * o.LocalScale();
+}
+
+Vec3 ColliderScale(const ColliderRecord& c) {
+  return glm::abs(c.body ? ScaleInBody(c.Obj(), c.body->Obj()) : c.Obj().LossyScale());
+}
+
 void PhysicsWorld::Backend::UseContactOffset() {
   gContactBreakingThreshold = owner.DefaultContactOffset();
 }
@@ -29,11 +49,16 @@ void PhysicsWorld::Backend::UseContactOffset() {
 void PhysicsWorld::Backend::Sync() {
   World& w = owner.GetWorld();
   if (w.HierarchyVersion() != seenHierarchy) ownersStale = true;
-  if (ownersStale || refilterAll) {
+  if (ownersStale || refilterAll)
     SyncAll();
-    return;
+  else
+    SyncMoved();
+  if (aabbsStale) {
+    // Only dynamic bodies move in a step, and each of them was written after it.
+    for (BodyRecord* b : stepped)
+      if (b->inWorld) world->updateSingleAabb(b->body.get());
+    aabbsStale = false;
   }
-  SyncMoved();
 }
 
 void PhysicsWorld::Backend::SyncAll() {
@@ -41,7 +66,6 @@ void PhysicsWorld::Backend::SyncAll() {
   World& w = owner.GetWorld();
   // Every record is looked at below, so the list of what moved is not needed.
   w.TakeMoved(moved);
-  ++syncCount;
   bodies.Compact();
   colliders.Compact();
   joints.Compact();
@@ -52,6 +76,57 @@ void PhysicsWorld::Backend::SyncAll() {
   bodies.ForEach([&](BodyRecord& b) { RefreshBody(b); });
   RefreshJoints();
   if (writeOrderDirty) RefreshWriteOrder();
+}
+
+void PhysicsWorld::Backend::SyncStep() {
+  World& w = owner.GetWorld();
+  if (w.HierarchyVersion() != seenHierarchy) ownersStale = true;
+  if (ownersStale || refilterAll) {
+    SyncAll();
+    return;
+  }
+  UseContactOffset();
+  w.TakeMoved(moved);
+  const uint64_t sync = ++syncCount;
+  aabbsWait = true;
+  bodies.Compact();
+  colliders.Compact();
+  joints.Compact();
+  for (Object* o : moved) {
+    if (auto it = bodyByObject.find(o); it != bodyByObject.end()) it->second->movedIn = sync;
+    if (auto it = collidersByObject.find(o); it != collidersByObject.end())
+      for (ColliderRecord* c : it->second) c->movedIn = sync;
+  }
+  colliders.ForEach([&](ColliderRecord& c) {
+    if (c.movedIn == sync || FieldsChanged(c)) RefreshCollider(c);
+  });
+  bodies.ForEach([&](BodyRecord& b) {
+    if (b.movedIn == sync || SettingsChanged(b)) RefreshBody(b);
+  });
+  aabbsWait = false;
+  RefreshJoints();
+  if (writeOrderDirty) RefreshWriteOrder();
+}
+
+void PhysicsWorld::Backend::RefreshAabb(btCollisionObject& o) {
+  if (aabbsWait && o.isActive()) return;
+  world->updateSingleAabb(&o);
+}
+
+// The fields RefreshCollider compares that do not move the object (scale and layer do).
+bool PhysicsWorld::Backend::FieldsChanged(const ColliderRecord& c) const {
+  const Collider& col = *c.collider;
+  return !c.built || !SameShape(col.Shape(), c.builtShape) || col.center != c.builtCenter ||
+         col.isTrigger != c.builtTrigger;
+}
+
+// What makes RefreshBody do anything for a body whose object did not move.
+bool PhysicsWorld::Backend::SettingsChanged(const BodyRecord& b) const {
+  const Rigidbody& rb = *b.rb;
+  return b.shapeDirty || !b.body || rb.mass != b.builtMass || rb.isKinematic != b.builtKinematic ||
+         FreezeBits(rb) != b.builtFreeze || rb.continuousCollision != b.builtCcd ||
+         rb.useGravity != b.builtGravity || rb.drag != b.builtDrag ||
+         rb.angularDrag != b.builtAngularDrag || (b.moveTarget && b.builtKinematic);
 }
 
 // Only the records of objects that moved (and the bodies whose shape that changes).
@@ -132,7 +207,7 @@ void PhysicsWorld::Backend::RefreshCollider(ColliderRecord& c) {
   const Collider& col = *c.collider;
   const Object& obj = c.Obj();
   const ColliderShape shape = col.Shape();
-  const Vec3 scale = glm::abs(obj.LossyScale());
+  const Vec3 scale = ColliderScale(c);
   if (!c.built || !SameShape(shape, c.builtShape) || col.center != c.builtCenter ||
       scale != c.builtScale || col.isTrigger != c.builtTrigger || obj.Layer() != c.builtLayer) {
     if (c.object) {
@@ -151,10 +226,9 @@ void PhysicsWorld::Backend::RefreshCollider(ColliderRecord& c) {
   if (c.body) {
     // A collider on a child object: the body's shape must follow the child's pose.
     if (&obj != &c.body->Obj() && obj.PoseVersion() != c.seenVersion) {
-      const Object& bo = c.body->Obj();
-      const Quat inv = glm::inverse(bo.Rotation());
-      const Vec3 relPos = inv * (obj.Position() - bo.Position());
-      const Quat relRot = inv * obj.Rotation();
+      Vec3 relPos;
+      Quat relRot;
+      PoseInBody(obj, c.body->Obj(), relPos, relRot);
       if (relPos != c.seenPos || relRot != c.seenRot)
         c.body->shapeDirty = true;
       else
@@ -187,7 +261,7 @@ void PhysicsWorld::Backend::PlaceStatic(ColliderRecord& c) {
                               int(MaskOf(c.builtLayer)));
   } else if (p != c.seenPos || q != c.seenRot) {
     c.object->setWorldTransform(bt::Pose(p, q) * offset);
-    world->updateSingleAabb(c.object.get());
+    RefreshAabb(*c.object);
   }
   c.seenPos = p;
   c.seenRot = q;
@@ -218,7 +292,7 @@ void PhysicsWorld::Backend::RefreshBody(BodyRecord& b) {
   if (b.moveTarget && b.builtKinematic) {
     b.motion->target = bt::Pose(b.movePos, b.moveRot) * b.comFrame;
     b.body->setWorldTransform(b.motion->target);
-    world->updateSingleAabb(b.body.get());
+    RefreshAabb(*b.body);
     MoveTriggers(b);
   }
 }
@@ -233,7 +307,7 @@ void PhysicsWorld::Backend::RefreshPose(BodyRecord& b) {
     if (b.builtKinematic) {
       b.motion->target = bt::Pose(p, q) * b.comFrame;
       b.body->setWorldTransform(b.motion->target);
-      world->updateSingleAabb(b.body.get());
+      RefreshAabb(*b.body);
       MoveTriggers(b);
     } else {
       Teleport(b, bt::Pose(p, q));
@@ -249,7 +323,7 @@ void PhysicsWorld::Backend::Teleport(BodyRecord& b, const btTransform& objectPos
   b.body->setCenterOfMassTransform(t);
   b.body->setInterpolationWorldTransform(t);
   b.body->activate(true);
-  world->updateSingleAabb(b.body.get());
+  RefreshAabb(*b.body);
   MoveTriggers(b);
 }
 
@@ -261,7 +335,7 @@ void PhysicsWorld::Backend::MoveTriggers(BodyRecord& b) {
     if (!c->object) continue;
     if (!pose) pose = b.ObjectPose();
     c->object->setWorldTransform(*pose * c->local);
-    world->updateSingleAabb(c->object.get());
+    RefreshAabb(*c->object);
   }
 }
 

@@ -280,7 +280,7 @@ void PhysicsWorld::Backend::ApplyJointForces(float step) {
       const CharacterAxes axes = AxesOf(static_cast<CharacterJoint&>(*j.joint));
       j.constraint->calculateTransforms();
       for (int i = 0; i < 3; ++i) {
-        if (axes.spring[i].spring <= 0) return;
+        if (axes.spring[i].spring <= 0) continue;
         const float angle = float(j.constraint->getAngle(i));
         const float excess = angle - std::clamp(angle, axes.lo[i], axes.hi[i]);
         if (excess != 0) j.springTorque += SpringTorque(j, i, excess, axes.spring[i], step);

@@ -169,6 +169,7 @@ void PhysicsWorld::Backend::RemoveBody(Rigidbody& rb) {
   ownersStale = true;
   PhysicsAccess::Record(rb) = nullptr;
   std::erase(writeOrder, b);
+  std::erase(stepped, b);
   bodies.Remove(b);
 }
 

@@ -63,6 +63,7 @@ struct ColliderRecord {
   Vec3 seenPos{0};
   Quat seenRot{1, 0, 0, 0};
   uint64_t seenVersion = ~0ull;  // the object's pose version when last looked at
+  uint64_t movedIn = 0;          // the sync that found its object on the moved list
 
   Object& Obj() const { return collider->Owner(); }
   bool IsTrigger() const { return builtTrigger; }
@@ -104,6 +105,7 @@ struct BodyRecord {
   Quat seenRot{1, 0, 0, 0};
   uint64_t seenVersion = ~0ull;
   uint64_t refreshedIn = 0;  // the sync that last refreshed it
+  uint64_t movedIn = 0;      // the sync that found its object on the moved list
   // A kinematic MovePosition / MoveRotation for the next step.
   bool moveTarget = false;
   Vec3 movePos{0};
@@ -246,7 +248,11 @@ struct PhysicsWorld::Backend {
   uint64_t seenHierarchy = ~0ull;
   uint64_t syncCount = 0;
   std::vector<Object*> moved;  // from the world's moved list, reused
-  bool aabbsStale = false;
+  bool aabbsStale = false;  // the step moved bodies: their boxes are where they were
+  std::vector<BodyRecord*> stepped;  // the bodies the last step moved
+  // While the step's own sync runs: the step works out the box of every active object before
+  // it looks for pairs, so the boxes of those moved now wait for it.
+  bool aabbsWait = false;
 
   std::vector<PairKey> touching;     // pairs touching after the last step, sorted
   std::vector<bool> touchingTrigger;  // of each of them, whether it is a trigger pair
@@ -262,16 +268,22 @@ struct PhysicsWorld::Backend {
   void RemoveJoint(Joint& j);
 
   // --- bringing Bullet up to date (BodySync.cpp) ---
-  // What queries need: objects that moved or changed layer, records that came or went. Costs
-  // nothing when nothing changed since the last sync.
+  // What queries need: objects that moved or changed layer, records that came or went, and
+  // the boxes of the bodies the step moved. Costs nothing when nothing changed since the last
+  // sync.
   void Sync();
   // Bullet reads its contact threshold from a global, for new manifolds and for the margin
   // round every box in the broadphase. Each full sync sets it to this world's offset, so a
   // world never builds with what the one before it (a scene of an earlier session) left there.
   void UseContactOffset();
-  // Everything, field changes included: before each step, and when asked.
+  // Everything, field changes included: when records came or went, and when asked.
   void SyncAll();
+  // What the step needs: the moved objects' records and the ones whose fields changed, in the
+  // order SyncAll would take them, so the two leave Bullet in the same state.
+  void SyncStep();
   void SyncMoved();
+  bool FieldsChanged(const ColliderRecord& c) const;
+  bool SettingsChanged(const BodyRecord& b) const;
   void ResolveOwners();
   void Attach(ColliderRecord& c, BodyRecord* body);
   void Detach(ColliderRecord& c);
@@ -283,6 +295,8 @@ struct PhysicsWorld::Backend {
   void Watch(const Object& o, bool on);
   void Rebuild(BodyRecord& b);
   void Teleport(BodyRecord& b, const btTransform& objectPose);
+  // The object's box in the broadphase, now or (see aabbsWait) in the step.
+  void RefreshAabb(btCollisionObject& o);
   void MoveTriggers(BodyRecord& b);
   void AddToWorld(BodyRecord& b);
   void RemoveFromWorld(BodyRecord& b);
@@ -345,6 +359,17 @@ struct PhysicsAccess {
 };
 
 PhysicsWorld::Backend* BackendOf(Component& c);
+
+// The pose of `o` in the rigid frame of `body`, an object at or above it. Worked out from the
+// local transforms between the two, so it stays exactly the same while they do, however the
+// pair moves in the world (from the world poses, rounding would make it wobble).
+void PoseInBody(const Object& o, const Object& body, Vec3& position, Quat& rotation);
+// The world scale of `o` (an object at or below `body`) as Object::LossyScale has it, from the
+// body's and the local scales between: an object the body carried along need not work out its
+// whole world pose for it.
+Vec3 ScaleInBody(const Object& o, const Object& body);
+// The scale a collider's shape is built with.
+Vec3 ColliderScale(const ColliderRecord& c);
 
 inline unsigned FreezeBits(const Rigidbody& rb) {
   return (rb.freezePositionX ? 1u : 0u) | (rb.freezePositionY ? 2u : 0u) |

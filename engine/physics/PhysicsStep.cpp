@@ -91,6 +91,7 @@ void PhysicsWorld::Backend::SweepCompounds() {
 // Parents first, so a child body's pose is not dragged by its parent's being written after.
 // Each object moved also keeps where it was before the step, for drawing between steps.
 void PhysicsWorld::Backend::WritePoses() {
+  stepped.clear();
   for (BodyRecord* b : writeOrder) {
     if (!b->inWorld) continue;
     Object& obj = b->Obj();
@@ -104,6 +105,7 @@ void PhysicsWorld::Backend::WritePoses() {
       const btTransform pose = b->ObjectPose();
       obj.SetPositionAndRotation(bt::ToGlm(pose.getOrigin()), bt::ToGlm(pose.getRotation()));
       MoveTriggers(*b);
+      stepped.push_back(b);
     } else {
       continue;
     }

@@ -65,7 +65,7 @@ bool PhysicsWorld::LayersCollide(std::string_view a, std::string_view b) const {
 
 void PhysicsWorld::FixedStep(float step) {
   Backend& be = *backend_;
-  be.SyncAll();
+  be.SyncStep();
   be.DropJointsWithoutStrength();
   be.ApplyJointForces(step);
   be.Integrate(step);

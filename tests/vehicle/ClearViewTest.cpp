@@ -1,7 +1,8 @@
 // The follow camera's clear view after a crash in the shipped scene, with a tall course object
 // put where it matters: between the camera and the flying rider the camera moves past it and
 // goes back to the follow's own pose once the way is clear; behind the rider it changes
-// nothing; right in front of the rider the camera looks down from above.
+// nothing; right in front of the rider the camera looks down from above, straight down when
+// the rider lies against it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -107,3 +108,21 @@ TEST(ClearView, LooksDownFromAboveWhenTheBlockerStandsRightBeforeTheRider) {
 }
 
 }  // namespace
+
+// A rider lying against the blocker: a little behind the rider would be over the blocker
+// still, so the camera looks from straight above.
+TEST(ClearView, LooksFromStraightAboveWhenTheRiderLiesAgainstTheBlocker) {
+  Crashed c("against");
+  ASSERT_TRUE(c.view && c.blocker);
+  for (int f = 0; f < 10; ++f) {
+    const engine::Vec3 eye = c.camera->Position(), rider = c.Rider();
+    const engine::Vec3 flat = glm::normalize(engine::Vec3(eye.x - rider.x, 0, eye.z - rider.z));
+    const engine::Bounds b = c.blocker->GetComponent<engine::MeshRenderer>()->Bounds();
+    c.PlaceBlocker(rider + flat * (0.3f + b.Extents().x));
+    c.g.Frames(1);
+  }
+  ASSERT_TRUE(c.view->Moved());
+  const engine::Vec3 eye = c.camera->Position(), rider = c.Rider();
+  EXPECT_NEAR(eye.y, rider.y + c.view->overHeight, 1.0f);
+  EXPECT_LT(glm::length(engine::Vec3(eye.x - rider.x, 0, eye.z - rider.z)), 0.1f);
+}

@@ -326,6 +326,27 @@ TEST(Sleep, BodyAtRestFallsAsleepAndGravityOffStopsTheFall) {
   EXPECT_LT(floating->Position().y, 4);
 }
 
+// Colliders on child objects, the body turned: each step writes the body's pose, which moves
+// the children in the world but not in the body. That is no change of shape, so nothing is
+// rebuilt, and the body comes to rest and sleeps as a plain box does.
+TEST(Sleep, ABodyShapedByTurnedChildCollidersFallsAsleepAtRest) {
+  Sim sim;
+  Floor(sim.world);
+  for (float yaw : {0.0f, 17.0f, 37.0f, 123.0f}) {
+    Object* o = sim.world.CreateObject("Crate");
+    o->SetPositionAndRotation({yaw / 10, 0.6f, 0}, engine::AngleAxis(yaw, engine::kUp));
+    auto* rb = AddBody(o, 2);
+    for (float x : {-0.3f, 0.3f}) {
+      Object* part = sim.world.CreateObject("Part", o);
+      part->SetLocalPosition({x, 0.05f, 0.1f});
+      part->SetLocalRotation(engine::AngleAxis(11, engine::kForward));
+      part->AddComponent<engine::BoxCollider>()->size = {0.5f, 0.5f, 1};
+    }
+    sim.Simulate(4);
+    EXPECT_TRUE(rb->IsSleeping()) << "turned by " << yaw;
+  }
+}
+
 TEST(Activation, DeactivatedBodyLeavesTheSimulationAndReturnsWithItsVelocity) {
   Sim sim;
   Object* o = Box(sim.world, {0, 0, 0});
@@ -410,6 +431,58 @@ TEST(Colliders, BoundsInWorldSpaceAndTheBodyTheyBelongTo) {
   auto hit = sim.physics.Raycast(child->Position() + engine::Vec3(0, 5, 0), {0, -1, 0});
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->rigidbody, nullptr);
+}
+
+// A collider put under a body between two steps becomes part of the body's shape at the next
+// step, with nothing else asking for the physics in between.
+TEST(Colliders, AColliderMovedUnderABodyBetweenStepsShapesItAtTheNextStep) {
+  Sim sim;
+  Object* body = Box(sim.world, {0, 5, 0});
+  auto* rb = body->GetComponent<Rigidbody>();
+  rb->isKinematic = true;
+  Object* lid = StaticBox(sim.world, {2, 5, 0}, {1, 1, 1}, "Lid");
+  sim.Step();
+  EXPECT_NEAR(rb->CenterOfMass().x, 0, 1e-5);
+  lid->SetParent(body);
+  sim.Step();
+  EXPECT_EQ(lid->GetComponent<engine::Collider>()->AttachedRigidbody(), rb);
+  EXPECT_NEAR(rb->CenterOfMass().x, 1, 1e-5);  // two boxes alike, 2 m apart
+}
+
+// A scaled body's child colliders sit where the scale puts them, through a turned, scaled
+// object between the two, and the body's shape follows when that object moves.
+TEST(Colliders, ChildCollidersOfAScaledBodySitWhereTheScalePutsThem) {
+  Sim sim;
+  Object* body = sim.world.CreateObject("Body");
+  body->SetPositionAndRotation({0, 5, 0}, engine::AngleAxis(90, engine::kUp));
+  body->SetLocalScale({2, 2, 2});
+  auto* rb = AddBody(body, 1);
+  rb->isKinematic = true;
+  Object* arm = sim.world.CreateObject("Arm", body);
+  arm->SetLocalPosition({0, 0, 1});
+  arm->SetLocalRotation(engine::AngleAxis(90, engine::kUp));
+  arm->SetLocalScale({1, 1, 0.5f});
+  Object* hand = sim.world.CreateObject("Hand", arm);
+  hand->SetLocalPosition({0, 0, 2});
+  hand->AddComponent<engine::BoxCollider>()->size = {0.4f, 0.3f, 2};  // 0.8 x 0.6 x 2 m scaled
+  sim.Step();
+  // In the body (0, 0, 1) + turn(90) * (0, 0, 0.5 * 2) = (1, 0, 1); twice that, turned 90.
+  const engine::Vec3 expected = hand->Position();
+  EXPECT_NEAR(glm::distance(expected, engine::Vec3(2, 5, -2)), 0, 1e-4);
+  auto near = [&](engine::Vec3 at) {
+    auto hit = sim.physics.Raycast(at + engine::Vec3(0, 3, 0), {0, -1, 0}, 5);
+    return hit && hit->object == hand;
+  };
+  // Turned half round in the world: 0.8 m along x, 2 m along z.
+  EXPECT_TRUE(near(expected));
+  EXPECT_TRUE(near(expected + engine::Vec3(0.35f, 0, 0)));
+  EXPECT_FALSE(near(expected + engine::Vec3(0.45f, 0, 0)));
+  EXPECT_TRUE(near(expected - engine::Vec3(0, 0, 0.9f)));
+  EXPECT_FALSE(near(expected - engine::Vec3(0, 0, 1.1f)));
+  arm->SetLocalPosition({0, 0, 2});
+  sim.Step();
+  EXPECT_TRUE(near(hand->Position()));
+  EXPECT_FALSE(near(expected));
 }
 
 }  // namespace

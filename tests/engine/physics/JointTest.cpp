@@ -220,6 +220,30 @@ TEST(CharacterJoint, LimitSpringChangedAtRunTimeTakesEffect) {
   EXPECT_NEAR(twistFor(300), 10 + 2.9f, 1.5f);
 }
 
+// A springy swing limit holds whether or not the twist limit is springy too.
+TEST(CharacterJoint, ASpringySwingLimitHoldsBesideAHardTwistLimit) {
+  Sim sim;
+  Object* parent = Box(sim.world, {0, 5, 0}, {0.4f, 0.4f, 0.4f}, 1, "Parent");
+  parent->GetComponent<Rigidbody>()->isKinematic = true;
+  Object* bone = Box(sim.world, {0, 4.5f, 0}, {0.6f, 0.6f, 0.6f}, 10, "Bone");
+  auto* rb = bone->GetComponent<Rigidbody>();
+  rb->useGravity = false;
+  auto* joint = bone->AddComponent<engine::CharacterJoint>();
+  joint->connectedBody = parent->GetComponent<Rigidbody>();
+  joint->anchor = {0, 0.3f, 0};
+  joint->axis = {0, 1, 0};
+  joint->swingAxis = {1, 0, 0};
+  joint->swing1Limit = {20, 0};
+  joint->swingLimitSpring = {5, 2};
+  for (int i = 0; i < 400; ++i) {
+    rb->AddTorque({1, 0, 0});  // about the swing axis
+    sim.Step();
+  }
+  // 1 N m against 5 N m per radian: held 11.5 degrees past the limit.
+  EXPECT_NEAR(std::abs(joint->Angles().y), 20 + 11.5f, 2);
+  EXPECT_NEAR(joint->Angles().x, 0, 1);
+}
+
 TEST(CharacterJoint, ParallelTwistAndSwingAxesStillMakeAJoint) {
   // As the car ties its suspension body: both axes along x, small springy limits.
   Sim sim;

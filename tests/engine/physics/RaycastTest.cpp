@@ -2,6 +2,7 @@
 // masks and triggers.
 #include <gtest/gtest.h>
 
+#include "engine/physics/FixedJoint.h"
 #include "tests/support/PhysicsScenes.h"
 
 using namespace physicsscenes;
@@ -182,6 +183,29 @@ TEST(Raycast, AQueryAfterAScriptMoveSeesTheNewPose) {
 
 // A body below a moving body that sleeps is carried by its parent's transform; the next query
 // finds it where its object now is.
+// A body that the step moves elsewhere than its velocity said (here a joint drags it after a
+// kinematic body that goes back and forth a metre a step): a ray cast right after the step
+// finds it where the step put it.
+TEST(Raycast, AQueryRightAfterAStepSeesWhereTheStepPutABody) {
+  Sim sim;
+  Object* lead = Box(sim.world, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, 1, "Lead");
+  auto* leadBody = lead->GetComponent<engine::Rigidbody>();
+  leadBody->isKinematic = true;
+  Object* towed = Box(sim.world, {0, -2, 0}, {0.5f, 0.5f, 0.5f}, 1, "Towed");
+  towed->GetComponent<engine::Rigidbody>()->useGravity = false;
+  towed->AddComponent<engine::FixedJoint>()->connectedBody = leadBody;
+  sim.Step();
+  for (int i = 0; i < 4; ++i) {
+    const Vec3 before = towed->Position();
+    leadBody->MovePosition(lead->Position() + Vec3(i % 2 ? -1.0f : 1.0f, 0, 0));
+    sim.Step();
+    ASSERT_GT(glm::distance(towed->Position(), before), 0.6f) << "step " << i;
+    auto hit = sim.physics.Raycast(towed->Position() + Vec3(0, -5, 0), {0, 1, 0}, 4.9f);
+    ASSERT_TRUE(hit) << "step " << i;
+    EXPECT_EQ(hit->object, towed);
+  }
+}
+
 TEST(Raycast, SeesASleepingBodyCarriedByItsParent) {
   Sim sim;
   Object* carrier = Box(sim.world, {0, 0, 0}, {1, 1, 1}, 1, "Carrier");
