@@ -159,7 +159,7 @@ TEST(SceneCache, AWrongCopyIsIgnoredAndMadeAgain) {
   }
 }
 
-// The copy's checksum is what catches a change to the document that still reads as CBOR.
+// The copy's checksum is what catches a change to the document that still reads as one.
 TEST(SceneCache, ADocumentChangedBehindItsChecksumIsRefused) {
   const std::string path = WriteScene();
   { Start made(path); }
