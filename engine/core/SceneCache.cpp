@@ -35,23 +35,6 @@ struct Header {
 };
 static_assert(sizeof(Header) == 40);
 
-// Names a text's copy and checks a document for damage (not for tampering): eight bytes a
-// step, each step a bijection of the state, so one changed byte always changes the result.
-uint64_t HashOf(const void* data, size_t size) {
-  constexpr uint64_t kMul = 0x9e3779b97f4a7c15ull;
-  const auto* at = static_cast<const unsigned char*>(data);
-  uint64_t h = size * kMul;
-  for (; size >= 8; at += 8, size -= 8) {
-    uint64_t word;
-    std::memcpy(&word, at, 8);
-    h = std::rotl((h ^ word) * kMul, 29);
-  }
-  uint64_t tail = 0;
-  std::memcpy(&tail, at, size);
-  h = (h ^ tail) * kMul;
-  return h ^ (h >> 31);
-}
-
 // An open file, closed when it goes.
 struct OpenFile {
   int fd;
@@ -137,6 +120,7 @@ class TreeReader {
  public:
   TreeReader(const char* from, size_t size) : at_(from), end_(from + size) {}
 
+  // `out` is null before.
   bool Whole(SceneCache::Json& out) { return Get(out, 0) && at_ == end_; }
 
  private:
@@ -144,16 +128,16 @@ class TreeReader {
     uint8_t tag = 0;
     if (!Raw(tag)) return false;
     switch (tag) {
-      case kNull: out = nullptr; return true;
-      case kFalse: out = false; return true;
-      case kTrue: out = true; return true;
+      case kNull: return true;  // `out` starts as null
+      case kFalse: nlohmann::to_json(out, false); return true;
+      case kTrue: nlohmann::to_json(out, true); return true;
       case kInteger: return Number<int64_t>(out);
       case kUnsigned: return Number<uint64_t>(out);
       case kFloat: return Number<double>(out);
       case kString: {
         std::string_view s;
         if (!Text(s)) return false;
-        out = SceneCache::Json::string_t(s);
+        nlohmann::to_json(out, s);  // the string made in place
         return true;
       }
       case kList: return depth < kMaxDepth && List(out, depth + 1);
@@ -164,7 +148,7 @@ class TreeReader {
   bool List(SceneCache::Json& out, int depth) {
     uint32_t n = 0;
     if (!Raw(n) || n > Left()) return false;  // every item takes a byte at least
-    out = SceneCache::Json::array();
+    out = SceneCache::Json(SceneCache::Json::value_t::array);
     auto& items = out.get_ref<SceneCache::Json::array_t&>();
     items.resize(n);
     for (auto& item : items)
@@ -173,8 +157,8 @@ class TreeReader {
   }
   bool Object(SceneCache::Json& out, int depth) {
     uint32_t n = 0;
-    if (!Raw(n) || n > Left() / 5) return false;  // a key's size and a tag at least
-    out = SceneCache::Json::object();
+    if (!Raw(n)) return false;
+    out = SceneCache::Json(SceneCache::Json::value_t::object);
     auto& members = out.get_ref<SceneCache::Json::object_t&>();
     for (uint32_t i = 0; i < n; ++i) {
       std::string_view key;
@@ -191,7 +175,7 @@ class TreeReader {
   bool Number(SceneCache::Json& out) {
     T v{};
     if (!Raw(v)) return false;
-    out = v;
+    nlohmann::to_json(out, v);
     return true;
   }
   bool Text(std::string_view& s) {
@@ -216,8 +200,26 @@ class TreeReader {
 
 }  // namespace
 
+// Eight bytes a step, each step a bijection of the state, so that one changed byte always
+// changes the result. Not proof against tampering: the cache guards against damage only.
+uint64_t SceneCache::HashOf(std::string_view bytes) {
+  constexpr uint64_t kMul = 0x9e3779b97f4a7c15ull;
+  const char* at = bytes.data();
+  size_t size = bytes.size();
+  uint64_t h = size * kMul;
+  for (; size >= 8; at += 8, size -= 8) {
+    uint64_t word;
+    std::memcpy(&word, at, 8);
+    h = std::rotl((h ^ word) * kMul, 29);
+  }
+  uint64_t tail = 0;
+  std::memcpy(&tail, at, size);
+  h = (h ^ tail) * kMul;
+  return h ^ (h >> 31);
+}
+
 fs::path SceneCache::FileOf(const std::string& text) const {
-  return FileNamed(HashOf(text.data(), text.size()));
+  return FileNamed(HashOf(text));
 }
 
 fs::path SceneCache::FileNamed(uint64_t textHash) const {
@@ -229,7 +231,7 @@ fs::path SceneCache::FileNamed(uint64_t textHash) const {
 
 std::optional<SceneCache::Json> SceneCache::Load(const std::string& text) const {
   if (folder_.empty()) return std::nullopt;
-  const uint64_t textHash = HashOf(text.data(), text.size());
+  const uint64_t textHash = HashOf(text);
   const fs::path file = FileNamed(textHash);
   OpenFile in(file, O_RDONLY);
   if (in.fd < 0) return std::nullopt;  // not made yet
@@ -260,7 +262,7 @@ std::optional<SceneCache::Json> SceneCache::Load(const std::string& text) const 
   }
   const char* document = body.get() + h.textSize;
   std::optional<Json> out(std::in_place);  // built in place: a tree is costly to move about
-  if (HashOf(document, h.documentSize) != h.documentChecksum ||
+  if (HashOf({document, h.documentSize}) != h.documentChecksum ||
       !TreeReader(document, h.documentSize).Whole(*out)) {
     Ignoring(file, "damaged");
     return std::nullopt;
@@ -278,9 +280,9 @@ bool SceneCache::Save(const std::string& text, const Json& document) const {
   std::memcpy(h.magic, kMagic, sizeof kMagic);
   h.format = kFormatVersion;
   h.textSize = text.size();
-  h.textHash = HashOf(text.data(), text.size());
+  h.textHash = HashOf(text);
   h.documentSize = bytes.size();
-  h.documentChecksum = HashOf(bytes.data(), bytes.size());
+  h.documentChecksum = HashOf(bytes);
   // A copy a power cut leaves damaged fails the checks above and is made again.
   return ReplaceFile(file, {{reinterpret_cast<const char*>(&h), sizeof h}, text, bytes});
 }

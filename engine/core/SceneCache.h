@@ -13,6 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -32,6 +33,9 @@ class SceneCache {
   std::optional<Json> Load(const std::string& text) const;
   // Keeps `document` as the parse of `text`, whole or not at all; false when it cannot.
   bool Save(const std::string& text, const Json& document) const;
+
+  // The hash that names a text's copy and checks a kept document for damage.
+  static uint64_t HashOf(std::string_view bytes);
 
  private:
   std::filesystem::path FileNamed(uint64_t textHash) const;
