@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
+#include <string_view>
 #include <unordered_set>
 
 #include "engine/core/AssetsDir.h"
@@ -22,6 +24,16 @@ namespace {
 
 bool IsNote(const std::string& key) {
   return key.rfind("//", 0) == 0;
+}
+
+// The value of `key` in the object `j`, or null: one search, and no key string made for it.
+const Json* Member(const Json& j, std::string_view key) {
+  const auto it = j.find(key);
+  return it == j.end() ? nullptr : &*it;
+}
+
+bool OneOf(std::span<const std::string_view> keys, const std::string& key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 std::string LineAndColumn(const std::string& text, size_t byte) {
@@ -286,9 +298,9 @@ std::shared_ptr<Asset> SceneLoader::GetAsset(const std::string& kind, const Json
 void SceneLoader::ApplyPlacement(const Json& j, Object& obj) {
   Where saved = where_;
   auto field = [&](const char* name) -> const Json* {
-    if (!j.contains(name)) return nullptr;
-    where_.field = name;
-    return &j[name];
+    const Json* value = Member(j, name);
+    if (value) where_.field = name;
+    return value;
   };
   if (auto* v = field("layer")) {
     int layer = -1;
@@ -339,38 +351,33 @@ std::unique_ptr<Object> SceneLoader::BuildObject(const Json& j, const std::strin
                                                  const std::shared_ptr<Scope>& scope, int depth) {
   if (!j.is_object()) Fail("each object must be a JSON object");
   if (j.contains("include")) return BuildInclude(j, parentPath, depth);
-  std::string name;
-  if (j.contains("name")) {
-    if (!j["name"].is_string()) Fail("object names must be strings");
-    name = j["name"].get<std::string>();
-  } else {
-    name = "Object";
+  std::string name = "Object";
+  if (const Json* given = Member(j, "name")) {
+    if (!given->is_string()) Fail("object names must be strings");
+    name = given->get_ref<const std::string&>();
   }
   const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   Where saved = where_;
   where_ = {scope->file, path, "", ""};
   if (depth > kMaxNesting)
     Fail("objects nest deeper than the limit of " + std::to_string(kMaxNesting) + " levels");
-  static const char* kKeys[] = {"name",     "layer", "active",     "position",
-                                "rotation", "scale", "components", "children"};
-  for (auto& [key, v] : j.items()) {
-    if (IsNote(key)) continue;
-    if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
-      Fail("unknown key " + Quote(key));
-  }
+  static constexpr std::string_view kKeys[] = {"name",     "layer", "active",     "position",
+                                               "rotation", "scale", "components", "children"};
+  for (auto& [key, v] : j.items())
+    if (!IsNote(key) && !OneOf(kKeys, key)) Fail("unknown key " + Quote(key));
   auto obj = std::make_unique<Object>(world_, name);
   scope->Add(path, obj.get());
   ApplyPlacement(j, *obj);
 
   auto savedScope = scope_;
   scope_ = scope;
-  if (j.contains("components")) {
-    if (!j["components"].is_array()) Fail("'components' must be a list");
-    for (const Json& c : j["components"]) LoadComponent(c, *obj);
+  if (const Json* components = Member(j, "components")) {
+    if (!components->is_array()) Fail("'components' must be a list");
+    for (const Json& c : *components) LoadComponent(c, *obj);
   }
-  if (j.contains("children")) {
-    if (!j["children"].is_array()) Fail("'children' must be a list");
-    for (const Json& c : j["children"]) {
+  if (const Json* children = Member(j, "children")) {
+    if (!children->is_array()) Fail("'children' must be a list");
+    for (const Json& c : *children) {
       auto child = BuildObject(c, path, scope, depth + 1);
       child->parent_ = obj.get();
       obj->children_.push_back(std::move(child));
@@ -390,13 +397,10 @@ std::unique_ptr<Object> SceneLoader::BuildInclude(const Json& j, const std::stri
   if (&given == &j["include"]) shown = fs::path(shown).stem().string();
   where_ = {saved.file, parentPath.empty() ? shown : parentPath + "/" + shown, "", "include"};
   if (!j["include"].is_string()) Fail("expected a file path");
-  static const char* kKeys[] = {"include",  "name",     "layer", "active",
-                                "position", "rotation", "scale"};
-  for (auto& [key, v] : j.items()) {
-    if (IsNote(key)) continue;
-    if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
-      Fail("unknown key " + Quote(key) + " beside an include");
-  }
+  static constexpr std::string_view kKeys[] = {"include",  "name",     "layer", "active",
+                                               "position", "rotation", "scale"};
+  for (auto& [key, v] : j.items())
+    if (!IsNote(key) && !OneOf(kKeys, key)) Fail("unknown key " + Quote(key) + " beside an include");
   const std::shared_ptr<const Json> includer = document_;
   fs::path base = fs::path(where_.file).parent_path();
   std::string file = (base / j["include"].get<std::string>()).lexically_normal().string();
@@ -446,16 +450,16 @@ std::unique_ptr<Object> SceneLoader::BuildInclude(const Json& j, const std::stri
 }
 
 void SceneLoader::LoadComponent(const Json& j, Object& obj) {
-  if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-    Fail("each component must be an object with a \"type\"");
-  const std::string typeName = j["type"].get<std::string>();
+  const Json* type = j.is_object() ? Member(j, "type") : nullptr;
+  if (!type || !type->is_string()) Fail("each component must be an object with a \"type\"");
+  const std::string& typeName = type->get_ref<const std::string&>();
   where_.component = typeName;
-  const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
-  if (!type) Fail("unknown component type");
-  auto c = type->create();
+  const ComponentType* kind = ComponentRegistry::Instance().Find(typeName);
+  if (!kind) Fail("unknown component type");
+  auto c = kind->create();
   Component* raw = c.get();
   raw->owner_ = &obj;
-  raw->SetType(*type);
+  raw->SetType(*kind);
   obj.components_.push_back(std::move(c));
   holder_ = &obj;
   for (auto& [key, value] : j.items()) {
@@ -465,15 +469,15 @@ void SceneLoader::LoadComponent(const Json& j, Object& obj) {
       FieldTraits<bool>::Load(value, raw->enabled_, *this);
       continue;
     }
-    const FieldInfo* f = type->fields.FindField(key);
+    const FieldInfo* f = kind->fields.FindField(key);
     if (!f) Fail("unknown field");
     f->load(*raw, value, *this);
   }
   ApplyOverrides(typeName, *raw);
   where_.field.clear();
-  for (auto& check : type->fields.checks)
+  for (auto& check : kind->fields.checks)
     if (std::string wrong = check(*raw); !wrong.empty()) Fail(wrong);
-  if (type->check) loaded_.push_back({raw, where_});
+  if (kind->check) loaded_.push_back({raw, where_});
   where_.component.clear();
 }
 

@@ -223,6 +223,9 @@ TEST(SceneCache, ADocumentThatIsNotAWholeTreeIsRefused) {
       {"bytes after the tree", tree + '\0'},
       {"the tree cut inside a number", tree.substr(0, tree.size() - 1)},
       {"no tree at all", ""},
+      {"a lone string running past the end", "\x06" + U32(1000)},
+      {"an object cut before its size", "\x08"},
+      {"a key running past the end", "\x08" + U32(1) + U32(50) + "k"},
       {"lists nested deeper than a scene may", deep + '\0'},
   };
   for (const auto& c : cases) {
@@ -241,8 +244,22 @@ TEST(SceneCache, ADocumentThatIsNotAWholeTreeIsRefused) {
   std::string pointer;
   for (int i = 0; i < 512; ++i) pointer += "/0";
   EXPECT_TRUE(nested->contains(engine::Json::json_pointer(pointer)));
-  // A value no scene text gives is never kept.
+  // A value no scene text gives is never kept, nor anything without a folder.
   EXPECT_FALSE(cache.Save(text, engine::Json::binary({1, 2})));
+  EXPECT_FALSE(engine::SceneCache().Save(text, parsed));
+}
+
+// A change of any one byte, or of the length alone, gives another hash.
+TEST(SceneCache, TheHashSeesEveryByteAndTheLength) {
+  const std::string text = "0123456789abcdefghijk";
+  const uint64_t hash = engine::SceneCache::HashOf(text);
+  for (size_t i = 0; i < text.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NE(engine::SceneCache::HashOf(Flipped(text, long(i), 0x10)), hash);
+  }
+  EXPECT_NE(engine::SceneCache::HashOf(""), engine::SceneCache::HashOf(std::string(1, '\0')));
+  EXPECT_NE(engine::SceneCache::HashOf(std::string(8, '\0')),
+            engine::SceneCache::HashOf(std::string(16, '\0')));
 }
 
 TEST(SceneCache, ABadFileIsRefusedWithItsOwnMessageAndLeavesNoCopy) {
