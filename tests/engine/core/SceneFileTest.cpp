@@ -97,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownLayer", R"({"objects": [{"name": "A", "layer": "Cars"}]})",
                 "field 'layer': no layer named 'Cars'"},
         BadCase{"UnknownSection", R"({"physix": {}})", "unknown section 'physix'"},
+        BadCase{"NameThatIsNotAString", R"({"objects": [{"name": "A", "children": [{"name": 5}]}]})",
+                "object names must be strings"},
         BadCase{"UnknownObjectKey", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
                 "object 'A': unknown key 'postion'"},
         BadCase{"WiredCallToUnknownMethod",
@@ -123,6 +125,22 @@ INSTANTIATE_TEST_SUITE_P(
                     {"name": "B", "components": [{"type": "Holder", "target": "/A"}]}]})",
                 "the path '/A' names more than one object"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SceneFile, AnIncludedFileWithoutItsObjectIsRefused) {
+  for (const char* text : {R"({"assets": {}})", R"([{"object": {"name": "A"}}])"}) {
+    SCOPED_TRACE(text);
+    coretest::WriteTemp("objectless.json", text);
+    World world;
+    try {
+      coretest::LoadText(world, R"({"objects": [{"include": "objectless.json"}]})");
+      ADD_FAILURE() << "loaded";
+    } catch (const engine::SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find("objectless.json: an included file must be"),
+                std::string::npos)
+          << e.what();
+    }
+  }
+}
 
 TEST(SceneFile, AnIncludeCycleIsRefused) {
   coretest::WriteTemp("loop_a.json",
