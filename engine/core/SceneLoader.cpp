@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <span>
 #include <string_view>
-#include <unordered_set>
 
 #include "engine/core/AssetsDir.h"
 #include "engine/core/ComponentType.h"
@@ -58,62 +57,75 @@ struct JsonShapeError {
 };
 
 // Builds the document like Json::parse, refusing a key given twice in one object (which JSON
-// parsers would silently resolve to one of the values) and nesting past kMaxJsonDepth. It
-// wraps the library's plain DOM builder: the one behind parse callbacks rescans the enclosing
-// list at every object's end, which costs n * n on a long list of objects.
+// parsers would silently resolve to one of the values) and nesting past kMaxJsonDepth. Its
+// own builder: the library's plain one cannot tell a key given twice, and the one behind parse
+// callbacks rescans the enclosing list at every object's end (n * n on a long list).
 class CheckedSax {
  public:
-  using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
-  explicit CheckedSax(Json& out) : dom_(out, true) {}
+  explicit CheckedSax(Json& out) : root_(out) {}
 
-  bool null() { return dom_.null(); }
-  bool boolean(bool v) { return dom_.boolean(v); }
-  bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
-  bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
-  bool number_float(Json::number_float_t v, const Json::string_t& s) {
-    return dom_.number_float(v, s);
-  }
-  bool string(Json::string_t& v) { return dom_.string(v); }
-  bool binary(Json::binary_t& v) { return dom_.binary(v); }
-  bool start_object(std::size_t n) {
-    Deeper();
-    if (keys_.size() < depth_) keys_.resize(depth_);
-    keys_[depth_ - 1].clear();
-    return dom_.start_object(n);
-  }
+  bool null() { return Put(nullptr); }
+  bool boolean(bool v) { return Put(v); }
+  bool number_integer(Json::number_integer_t v) { return Put(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return Put(v); }
+  bool number_float(Json::number_float_t v, const Json::string_t&) { return Put(v); }
+  bool string(Json::string_t& v) { return Put(std::move(v)); }
+  bool binary(Json::binary_t& v) { return Put(std::move(v)); }
+  bool start_object(std::size_t) { return Open(Json::value_t::object); }
   bool key(Json::string_t& k) {
-    if (!keys_[depth_ - 1].insert(k).second)
-      throw JsonShapeError{"the key " + Quote(k) + " appears twice in one object"};
-    return dom_.key(k);
+    auto [it, fresh] = open_.back()->get_ref<Json::object_t&>().try_emplace(std::move(k));
+    if (!fresh) throw JsonShapeError{"the key " + Quote(it->first) + " appears twice in one object"};
+    member_ = &it->second;
+    return true;
   }
-  bool end_object() {
-    --depth_;
-    return dom_.end_object();
-  }
-  bool start_array(std::size_t n) {
-    Deeper();
-    return dom_.start_array(n);
-  }
-  bool end_array() {
-    --depth_;
-    return dom_.end_array();
-  }
-  // Rethrows the library's own exception type (parse_error, out_of_range).
+  bool end_object() { return Close(); }
+  bool start_array(std::size_t) { return Open(Json::value_t::array); }
+  bool end_array() { return Close(); }
+  // Throws the library's own exception type (parse_error, out_of_range).
   template <class Exception>
-  bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
-    return dom_.parse_error(at, token, e);
+  bool parse_error(std::size_t, const std::string&, const Exception& e) {
+    throw e;
   }
 
  private:
-  void Deeper() {
-    if (++depth_ > kMaxJsonDepth)
+  // Puts a value where the text has it: the whole document, the next item of the open list,
+  // or the value of the key just read. What is open never moves: a list grows only once the
+  // values in it are closed.
+  template <class V>
+  Json* Place(V&& v) {
+    if (open_.empty()) {
+      root_ = Json(std::forward<V>(v));
+      return &root_;
+    }
+    Json& top = *open_.back();
+    if (top.is_array()) {
+      auto& items = top.get_ref<Json::array_t&>();
+      items.emplace_back(std::forward<V>(v));
+      return &items.back();
+    }
+    *member_ = Json(std::forward<V>(v));
+    return member_;
+  }
+  template <class V>
+  bool Put(V&& v) {
+    Place(std::forward<V>(v));
+    return true;
+  }
+  bool Open(Json::value_t kind) {
+    if (open_.size() >= kMaxJsonDepth)
       throw JsonShapeError{"nests deeper than the limit of " + std::to_string(kMaxJsonDepth) +
                            " levels"};
+    open_.push_back(Place(kind));
+    return true;
+  }
+  bool Close() {
+    open_.pop_back();
+    return true;
   }
 
-  Dom dom_;
-  std::size_t depth_ = 0;
-  std::vector<std::unordered_set<std::string>> keys_;  // of the object open at each depth
+  Json& root_;
+  std::vector<Json*> open_;  // the objects and lists begun and not yet ended, outermost first
+  Json* member_ = nullptr;   // where the value of the key just read goes
 };
 
 Json ParseChecked(const std::string& text) {

@@ -4,6 +4,7 @@
 #include "CoreTestComponents.h"
 #include "SceneText.h"
 #include "engine/core/SceneError.h"
+#include "engine/core/SceneLoader.h"
 
 using engine::World;
 
@@ -140,6 +141,14 @@ TEST(SceneFile, AnIncludedFileWithoutItsObjectIsRefused) {
           << e.what();
     }
   }
+}
+
+TEST(SceneFile, JsonNestsAsDeepAsTheLimitAndNoDeeper) {
+  auto lists = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  EXPECT_NO_THROW(engine::ParseSceneJson(lists(512)));
+  EXPECT_THROW(engine::ParseSceneJson(lists(513)), engine::SceneJsonError);
+  EXPECT_EQ(engine::ParseSceneJson(R"({"a": [{"b": [1, 2.5, "c", true, null]}], "d": {}})"),
+            engine::Json::parse(R"({"a": [{"b": [1, 2.5, "c", true, null]}], "d": {}})"));
 }
 
 TEST(SceneFile, AnIncludeCycleIsRefused) {
