@@ -60,7 +60,6 @@ void Ignoring(const fs::path& file, const char* why) {
   LogLine("scene cache: ignoring ", Quote(file.string(), 200), ": ", why);
 }
 
-
 // The document as a tree of tagged values: a tag byte, then for numbers their 8 bytes, for a
 // string its size (4 bytes) and bytes, for a list its size and items, for an object its size
 // and, in the order of the keys, each key as a string and its value. Written and read by the
@@ -78,19 +77,19 @@ class TreeWriter {
   bool Put(const SceneCache::Json& j) {
     using V = SceneCache::Json::value_t;
     switch (j.type()) {
-      case V::null: return Tag(kNull);
-      case V::boolean: return Tag(j.get<bool>() ? kTrue : kFalse);
-      case V::number_integer: return Tag(kInteger) && Raw(j.get<int64_t>());
-      case V::number_unsigned: return Tag(kUnsigned) && Raw(j.get<uint64_t>());
-      case V::number_float: return Tag(kFloat) && Raw(j.get<double>());
-      case V::string: return Tag(kString) && Text(j.get_ref<const std::string&>());
+      case V::null: return Mark(kNull);
+      case V::boolean: return Mark(j.get<bool>() ? kTrue : kFalse);
+      case V::number_integer: return Mark(kInteger) && Raw(j.get<int64_t>());
+      case V::number_unsigned: return Mark(kUnsigned) && Raw(j.get<uint64_t>());
+      case V::number_float: return Mark(kFloat) && Raw(j.get<double>());
+      case V::string: return Mark(kString) && Text(j.get_ref<const std::string&>());
       case V::array:
-        if (!Tag(kList) || !Size(j.size())) return false;
+        if (!Mark(kList) || !Size(j.size())) return false;
         for (const auto& item : j)
           if (!Put(item)) return false;
         return true;
       case V::object:
-        if (!Tag(kObject) || !Size(j.size())) return false;
+        if (!Mark(kObject) || !Size(j.size())) return false;
         for (const auto& [key, value] : j.get_ref<const SceneCache::Json::object_t&>())
           if (!Text(key) || !Put(value)) return false;
         return true;
@@ -100,7 +99,7 @@ class TreeWriter {
   const std::string& Bytes() const { return out_; }
 
  private:
-  bool Tag(uint8_t t) {
+  bool Mark(uint8_t t) {
     out_.push_back(char(t));
     return true;
   }
