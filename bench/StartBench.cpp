@@ -7,10 +7,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/Options.h"
 #include "app/Session.h"
+#include "engine/core/SceneCache.h"
+#include "engine/core/SceneLoader.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -65,5 +70,29 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The game scene's document: parsed from its JSON text (fromCopy 0, a first start) or read
+// back from its kept copy in the scene cache (fromCopy 1, every later start).
+void BM_GameSceneDocument(benchmark::State& state) {
+  std::ifstream in(GameScene(), std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  engine::SceneCache cache;
+  cache.SetFolder(testsupport::TempDir() / "start-document");
+  const bool fromCopy = state.range(0) != 0;
+  if (fromCopy && !cache.Save(text, engine::ParseSceneJson(text))) {
+    state.SkipWithError("cannot keep the copy");
+    return;
+  }
+  for (auto _ : state) {
+    std::optional<engine::Json> document =
+        fromCopy ? cache.Load(text) : std::optional(engine::ParseSceneJson(text));
+    if (!document) {
+      state.SkipWithError("the copy did not read back");
+      break;
+    }
+    benchmark::DoNotOptimize(document->size());
+  }
+}
+BENCHMARK(BM_GameSceneDocument)->Arg(0)->Arg(1)->ArgName("fromCopy")->Unit(benchmark::kMillisecond);
 
 }  // namespace

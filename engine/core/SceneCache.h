@@ -1,6 +1,6 @@
 #pragma once
 // Parsed scene files kept on disk, so that a start with unchanged files reads each document
-// from a compact binary copy (CBOR) instead of parsing its JSON text again. A file per scene
+// from a compact binary copy instead of parsing its JSON text again. A file per scene
 // text, named after a hash of the text; it holds the whole text it was parsed from, and is
 // used only when that text equals, byte for byte, the one being loaded: the JSON is what
 // counts, the copy only saves the work. Only texts that parsed without fault are kept, so a
@@ -13,6 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -21,7 +22,7 @@ class SceneCache {
   using Json = nlohmann::json;
 
   // Bumped whenever the file layout or the way scene texts are parsed changes.
-  static constexpr uint32_t kFormatVersion = 1;
+  static constexpr uint32_t kFormatVersion = 2;
 
   void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }  // empty: none
   const std::filesystem::path& Folder() const { return folder_; }
@@ -33,7 +34,12 @@ class SceneCache {
   // Keeps `document` as the parse of `text`, whole or not at all; false when it cannot.
   bool Save(const std::string& text, const Json& document) const;
 
+  // The hash that names a text's copy and checks a kept document for damage.
+  static uint64_t HashOf(std::string_view bytes);
+
  private:
+  std::filesystem::path FileNamed(uint64_t textHash) const;
+
   std::filesystem::path folder_;
 };
 

@@ -32,7 +32,8 @@ struct Fd {
 
 // The file's whole text, or nothing when it cannot be read.
 std::optional<std::string> ReadAll(int fd, size_t sizeHint) {
-  std::string text(sizeHint, '\0');
+  // A byte over the size, so that the read that finds the end needs no more room.
+  std::string text(sizeHint + 1, '\0');
   size_t got = 0;
   for (;;) {
     if (got == text.size()) text.resize(text.size() + 4096);

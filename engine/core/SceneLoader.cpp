@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <unordered_set>
+#include <span>
+#include <string_view>
 
 #include "engine/core/AssetsDir.h"
 #include "engine/core/ComponentType.h"
@@ -22,6 +23,16 @@ namespace {
 
 bool IsNote(const std::string& key) {
   return key.rfind("//", 0) == 0;
+}
+
+// The value of `key` in the object `j`, or null: one search, and no key string made for it.
+const Json* Member(const Json& j, std::string_view key) {
+  const auto it = j.find(key);
+  return it == j.end() ? nullptr : &*it;
+}
+
+bool OneOf(std::span<const std::string_view> keys, const std::string& key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 std::string LineAndColumn(const std::string& text, size_t byte) {
@@ -46,62 +57,75 @@ struct JsonShapeError {
 };
 
 // Builds the document like Json::parse, refusing a key given twice in one object (which JSON
-// parsers would silently resolve to one of the values) and nesting past kMaxJsonDepth. It
-// wraps the library's plain DOM builder: the one behind parse callbacks rescans the enclosing
-// list at every object's end, which costs n * n on a long list of objects.
+// parsers would silently resolve to one of the values) and nesting past kMaxJsonDepth. Its
+// own builder: the library's plain one cannot tell a key given twice, and the one behind parse
+// callbacks rescans the enclosing list at every object's end (n * n on a long list).
 class CheckedSax {
  public:
-  using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
-  explicit CheckedSax(Json& out) : dom_(out, true) {}
+  explicit CheckedSax(Json& out) : root_(out) {}
 
-  bool null() { return dom_.null(); }
-  bool boolean(bool v) { return dom_.boolean(v); }
-  bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
-  bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
-  bool number_float(Json::number_float_t v, const Json::string_t& s) {
-    return dom_.number_float(v, s);
-  }
-  bool string(Json::string_t& v) { return dom_.string(v); }
-  bool binary(Json::binary_t& v) { return dom_.binary(v); }
-  bool start_object(std::size_t n) {
-    Deeper();
-    if (keys_.size() < depth_) keys_.resize(depth_);
-    keys_[depth_ - 1].clear();
-    return dom_.start_object(n);
-  }
+  bool null() { return Put(nullptr); }
+  bool boolean(bool v) { return Put(v); }
+  bool number_integer(Json::number_integer_t v) { return Put(v); }
+  bool number_unsigned(Json::number_unsigned_t v) { return Put(v); }
+  bool number_float(Json::number_float_t v, const Json::string_t&) { return Put(v); }
+  bool string(Json::string_t& v) { return Put(std::move(v)); }
+  bool binary(Json::binary_t& v) { return Put(std::move(v)); }
+  bool start_object(std::size_t) { return Open(Json::value_t::object); }
   bool key(Json::string_t& k) {
-    if (!keys_[depth_ - 1].insert(k).second)
-      throw JsonShapeError{"the key " + Quote(k) + " appears twice in one object"};
-    return dom_.key(k);
+    auto [it, fresh] = open_.back()->get_ref<Json::object_t&>().try_emplace(std::move(k));
+    if (!fresh) throw JsonShapeError{"the key " + Quote(it->first) + " appears twice in one object"};
+    member_ = &it->second;
+    return true;
   }
-  bool end_object() {
-    --depth_;
-    return dom_.end_object();
-  }
-  bool start_array(std::size_t n) {
-    Deeper();
-    return dom_.start_array(n);
-  }
-  bool end_array() {
-    --depth_;
-    return dom_.end_array();
-  }
-  // Rethrows the library's own exception type (parse_error, out_of_range).
+  bool end_object() { return Close(); }
+  bool start_array(std::size_t) { return Open(Json::value_t::array); }
+  bool end_array() { return Close(); }
+  // Throws the library's own exception type (parse_error, out_of_range).
   template <class Exception>
-  bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
-    return dom_.parse_error(at, token, e);
+  bool parse_error(std::size_t, const std::string&, const Exception& e) {
+    throw e;
   }
 
  private:
-  void Deeper() {
-    if (++depth_ > kMaxJsonDepth)
+  // Puts a value where the text has it: the whole document, the next item of the open list,
+  // or the value of the key just read. What is open never moves: a list grows only once the
+  // values in it are closed.
+  template <class V>
+  Json* Place(V&& v) {
+    if (open_.empty()) {
+      root_ = Json(std::forward<V>(v));
+      return &root_;
+    }
+    Json& top = *open_.back();
+    if (top.is_array()) {
+      auto& items = top.get_ref<Json::array_t&>();
+      items.emplace_back(std::forward<V>(v));
+      return &items.back();
+    }
+    *member_ = Json(std::forward<V>(v));
+    return member_;
+  }
+  template <class V>
+  bool Put(V&& v) {
+    Place(std::forward<V>(v));
+    return true;
+  }
+  bool Open(Json::value_t kind) {
+    if (open_.size() >= kMaxJsonDepth)
       throw JsonShapeError{"nests deeper than the limit of " + std::to_string(kMaxJsonDepth) +
                            " levels"};
+    open_.push_back(Place(kind));
+    return true;
+  }
+  bool Close() {
+    open_.pop_back();
+    return true;
   }
 
-  Dom dom_;
-  std::size_t depth_ = 0;
-  std::vector<std::unordered_set<std::string>> keys_;  // of the object open at each depth
+  Json& root_;
+  std::vector<Json*> open_;  // the objects and lists begun and not yet ended, outermost first
+  Json* member_ = nullptr;   // where the value of the key just read goes
 };
 
 Json ParseChecked(const std::string& text) {
@@ -286,9 +310,9 @@ std::shared_ptr<Asset> SceneLoader::GetAsset(const std::string& kind, const Json
 void SceneLoader::ApplyPlacement(const Json& j, Object& obj) {
   Where saved = where_;
   auto field = [&](const char* name) -> const Json* {
-    if (!j.contains(name)) return nullptr;
-    where_.field = name;
-    return &j[name];
+    const Json* value = Member(j, name);
+    if (value) where_.field = name;
+    return value;
   };
   if (auto* v = field("layer")) {
     int layer = -1;
@@ -339,38 +363,33 @@ std::unique_ptr<Object> SceneLoader::BuildObject(const Json& j, const std::strin
                                                  const std::shared_ptr<Scope>& scope, int depth) {
   if (!j.is_object()) Fail("each object must be a JSON object");
   if (j.contains("include")) return BuildInclude(j, parentPath, depth);
-  std::string name;
-  if (j.contains("name")) {
-    if (!j["name"].is_string()) Fail("object names must be strings");
-    name = j["name"].get<std::string>();
-  } else {
-    name = "Object";
+  std::string name = "Object";
+  if (const Json* given = Member(j, "name")) {
+    if (!given->is_string()) Fail("object names must be strings");
+    name = given->get_ref<const std::string&>();
   }
   const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   Where saved = where_;
   where_ = {scope->file, path, "", ""};
   if (depth > kMaxNesting)
     Fail("objects nest deeper than the limit of " + std::to_string(kMaxNesting) + " levels");
-  static const char* kKeys[] = {"name",     "layer", "active",     "position",
-                                "rotation", "scale", "components", "children"};
-  for (auto& [key, v] : j.items()) {
-    if (IsNote(key)) continue;
-    if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
-      Fail("unknown key " + Quote(key));
-  }
+  static constexpr std::string_view kKeys[] = {"name",     "layer", "active",     "position",
+                                               "rotation", "scale", "components", "children"};
+  for (auto& [key, v] : j.items())
+    if (!IsNote(key) && !OneOf(kKeys, key)) Fail("unknown key " + Quote(key));
   auto obj = std::make_unique<Object>(world_, name);
   scope->Add(path, obj.get());
   ApplyPlacement(j, *obj);
 
   auto savedScope = scope_;
   scope_ = scope;
-  if (j.contains("components")) {
-    if (!j["components"].is_array()) Fail("'components' must be a list");
-    for (const Json& c : j["components"]) LoadComponent(c, *obj);
+  if (const Json* components = Member(j, "components")) {
+    if (!components->is_array()) Fail("'components' must be a list");
+    for (const Json& c : *components) LoadComponent(c, *obj);
   }
-  if (j.contains("children")) {
-    if (!j["children"].is_array()) Fail("'children' must be a list");
-    for (const Json& c : j["children"]) {
+  if (const Json* children = Member(j, "children")) {
+    if (!children->is_array()) Fail("'children' must be a list");
+    for (const Json& c : *children) {
       auto child = BuildObject(c, path, scope, depth + 1);
       child->parent_ = obj.get();
       obj->children_.push_back(std::move(child));
@@ -390,13 +409,10 @@ std::unique_ptr<Object> SceneLoader::BuildInclude(const Json& j, const std::stri
   if (&given == &j["include"]) shown = fs::path(shown).stem().string();
   where_ = {saved.file, parentPath.empty() ? shown : parentPath + "/" + shown, "", "include"};
   if (!j["include"].is_string()) Fail("expected a file path");
-  static const char* kKeys[] = {"include",  "name",     "layer", "active",
-                                "position", "rotation", "scale"};
-  for (auto& [key, v] : j.items()) {
-    if (IsNote(key)) continue;
-    if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
-      Fail("unknown key " + Quote(key) + " beside an include");
-  }
+  static constexpr std::string_view kKeys[] = {"include",  "name",     "layer", "active",
+                                               "position", "rotation", "scale"};
+  for (auto& [key, v] : j.items())
+    if (!IsNote(key) && !OneOf(kKeys, key)) Fail("unknown key " + Quote(key) + " beside an include");
   const std::shared_ptr<const Json> includer = document_;
   fs::path base = fs::path(where_.file).parent_path();
   std::string file = (base / j["include"].get<std::string>()).lexically_normal().string();
@@ -446,16 +462,16 @@ std::unique_ptr<Object> SceneLoader::BuildInclude(const Json& j, const std::stri
 }
 
 void SceneLoader::LoadComponent(const Json& j, Object& obj) {
-  if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-    Fail("each component must be an object with a \"type\"");
-  const std::string typeName = j["type"].get<std::string>();
+  const Json* type = j.is_object() ? Member(j, "type") : nullptr;
+  if (!type || !type->is_string()) Fail("each component must be an object with a \"type\"");
+  const std::string& typeName = type->get_ref<const std::string&>();
   where_.component = typeName;
-  const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
-  if (!type) Fail("unknown component type");
-  auto c = type->create();
+  const ComponentType* kind = ComponentRegistry::Instance().Find(typeName);
+  if (!kind) Fail("unknown component type");
+  auto c = kind->create();
   Component* raw = c.get();
   raw->owner_ = &obj;
-  raw->SetType(*type);
+  raw->SetType(*kind);
   obj.components_.push_back(std::move(c));
   holder_ = &obj;
   for (auto& [key, value] : j.items()) {
@@ -465,15 +481,15 @@ void SceneLoader::LoadComponent(const Json& j, Object& obj) {
       FieldTraits<bool>::Load(value, raw->enabled_, *this);
       continue;
     }
-    const FieldInfo* f = type->fields.FindField(key);
+    const FieldInfo* f = kind->fields.FindField(key);
     if (!f) Fail("unknown field");
     f->load(*raw, value, *this);
   }
   ApplyOverrides(typeName, *raw);
   where_.field.clear();
-  for (auto& check : type->fields.checks)
+  for (auto& check : kind->fields.checks)
     if (std::string wrong = check(*raw); !wrong.empty()) Fail(wrong);
-  if (type->check) loaded_.push_back({raw, where_});
+  if (kind->check) loaded_.push_back({raw, where_});
   where_.component.clear();
 }
 

@@ -18,6 +18,8 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/FieldList.h"
@@ -84,8 +86,8 @@ class SceneLoader : public LoadContext {
   };
   struct Scope {
     std::string file;
-    std::map<std::string, Object*> index;  // path as written in the file -> object
-    std::set<std::string> ambiguous;       // paths that name more than one object
+    std::unordered_map<std::string, Object*> index;  // path as written in the file -> object
+    std::unordered_set<std::string> ambiguous;       // paths that name more than one object
     void Add(const std::string& path, Object* obj);
   };
   struct Pending {

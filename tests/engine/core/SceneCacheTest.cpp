@@ -159,7 +159,7 @@ TEST(SceneCache, AWrongCopyIsIgnoredAndMadeAgain) {
   }
 }
 
-// The copy's checksum is what catches a change to the document that still reads as CBOR.
+// The copy's checksum is what catches a change to the document that still reads as one.
 TEST(SceneCache, ADocumentChangedBehindItsChecksumIsRefused) {
   const std::string path = WriteScene();
   { Start made(path); }
@@ -175,6 +175,91 @@ TEST(SceneCache, ADocumentChangedBehindItsChecksumIsRefused) {
   EXPECT_FALSE(cache.Load(text));
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_NE(log.Lines()[0].find(": damaged"), std::string::npos);
+}
+
+// The kept copy of `text` with its document replaced by `document` and checksummed afresh,
+// as a copy that is well made but whose document is not a tree the writer could have made.
+std::string WithDocument(const std::string& copy, size_t textSize, const std::string& document) {
+  std::string bytes = copy.substr(0, 40 + textSize) + document;
+  const uint64_t size = document.size(), sum = engine::SceneCache::HashOf(document);
+  std::memcpy(bytes.data() + 24, &size, 8);
+  std::memcpy(bytes.data() + 32, &sum, 8);
+  return bytes;
+}
+
+std::string U32(uint32_t n) {
+  return std::string(reinterpret_cast<const char*>(&n), 4);
+}
+
+// Read back only as a whole tree: each way a document can be malformed behind a good checksum
+// is refused as damaged (and not read past its end, nor trusted for a size it claims).
+TEST(SceneCache, ADocumentThatIsNotAWholeTreeIsRefused) {
+  const std::string text = R"({"a": [1, "xy"], "b": 2})";
+  const engine::Json parsed = engine::ParseSceneJson(text);
+  fs::remove_all(CacheFolder());
+  engine::SceneCache cache;
+  cache.SetFolder(CacheFolder());
+  ASSERT_TRUE(cache.Save(text, parsed));
+  const std::string good = ReadBytes(cache.FileOf(text));
+  const std::string tree = good.substr(40 + text.size());
+  // object of 2: "a" -> list of 2 (integer 1, string "xy"), "b" -> integer 2
+  const size_t list = 1 + 4 + 4 + 1, listSize = list + 1, xySize = listSize + 4 + 9 + 1;
+  const size_t keyB = xySize + 4 + 2 + 4;
+  ASSERT_EQ(tree.substr(keyB, 1), "b");
+  ASSERT_EQ(tree.size(), keyB + 1 + 9);
+  auto with = [&](size_t at, const std::string& bytes) {
+    return tree.substr(0, at) + bytes + tree.substr(at + bytes.size());
+  };
+  std::string deep;
+  for (int i = 0; i < 513; ++i) deep += '\x07' + U32(1);
+  const struct {
+    const char* what;
+    std::string document;
+  } cases[] = {
+      {"an unknown tag", with(list, "\x7f")},
+      {"a list longer than the bytes left", with(listSize, U32(0xffffffffu))},
+      {"a string running past the end", with(xySize, U32(1000))},
+      {"a key given twice", with(keyB, "a")},
+      {"bytes after the tree", tree + '\0'},
+      {"the tree cut inside a number", tree.substr(0, tree.size() - 1)},
+      {"no tree at all", ""},
+      {"a lone string running past the end", "\x06" + U32(1000)},
+      {"an object cut before its size", "\x08"},
+      {"a key running past the end", "\x08" + U32(1) + U32(50) + "k"},
+      {"lists nested deeper than a scene may", deep + '\0'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(cache.FileOf(text), WithDocument(good, text.size(), c.document));
+    engine::LogCapture log;
+    EXPECT_FALSE(cache.Load(text));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0], "scene cache: ignoring '" + cache.FileOf(text).string() +
+                                  "': damaged");
+  }
+  // As deep as a scene may nest still reads back.
+  WriteBytes(cache.FileOf(text), WithDocument(good, text.size(), deep.substr(5) + '\0'));
+  const std::optional<engine::Json> nested = cache.Load(text);
+  ASSERT_TRUE(nested);
+  std::string pointer;
+  for (int i = 0; i < 512; ++i) pointer += "/0";
+  EXPECT_TRUE(nested->contains(engine::Json::json_pointer(pointer)));
+  // A value no scene text gives is never kept, nor anything without a folder.
+  EXPECT_FALSE(cache.Save(text, engine::Json::binary({1, 2})));
+  EXPECT_FALSE(engine::SceneCache().Save(text, parsed));
+}
+
+// A change of any one byte, or of the length alone, gives another hash.
+TEST(SceneCache, TheHashSeesEveryByteAndTheLength) {
+  const std::string text = "0123456789abcdefghijk";
+  const uint64_t hash = engine::SceneCache::HashOf(text);
+  for (size_t i = 0; i < text.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NE(engine::SceneCache::HashOf(Flipped(text, long(i), 0x10)), hash);
+  }
+  EXPECT_NE(engine::SceneCache::HashOf(""), engine::SceneCache::HashOf(std::string(1, '\0')));
+  EXPECT_NE(engine::SceneCache::HashOf(std::string(8, '\0')),
+            engine::SceneCache::HashOf(std::string(16, '\0')));
 }
 
 TEST(SceneCache, ABadFileIsRefusedWithItsOwnMessageAndLeavesNoCopy) {

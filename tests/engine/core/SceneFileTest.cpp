@@ -4,6 +4,7 @@
 #include "CoreTestComponents.h"
 #include "SceneText.h"
 #include "engine/core/SceneError.h"
+#include "engine/core/SceneLoader.h"
 
 using engine::World;
 
@@ -97,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownLayer", R"({"objects": [{"name": "A", "layer": "Cars"}]})",
                 "field 'layer': no layer named 'Cars'"},
         BadCase{"UnknownSection", R"({"physix": {}})", "unknown section 'physix'"},
+        BadCase{"NameThatIsNotAString", R"({"objects": [{"name": "A", "children": [{"name": 5}]}]})",
+                "object names must be strings"},
         BadCase{"UnknownObjectKey", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
                 "object 'A': unknown key 'postion'"},
         BadCase{"WiredCallToUnknownMethod",
@@ -123,6 +126,30 @@ INSTANTIATE_TEST_SUITE_P(
                     {"name": "B", "components": [{"type": "Holder", "target": "/A"}]}]})",
                 "the path '/A' names more than one object"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SceneFile, AnIncludedFileWithoutItsObjectIsRefused) {
+  for (const char* text : {R"({"assets": {}})", R"([{"object": {"name": "A"}}])"}) {
+    SCOPED_TRACE(text);
+    coretest::WriteTemp("objectless.json", text);
+    World world;
+    try {
+      coretest::LoadText(world, R"({"objects": [{"include": "objectless.json"}]})");
+      ADD_FAILURE() << "loaded";
+    } catch (const engine::SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find("objectless.json: an included file must be"),
+                std::string::npos)
+          << e.what();
+    }
+  }
+}
+
+TEST(SceneFile, JsonNestsAsDeepAsTheLimitAndNoDeeper) {
+  auto lists = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  EXPECT_NO_THROW(engine::ParseSceneJson(lists(512)));
+  EXPECT_THROW(engine::ParseSceneJson(lists(513)), engine::SceneJsonError);
+  EXPECT_EQ(engine::ParseSceneJson(R"({"a": [{"b": [1, 2.5, "c", true, null]}], "d": {}})"),
+            engine::Json::parse(R"({"a": [{"b": [1, 2.5, "c", true, null]}], "d": {}})"));
+}
 
 TEST(SceneFile, AnIncludeCycleIsRefused) {
   coretest::WriteTemp("loop_a.json",
