@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include "engine/physics/PhysicsBackend.h"
 
 namespace engine {
@@ -154,67 +156,98 @@ std::optional<ExactHit> RayCollider(const ColliderRecord& c, const btTransform& 
   return hit;
 }
 
+// One ray as the exact tests see it.
+struct Ray {
+  btVector3 origin;
+  btVector3 direction;  // unit
+  float reach;
+  uint32_t layerMask;
+  bool hitTriggers;
+};
+
+bool Wanted(const ColliderRecord& c, const Ray& ray) {
+  return (ray.layerMask & (1u << (c.Layer() & 31))) && (ray.hitTriggers || !c.IsTrigger());
+}
+
+// The ray against one collider at `pose`: its nearest hit joins `hits`, once per collider.
+void TestCollider(const ColliderRecord& c, const btTransform& pose, const Ray& ray,
+                  std::vector<RayHitRecord>& hits) {
+  if (!Wanted(c, ray) || Contains(c, pose, ray.origin)) return;
+  const auto hit = RayCollider(c, pose, ray.origin, ray.direction);
+  if (!hit || hit->distance > ray.reach) return;
+  const float fraction = hit->distance / ray.reach;
+  ColliderRecord* rec = const_cast<ColliderRecord*>(&c);
+  auto same = std::find_if(hits.begin(), hits.end(),
+                           [&](const RayHitRecord& h) { return h.collider == rec; });
+  if (same == hits.end())
+    hits.push_back({fraction, hit->normal, rec});
+  else if (fraction < same->fraction)
+    *same = {fraction, hit->normal, rec};
+}
+
+// Nearest first, ties by collider id; only the nearest unless `all`.
+void FinishHits(std::vector<RayHitRecord>& hits, bool all) {
+  std::sort(hits.begin(), hits.end(), [](const RayHitRecord& a, const RayHitRecord& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id < b.collider->id;
+  });
+  if (!all && hits.size() > 1) hits.resize(1);
+}
+
+// The colliders behind one broadphase proxy.
+template <class Fn>
+void ForEachCollider(const btBroadphaseProxy* proxy, Fn&& fn) {
+  const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (obj->getUserIndex() == kTagCollider) {
+    if (auto* c = static_cast<ColliderRecord*>(obj->getUserPointer())) fn(*c);
+  } else if (obj->getUserIndex() == kTagBody) {
+    for (ColliderRecord* c : static_cast<BodyRecord*>(obj->getUserPointer())->parts)
+      if (c) fn(*c);
+  }
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
-  RayCallback(const PhysicsWorld::Backend& be, std::vector<RayHitRecord>& out, btVector3 from,
-              uint32_t layers, bool triggers, bool all)
-      : backend(be), origin(from), layerMask(layers), hitTriggers(triggers), keepAll(all),
-        hits(out) {
+  RayCallback(const Ray& r, std::vector<RayHitRecord>& out) : ray(r), hits(out) {
     m_collisionFilterGroup = -1;
-    m_collisionFilterMask = int(layers);
+    m_collisionFilterMask = int(r.layerMask);
   }
   // Bullet finds the candidates along the ray; each candidate's colliders are tested here
   // exactly, and Bullet's own test is skipped.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if ((proxy->m_collisionFilterGroup & m_collisionFilterMask) == 0) return false;
-    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (obj->getUserIndex() == kTagCollider) {
-      TestExact(static_cast<ColliderRecord*>(obj->getUserPointer()));
-    } else if (obj->getUserIndex() == kTagBody) {
-      for (ColliderRecord* c : static_cast<BodyRecord*>(obj->getUserPointer())->parts) TestExact(c);
-    }
+    ForEachCollider(proxy, [&](ColliderRecord& c) { TestCollider(c, ShapePose(c), ray, hits); });
     return false;
   }
-  void TestExact(ColliderRecord* c) const {
-    if (!c || !(layerMask & (1u << (c->Layer() & 31))) || (c->IsTrigger() && !hitTriggers)) return;
-    const btTransform pose = ShapePose(*c);
-    if (Contains(*c, pose, origin)) return;
-    const auto hit = RayCollider(*c, pose, origin, direction);
-    if (!hit || hit->distance > reach) return;
-    const float fraction = hit->distance / reach;
-    auto same =
-        std::find_if(hits.begin(), hits.end(), [&](const RayHitRecord& h) { return h.collider == c; });
-    if (same == hits.end())
-      hits.push_back({fraction, hit->normal, c});
-    else if (fraction < same->fraction)
-      *same = {fraction, hit->normal, c};
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    ColliderRecord* c = backend.PartOf(r.m_collisionObject, index);
-    if (!c || !(layerMask & (1u << (c->Layer() & 31))) || (c->IsTrigger() && !hitTriggers))
-      return m_closestHitFraction;
-    if (Contains(*c, ShapePose(*c), origin)) return m_closestHitFraction;
-    const btVector3 n =
-        normalInWorld ? r.m_hitNormalLocal
-                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    auto same =
-        std::find_if(hits.begin(), hits.end(), [&](const RayHitRecord& h) { return h.collider == c; });
-    if (same == hits.end())
-      hits.push_back({float(r.m_hitFraction), n, c});
-    else if (r.m_hitFraction < same->fraction)
-      *same = {float(r.m_hitFraction), n, c};
-    if (!keepAll) m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
+  // Never reached: needsCollision turns every candidate down once it has tested it.
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override {
     return m_closestHitFraction;
   }
-  const PhysicsWorld::Backend& backend;
-  btVector3 origin;
-  btVector3 direction{0, -1, 0};  // unit
-  float reach = 0;
-  uint32_t layerMask;
-  bool hitTriggers, keepAll;
+  const Ray& ray;
   std::vector<RayHitRecord>& hits;
 };
+
+// Queries see the scene as it is now, and Bullet's bounds as they are after the last move.
+void Prepare(PhysicsWorld::Backend& be) {
+  be.Sync();
+  if (be.aabbsStale) {
+    be.world->updateAabbs();
+    be.aabbsStale = false;
+  }
+}
+
+// The broadphase proxies whose boxes reach into a box, on the given layers.
+struct Gather : btBroadphaseAabbCallback {
+  explicit Gather(uint32_t layers) : mask(layers) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (proxy->m_collisionFilterGroup & int(mask)) found.push_back(proxy);
+    return true;
+  }
+  uint32_t mask;
+  std::vector<const btBroadphaseProxy*> found;
+};
+
+// A batch gathers over its box grown by this, so that each proxy a ray inside the box would
+// meet in a walk of the whole broadphase is among those gathered, rounding included.
+constexpr float kBatchSlack = 0.05f;
 
 }  // namespace
 
@@ -223,11 +256,7 @@ float PhysicsWorld::Backend::Cast(Vec3 origin, Vec3 dir, float maxDistance, uint
   rayHits.clear();
   const float len = glm::length(dir);
   if (!(len > 1e-12f) || !(maxDistance > 0)) return 0;
-  Sync();
-  if (aabbsStale) {
-    world->updateAabbs();
-    aabbsStale = false;
-  }
+  Prepare(*this);
   const Vec3 unit = dir / len;
   float reach = maxDistance;
   if (!std::isfinite(reach)) {
@@ -240,14 +269,10 @@ float PhysicsWorld::Backend::Cast(Vec3 origin, Vec3 dir, float maxDistance, uint
   }
   const btVector3 from = bt::ToBt(origin);
   const btVector3 to = bt::ToBt(origin + unit * reach);
-  RayCallback cb(*this, rayHits, from, layerMask, hitTriggers, all);
-  cb.direction = bt::ToBt(unit);
-  cb.reach = reach;
+  const Ray ray{from, bt::ToBt(unit), reach, layerMask, hitTriggers};
+  RayCallback cb(ray, rayHits);
   world->rayTest(from, to, cb);
-  std::sort(rayHits.begin(), rayHits.end(), [](const RayHitRecord& a, const RayHitRecord& b) {
-    return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id < b.collider->id;
-  });
-  if (!all && rayHits.size() > 1) rayHits.resize(1);
+  FinishHits(rayHits, all);
   return reach;
 }
 
@@ -263,6 +288,99 @@ RaycastHit PhysicsWorld::Backend::ToHit(const RayHitRecord& h, Vec3 origin, Vec3
   hit.object = &h.collider->Obj();
   hit.rigidbody = h.collider->body ? h.collider->body->rb : nullptr;
   return hit;
+}
+
+// ---------------------------------------------------------------- batches of rays
+
+struct RaycastBatch::Candidate {
+  btVector3 bounds[2];  // the proxy's box in the broadphase tree, as a ray walk tests it
+  uint32_t first = 0, count = 0;  // its colliders in parts_
+};
+
+struct RaycastBatch::Part {
+  ColliderRecord* collider;
+  btTransform pose;
+};
+
+RaycastBatch::RaycastBatch(PhysicsWorld& physics, Vec3 boxMin, Vec3 boxMax, uint32_t layerMask,
+                           bool hitTriggers)
+    : physics_(physics), boxMin_(glm::min(boxMin, boxMax)), boxMax_(glm::max(boxMin, boxMax)),
+      layerMask_(layerMask), hitTriggers_(hitTriggers) {
+  PhysicsWorld::Backend& be = physics.GetBackend();
+  Prepare(be);
+  Gather gather(layerMask);
+  be.broadphase->aabbTest(bt::ToBt(boxMin_ - kBatchSlack), bt::ToBt(boxMax_ + kBatchSlack),
+                          gather);
+  const Ray filter{btVector3(0, 0, 0), btVector3(0, 0, 0), 0, layerMask, hitTriggers};
+  for (const btBroadphaseProxy* proxy : gather.found) {
+    Candidate k;
+    const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
+    k.bounds[0] = leaf->volume.Mins();
+    k.bounds[1] = leaf->volume.Maxs();
+    k.first = uint32_t(parts_.size());
+    ForEachCollider(proxy, [&](ColliderRecord& c) {
+      if (Wanted(c, filter)) parts_.push_back({&c, ShapePose(c)});
+    });
+    k.count = uint32_t(parts_.size()) - k.first;
+    if (k.count) candidates_.push_back(k);
+  }
+}
+
+RaycastBatch::~RaycastBatch() = default;
+
+size_t RaycastBatch::CandidateCount() const {
+  return parts_.size();
+}
+
+float RaycastBatch::Cast(Vec3 origin, Vec3 dir, float maxDistance, bool all) {
+  PhysicsWorld::Backend& be = physics_.GetBackend();
+  std::vector<RayHitRecord>& hits = be.rayHits;
+  hits.clear();
+  const float len = glm::length(dir);
+  if (!(len > 1e-12f) || !(maxDistance > 0)) return 0;
+  const Vec3 unit = dir / len;
+  const Vec3 end = origin + unit * maxDistance;
+  auto inside = [&](Vec3 p) {
+    return glm::all(glm::greaterThanEqual(p, boxMin_)) && glm::all(glm::lessThanEqual(p, boxMax_));
+  };
+  if (!std::isfinite(maxDistance) || !inside(origin) || !inside(end))
+    return be.Cast(origin, dir, maxDistance, layerMask_, hitTriggers_, all);
+  const btVector3 from = bt::ToBt(origin), to = bt::ToBt(end);
+  const Ray ray{from, bt::ToBt(unit), maxDistance, layerMask_, hitTriggers_};
+  // The box test of Bullet's ray walk through the broadphase, on the gathered proxies alone.
+  btVector3 along = to - from;
+  along.normalize();
+  btVector3 inverse;
+  unsigned signs[3];
+  for (int i = 0; i < 3; ++i) {
+    inverse[i] = along[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / along[i];
+    signs[i] = inverse[i] < 0;
+  }
+  const btScalar lambdaMax = along.dot(to - from);
+  for (const Candidate& k : candidates_) {
+    btScalar tmin = 1;
+    if (!btRayAabb2(from, inverse, signs, k.bounds, tmin, 0, lambdaMax)) continue;
+    for (uint32_t i = k.first; i < k.first + k.count; ++i)
+      TestCollider(*parts_[i].collider, parts_[i].pose, ray, hits);
+  }
+  FinishHits(hits, all);
+  return maxDistance;
+}
+
+std::optional<RaycastHit> RaycastBatch::Raycast(Vec3 origin, Vec3 dir, float maxDistance) {
+  const float reach = Cast(origin, dir, maxDistance, false);
+  const PhysicsWorld::Backend& be = physics_.GetBackend();
+  if (be.rayHits.empty()) return std::nullopt;
+  return be.ToHit(be.rayHits.front(), origin, dir, reach);
+}
+
+const std::vector<RaycastHit>& RaycastBatch::RaycastAll(Vec3 origin, Vec3 dir,
+                                                        float maxDistance) {
+  const float reach = Cast(origin, dir, maxDistance, true);
+  const PhysicsWorld::Backend& be = physics_.GetBackend();
+  hits_.clear();
+  for (const RayHitRecord& h : be.rayHits) hits_.push_back(be.ToHit(h, origin, dir, reach));
+  return hits_;
 }
 
 }  // namespace engine
