@@ -165,14 +165,14 @@ struct Ray {
   bool hitTriggers;
 };
 
-bool Wanted(const ColliderRecord& c, const Ray& ray) {
-  return (ray.layerMask & (1u << (c.Layer() & 31))) && (ray.hitTriggers || !c.IsTrigger());
+bool Wanted(const ColliderRecord& c, uint32_t layerMask, bool hitTriggers) {
+  return (layerMask & (1u << (c.Layer() & 31))) && (hitTriggers || !c.IsTrigger());
 }
 
 // The ray against one collider at `pose`: its nearest hit joins `hits`, once per collider.
 void TestCollider(const ColliderRecord& c, const btTransform& pose, const Ray& ray,
                   std::vector<RayHitRecord>& hits) {
-  if (!Wanted(c, ray) || Contains(c, pose, ray.origin)) return;
+  if (!Wanted(c, ray.layerMask, ray.hitTriggers) || Contains(c, pose, ray.origin)) return;
   const auto hit = RayCollider(c, pose, ray.origin, ray.direction);
   if (!hit || hit->distance > ray.reach) return;
   const float fraction = hit->distance / ray.reach;
@@ -245,10 +245,6 @@ struct Gather : btBroadphaseAabbCallback {
   std::vector<const btBroadphaseProxy*> found;
 };
 
-// A batch gathers over its box grown by this, so that each proxy a ray inside the box would
-// meet in a walk of the whole broadphase is among those gathered, rounding included.
-constexpr float kBatchSlack = 0.05f;
-
 }  // namespace
 
 float PhysicsWorld::Backend::Cast(Vec3 origin, Vec3 dir, float maxDistance, uint32_t layerMask,
@@ -309,9 +305,9 @@ RaycastBatch::RaycastBatch(PhysicsWorld& physics, Vec3 boxMin, Vec3 boxMax, uint
   PhysicsWorld::Backend& be = physics.GetBackend();
   Prepare(be);
   Gather gather(layerMask);
-  be.broadphase->aabbTest(bt::ToBt(boxMin_ - kBatchSlack), bt::ToBt(boxMax_ + kBatchSlack),
-                          gather);
-  const Ray filter{btVector3(0, 0, 0), btVector3(0, 0, 0), 0, layerMask, hitTriggers};
+  // A hit of a ray inside the box lies in the box and in its collider's broadphase box, so
+  // every collider a ray there can hit is among those that reach into the box.
+  be.broadphase->aabbTest(bt::ToBt(boxMin_), bt::ToBt(boxMax_), gather);
   for (const btBroadphaseProxy* proxy : gather.found) {
     Candidate k;
     const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
@@ -319,7 +315,7 @@ RaycastBatch::RaycastBatch(PhysicsWorld& physics, Vec3 boxMin, Vec3 boxMax, uint
     k.bounds[1] = leaf->volume.Maxs();
     k.first = uint32_t(parts_.size());
     ForEachCollider(proxy, [&](ColliderRecord& c) {
-      if (Wanted(c, filter)) parts_.push_back({&c, ShapePose(c)});
+      if (Wanted(c, layerMask, hitTriggers)) parts_.push_back({&c, ShapePose(c)});
     });
     k.count = uint32_t(parts_.size()) - k.first;
     if (k.count) candidates_.push_back(k);
