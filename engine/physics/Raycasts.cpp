@@ -14,9 +14,8 @@ namespace engine {
 
 namespace {
 
-// Whether a world point lies inside a collider's shape.
-bool Contains(const ColliderRecord& c, const btTransform& shapePose, const btVector3& worldPoint) {
-  const btVector3 p = shapePose.invXform(worldPoint);
+// Whether a point in the collider's own frame lies inside its shape.
+bool Contains(const ColliderRecord& c, const btVector3& p) {
   const ColliderShape& s = c.builtShape;
   const Vec3 scale = c.builtScale;
   switch (s.kind) {
@@ -126,10 +125,10 @@ std::optional<ExactHit> RayCapsule(const btVector3& o, const btVector3& d, int a
   return ExactHit{*best, n.length2() > 0 ? n.normalized() : btVector3(0, 1, 0)};
 }
 
-// The ray (origin, unit dir, world) against one collider; nothing when it starts inside.
+// The ray (origin `o` in the collider's frame, unit `dir` in the world) against one
+// collider; nothing when it starts inside.
 std::optional<ExactHit> RayCollider(const ColliderRecord& c, const btTransform& pose,
-                                    const btVector3& origin, const btVector3& dir) {
-  const btVector3 o = pose.invXform(origin);
+                                    const btVector3& o, const btVector3& dir) {
   const btVector3 d = pose.getBasis().transpose() * dir;
   const ColliderShape& s = c.builtShape;
   const Vec3 scale = c.builtScale;
@@ -169,11 +168,13 @@ bool Wanted(const ColliderRecord& c, uint32_t layerMask, bool hitTriggers) {
   return (layerMask & (1u << (c.Layer() & 31))) && (hitTriggers || !c.IsTrigger());
 }
 
-// The ray against one collider at `pose`: its nearest hit joins `hits`, once per collider.
+// The ray against one collider at `pose` (one the ray may hit): its nearest hit joins `hits`,
+// once per collider.
 void TestCollider(const ColliderRecord& c, const btTransform& pose, const Ray& ray,
                   std::vector<RayHitRecord>& hits) {
-  if (!Wanted(c, ray.layerMask, ray.hitTriggers) || Contains(c, pose, ray.origin)) return;
-  const auto hit = RayCollider(c, pose, ray.origin, ray.direction);
+  const btVector3 origin = pose.invXform(ray.origin);
+  if (Contains(c, origin)) return;
+  const auto hit = RayCollider(c, pose, origin, ray.direction);
   if (!hit || hit->distance > ray.reach) return;
   const float fraction = hit->distance / ray.reach;
   ColliderRecord* rec = const_cast<ColliderRecord*>(&c);
@@ -193,15 +194,62 @@ void FinishHits(std::vector<RayHitRecord>& hits, bool all) {
   if (!all && hits.size() > 1) hits.resize(1);
 }
 
-// The colliders behind one broadphase proxy.
-template <class Fn>
-void ForEachCollider(const btBroadphaseProxy* proxy, Fn&& fn) {
+// The radius of a sphere round a collider's centre that holds its whole shape.
+float BoundingRadius(const ColliderRecord& c) {
+  const ColliderShape& s = c.builtShape;
+  const Vec3 scale = c.builtScale;
+  switch (s.kind) {
+    case ColliderShape::Sphere:
+      return std::abs(s.radius) * std::max({scale.x, scale.y, scale.z});
+    case ColliderShape::Capsule: {
+      const int a = std::clamp(s.direction, 0, 2);
+      const float r = std::abs(s.radius) * std::max(scale[(a + 1) % 3], scale[(a + 2) % 3]);
+      return std::max(std::abs(s.height) * scale[a] * 0.5f - r, 0.0f) + r;
+    }
+    case ColliderShape::Box:
+    default:
+      return glm::length(glm::abs(s.size) * scale * 0.5f);
+  }
+}
+
+// Room for rounding round a collider's bounding sphere (coordinates run to thousands).
+constexpr float kRoundingRoom = 0.05f;
+
+// Whether the ray passes close enough to a collider centred at `center` to hit it or to start
+// inside it: a ray that stays outside the collider's bounding sphere does neither.
+bool PassesNear(const ColliderRecord& c, const btVector3& center, const Ray& ray) {
+  const btVector3 m = center - ray.origin;
+  const float along = std::clamp(float(m.dot(ray.direction)), 0.0f, ray.reach);
+  const float r = BoundingRadius(c) + kRoundingRoom;
+  return (m - ray.direction * along).length2() <= r * r;
+}
+
+// The colliders behind one broadphase proxy that a ray on these layers may hit and that
+// `near(collider, centre)` lets through, each with its pose; the parts of a body share the
+// body's pose, worked out once.
+template <class Near, class Fn>
+void ForEachWanted(const btBroadphaseProxy* proxy, uint32_t layerMask, bool hitTriggers,
+                   Near&& near, Fn&& fn) {
+  auto own = [&](ColliderRecord& c) {
+    const btTransform pose = ShapePose(c);
+    if (near(c, pose.getOrigin())) fn(c, pose);
+  };
   const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
   if (obj->getUserIndex() == kTagCollider) {
-    if (auto* c = static_cast<ColliderRecord*>(obj->getUserPointer())) fn(*c);
+    auto* c = static_cast<ColliderRecord*>(obj->getUserPointer());
+    if (c && Wanted(*c, layerMask, hitTriggers)) own(*c);
   } else if (obj->getUserIndex() == kTagBody) {
-    for (ColliderRecord* c : static_cast<BodyRecord*>(obj->getUserPointer())->parts)
-      if (c) fn(*c);
+    const auto* body = static_cast<const BodyRecord*>(obj->getUserPointer());
+    std::optional<btTransform> bodyPose;
+    for (ColliderRecord* c : body->parts) {
+      if (!c || !Wanted(*c, layerMask, hitTriggers)) continue;
+      if (c->object || c->body != body || !body->inWorld) {
+        own(*c);
+        continue;
+      }
+      if (!bodyPose) bodyPose = body->ObjectPose();
+      if (near(*c, (*bodyPose)(c->local.getOrigin()))) fn(*c, *bodyPose * c->local);
+    }
   }
 }
 
@@ -214,7 +262,10 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   // exactly, and Bullet's own test is skipped.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if ((proxy->m_collisionFilterGroup & m_collisionFilterMask) == 0) return false;
-    ForEachCollider(proxy, [&](ColliderRecord& c) { TestCollider(c, ShapePose(c), ray, hits); });
+    ForEachWanted(
+        proxy, ray.layerMask, ray.hitTriggers,
+        [&](const ColliderRecord& c, const btVector3& center) { return PassesNear(c, center, ray); },
+        [&](ColliderRecord& c, const btTransform& pose) { TestCollider(c, pose, ray, hits); });
     return false;
   }
   // Never reached: needsCollision turns every candidate down once it has tested it.
@@ -314,9 +365,9 @@ RaycastBatch::RaycastBatch(PhysicsWorld& physics, Vec3 boxMin, Vec3 boxMax, uint
     k.bounds[0] = leaf->volume.Mins();
     k.bounds[1] = leaf->volume.Maxs();
     k.first = uint32_t(parts_.size());
-    ForEachCollider(proxy, [&](ColliderRecord& c) {
-      if (Wanted(c, layerMask, hitTriggers)) parts_.push_back({&c, ShapePose(c)});
-    });
+    ForEachWanted(
+        proxy, layerMask, hitTriggers, [](const ColliderRecord&, const btVector3&) { return true; },
+        [&](ColliderRecord& c, const btTransform& pose) { parts_.push_back({&c, pose}); });
     k.count = uint32_t(parts_.size()) - k.first;
     if (k.count) candidates_.push_back(k);
   }
@@ -356,8 +407,10 @@ float RaycastBatch::Cast(Vec3 origin, Vec3 dir, float maxDistance, bool all) {
   for (const Candidate& k : candidates_) {
     btScalar tmin = 1;
     if (!btRayAabb2(from, inverse, signs, k.bounds, tmin, 0, lambdaMax)) continue;
-    for (uint32_t i = k.first; i < k.first + k.count; ++i)
-      TestCollider(*parts_[i].collider, parts_[i].pose, ray, hits);
+    for (uint32_t i = k.first; i < k.first + k.count; ++i) {
+      const Part& p = parts_[i];
+      if (PassesNear(*p.collider, p.pose.getOrigin(), ray)) TestCollider(*p.collider, p.pose, ray, hits);
+    }
   }
   FinishHits(hits, all);
   return maxDistance;
