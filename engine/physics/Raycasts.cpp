@@ -14,26 +14,44 @@ namespace engine {
 
 namespace {
 
-// Whether a point in the collider's own frame lies inside its shape.
-bool Contains(const ColliderRecord& c, const btVector3& p) {
+// The shapes as the exact tests see them, scaled as built and centred on the collider's frame.
+float SphereRadius(const ColliderRecord& c) {
+  const Vec3 scale = c.builtScale;
+  return std::abs(c.builtShape.radius) * std::max({scale.x, scale.y, scale.z});
+}
+
+struct CapsuleDims {
+  int axis;
+  float radius;
+  float half;  // of the segment between the centres of the two caps
+};
+
+CapsuleDims Capsule(const ColliderRecord& c) {
   const ColliderShape& s = c.builtShape;
   const Vec3 scale = c.builtScale;
-  switch (s.kind) {
-    case ColliderShape::Sphere: {
-      const float r = std::abs(s.radius) * std::max({scale.x, scale.y, scale.z});
-      return p.length() < r;
-    }
+  const int a = std::clamp(s.direction, 0, 2);
+  const float r = std::abs(s.radius) * std::max(scale[(a + 1) % 3], scale[(a + 2) % 3]);
+  return {a, r, std::max(std::abs(s.height) * scale[a] * 0.5f - r, 0.0f)};
+}
+
+Vec3 BoxHalf(const ColliderRecord& c) {
+  return glm::abs(c.builtShape.size) * c.builtScale * 0.5f;
+}
+
+// Whether a point in the collider's own frame lies inside its shape.
+bool Contains(const ColliderRecord& c, const btVector3& p) {
+  switch (c.builtShape.kind) {
+    case ColliderShape::Sphere:
+      return p.length() < SphereRadius(c);
     case ColliderShape::Capsule: {
-      const int d = std::clamp(s.direction, 0, 2);
-      const float r = std::abs(s.radius) * std::max(scale[(d + 1) % 3], scale[(d + 2) % 3]);
-      const float half = std::max(std::abs(s.height) * scale[d] * 0.5f - r, 0.0f);
-      btVector3 q = p;
-      q[d] = std::clamp(float(p[d]), -half, half);
-      return (p - q).length() < r;
+      const CapsuleDims k = Capsule(c);
+      btVector3 q(0, 0, 0);
+      q[k.axis] = std::clamp(float(p[k.axis]), -k.half, k.half);
+      return (p - q).length() < k.radius;
     }
     case ColliderShape::Box:
     default: {
-      const Vec3 half = glm::abs(s.size) * scale * 0.5f;
+      const Vec3 half = BoxHalf(c);
       return std::abs(p.x()) < half.x && std::abs(p.y()) < half.y && std::abs(p.z()) < half.z;
     }
   }
@@ -130,25 +148,21 @@ std::optional<ExactHit> RayCapsule(const btVector3& o, const btVector3& d, int a
 std::optional<ExactHit> RayCollider(const ColliderRecord& c, const btTransform& pose,
                                     const btVector3& o, const btVector3& dir) {
   const btVector3 d = pose.getBasis().transpose() * dir;
-  const ColliderShape& s = c.builtShape;
-  const Vec3 scale = c.builtScale;
   std::optional<ExactHit> hit;
-  switch (s.kind) {
+  switch (c.builtShape.kind) {
     case ColliderShape::Sphere: {
-      const float r = std::abs(s.radius) * std::max({scale.x, scale.y, scale.z});
+      const float r = SphereRadius(c);
       if (auto t = RaySphereT(o, d, btVector3(0, 0, 0), r)) hit = ExactHit{*t, (o + d * *t) / r};
       break;
     }
     case ColliderShape::Capsule: {
-      const int a = std::clamp(s.direction, 0, 2);
-      const float r = std::abs(s.radius) * std::max(scale[(a + 1) % 3], scale[(a + 2) % 3]);
-      const float half = std::max(std::abs(s.height) * scale[a] * 0.5f - r, 0.0f);
-      hit = RayCapsule(o, d, a, half, r);
+      const CapsuleDims k = Capsule(c);
+      hit = RayCapsule(o, d, k.axis, k.half, k.radius);
       break;
     }
     case ColliderShape::Box:
     default:
-      hit = RayBox(o, d, glm::abs(s.size) * scale * 0.5f);
+      hit = RayBox(o, d, BoxHalf(c));
       break;
   }
   if (hit) hit->normal = pose.getBasis() * hit->normal;
@@ -196,19 +210,16 @@ void FinishHits(std::vector<RayHitRecord>& hits, bool all) {
 
 // The radius of a sphere round a collider's centre that holds its whole shape.
 float BoundingRadius(const ColliderRecord& c) {
-  const ColliderShape& s = c.builtShape;
-  const Vec3 scale = c.builtScale;
-  switch (s.kind) {
+  switch (c.builtShape.kind) {
     case ColliderShape::Sphere:
-      return std::abs(s.radius) * std::max({scale.x, scale.y, scale.z});
+      return SphereRadius(c);
     case ColliderShape::Capsule: {
-      const int a = std::clamp(s.direction, 0, 2);
-      const float r = std::abs(s.radius) * std::max(scale[(a + 1) % 3], scale[(a + 2) % 3]);
-      return std::max(std::abs(s.height) * scale[a] * 0.5f - r, 0.0f) + r;
+      const CapsuleDims k = Capsule(c);
+      return k.half + k.radius;
     }
     case ColliderShape::Box:
     default:
-      return glm::length(glm::abs(s.size) * scale * 0.5f);
+      return glm::length(BoxHalf(c));
   }
 }
 

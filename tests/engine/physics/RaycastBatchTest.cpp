@@ -34,17 +34,19 @@ struct Scene {
     StaticBox(sim.world, {0, 0.5f, 7}, {1, 1, 1}, "Layer8")->SetLayer(8);
     StaticBox(sim.world, {0, 0.5f, 30}, {1, 1, 1}, "Far");
     StaticBox(sim.world, {-8, 0.5f, -8}, {1, 1, 0.2f}, "Plate");
+    StaticBox(sim.world, {6, 0.5f, 6}, {1, 1, 1}, "Wide")->SetLocalScale({3, 1, 1});
     Sphere(sim.world, {-4, 0.5f, 0}, 0.5f, 0, "Ball");
     Object* pill = sim.world.CreateObject("Pill");
     pill->SetPosition({-4, 0.5f, 4});
     pill->AddComponent<engine::CapsuleCollider>()->direction = 2;
-    // A kinematic body of three colliders, one of them a trigger on layer 8.
+    // A kinematic body of three colliders: a box, a ball on layer 8 and a trigger on layer 8.
     Object* tower = sim.world.CreateObject("Tower");
     tower->SetPosition({4, 0.5f, 0});
     AddBody(tower, 3)->isKinematic = true;
     tower->AddComponent<engine::BoxCollider>();
     Object* part = sim.world.CreateObject("Part", tower);
     part->SetLocalPosition({0, 1, 0});
+    part->SetLayer(8);
     part->AddComponent<engine::SphereCollider>()->radius = 0.5f;
     Object* flag = sim.world.CreateObject("Flag", tower);
     flag->SetLocalPosition({0, 2, 0});
@@ -75,6 +77,9 @@ const Ray kRays[] = {
     {{0, 0.5f, 0}, {0, 0, 0}, 5},         // no direction
     {{0, 0.5f, -8}, {0, 0, 1}, 0},        // no length
     {{-1, 0.5f, -8}, {0.1f, 0, 1}, 17},   // a shallow slant down the row
+    {{-9, 0.5f, 4.8f}, {1, 0, 0}, 6},     // across the capsule's cap, off its middle
+    {{-3.53f, 0.5f, -3}, {0, 0, 1}, 6},   // grazing the ball's side
+    {{7.3f, 0.5f, 3}, {0, 0, 1}, 6},      // by the end of the stretched box
     {{-8, 0.5f, -8.3f}, {0, 0, 1}, 3},    // just short of a thin plate
 };
 
@@ -148,20 +153,46 @@ TEST(RaycastBatch, GathersOnlyWhatItsRaysMayHit) {
   Scene scene;
   auto& physics = scene.sim.physics;
   const Vec3 lo = scene.boxMin, hi = scene.boxMax;
-  // Floor, trigger, plain, plate, ball, pill, the tower's box and sphere, crate: not the far box,
-  // not the ignored box, not the tower's trigger on layer 8, not the layer-8 box.
+  // Floor, trigger, plain, plate, wide, ball, pill, the tower's box, crate: not the far box, not
+  // the ignored box, nor the layer-8 box, the tower's ball and its trigger on layer 8.
   EXPECT_EQ(engine::RaycastBatch(physics, lo, hi, engine::kDefaultRaycastLayers & ~(1u << 8), true)
                 .CandidateCount(),
             9u);
   EXPECT_EQ(engine::RaycastBatch(physics, lo, hi, engine::kDefaultRaycastLayers & ~(1u << 8), false)
                 .CandidateCount(),
             8u);
-  EXPECT_EQ(engine::RaycastBatch(physics, lo, hi, 1u << 8, true).CandidateCount(), 2u);
-  EXPECT_EQ(engine::RaycastBatch(physics, lo, hi, 1u << 8, false).CandidateCount(), 1u);
+  EXPECT_EQ(engine::RaycastBatch(physics, lo, hi, 1u << 8, true).CandidateCount(), 3u);
+  EXPECT_EQ(engine::RaycastBatch(physics, lo, hi, 1u << 8, false).CandidateCount(), 2u);
   // A box round the row of boxes alone; given corners in any order.
   EXPECT_EQ(engine::RaycastBatch(physics, {1, 1.2f, 8}, {-1, 0.2f, 1}, engine::kAllLayers, true)
                 .CandidateCount(),
             4u);
+}
+
+// What the rays above must meet, whichever way they are cast: a part of a body on a layer left
+// out is passed through; a capsule across its cap, a ball and a stretched box at their edges.
+TEST(RaycastBatch, RaysMeetWhatTheyShould) {
+  Scene scene;
+  auto& physics = scene.sim.physics;
+  engine::RaycastBatch batch(physics, scene.boxMin, scene.boxMax, engine::kAllLayers, true);
+  auto names = [](const std::vector<engine::RaycastHit>& hits) {
+    std::string out;
+    for (const auto& h : hits) out += h.object->Name() + " ";
+    return out;
+  };
+  const Ray down = kRays[4];
+  const uint32_t without8 = engine::kDefaultRaycastLayers & ~(1u << 8);
+  EXPECT_EQ(names(physics.RaycastAll(down.origin, down.dir, down.reach, without8, true)),
+            "Tower Floor ");
+  EXPECT_EQ(names(batch.RaycastAll(down.origin, down.dir, down.reach)), "Flag Part Tower Floor ");
+  for (const Ray& r : {kRays[13], kRays[14], kRays[15]}) {
+    const auto hit = batch.Raycast(r.origin, r.dir, r.reach);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object->Name(), r.origin.x < -8 ? "Pill" : r.origin.x < 0 ? "Ball" : "Wide");
+    const auto plain = physics.Raycast(r.origin, r.dir, r.reach, engine::kAllLayers, true);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->object, hit->object);
+  }
 }
 
 }  // namespace
