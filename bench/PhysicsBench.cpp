@@ -87,7 +87,7 @@ BENCHMARK(BM_StepWithRayPerBody)->Arg(300)->Unit(benchmark::kMillisecond);
 // A fan of 40 rays over a stretch of a long road of 1000 blocks, as a driver looks ahead:
 // 30 across the road at steps ahead and 10 along it, cast one by one (batch 0) or as one batch
 // over the stretch (batch 1). The answers are the same; the time is the whole fan.
-void BM_RayFanAhead(benchmark::State& state) {
+void BM_RaycastFanAhead(benchmark::State& state) {
   Sim sim;
   Floor(sim.world, 0, {20, 1, 4000});
   for (int i = 0; i < 1000; ++i)
@@ -113,6 +113,6 @@ void BM_RayFanAhead(benchmark::State& state) {
   }
   state.counters["hits"] = static_cast<double>(hits);
 }
-BENCHMARK(BM_RayFanAhead)->Arg(0)->Arg(1)->ArgNames({"batch"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaycastFanAhead)->Arg(0)->Arg(1)->ArgNames({"batch"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
