@@ -253,11 +253,9 @@ void ForEachWanted(const btBroadphaseProxy* proxy, uint32_t layerMask, bool hitT
     const auto* body = static_cast<const BodyRecord*>(obj->getUserPointer());
     std::optional<btTransform> bodyPose;
     for (ColliderRecord* c : body->parts) {
+      // A body's parts are its solid colliders, placed by the body (triggers have objects of
+      // their own).
       if (!c || !Wanted(*c, layerMask, hitTriggers)) continue;
-      if (c->object || c->body != body || !body->inWorld) {
-        own(*c);
-        continue;
-      }
       if (!bodyPose) bodyPose = body->ObjectPose();
       if (near(*c, (*bodyPose)(c->local.getOrigin()))) fn(*c, *bodyPose * c->local);
     }
