@@ -96,20 +96,24 @@ uint32_t Autopilot::SolidMask() const {
 
 void Autopilot::Sense(engine::Vec3 car, long frame) {
   auto& physics = world_.GetSystem<engine::PhysicsWorld>();
-  const uint32_t mask = SolidMask();
   room_.fill(kLookAhead);
-  // Across the road at a few distances: what stands between the rays, and what comes in from
-  // the side (walkers on a zebra, cross traffic).
   const int walkerLayer = game::layers::Index(world_, game::layers::NPCCharacter);
   const float left = kLeftLaneX - kLaneWidth * 0.5f - 1.5f;
   const float span = kLaneWidth * kLanes + 3.0f;
+  // Every ray below stays in this box (with a unit to spare), so what can be hit there is
+  // found once for all of them.
+  const engine::Vec3 near(left - 1, kRayHeight - 1, car.z + kBesideLines[0] - 1);
+  const engine::Vec3 far(left + span + 1, kRayHeight + 1, car.z + kRayStart + kLookAhead + 1);
+  engine::RaycastBatch rays(physics, near, far, SolidMask(), false);
+  // Across the road at a few distances: what stands between the rays, and what comes in from
+  // the side (walkers on a zebra, cross traffic).
   for (float d = kScanNear; d <= kScanFar; d += kScanStep) {
     // Nearer lines came first: a lane they blocked already has less room than this line can
     // leave it, and once every lane is blocked the farther lines have nothing to add.
     const float blocked = std::max(d - kRayStart - 2, 0.0f);
     if (std::all_of(room_.begin(), room_.end(), [&](float r) { return r <= blocked; })) break;
     const engine::Vec3 origin(left, kRayHeight, car.z + d);
-    for (const auto& hit : physics.RaycastAll(origin, engine::kRight, span, mask, false)) {
+    for (const auto& hit : rays.RaycastAll(origin, engine::kRight, span)) {
       const float x = hit.point.x;
       // Walkers cross the road while the car closes in: give them a wider berth.
       const float berth = kLaneWidth * 0.5f + kHalfCar +
@@ -125,13 +129,13 @@ void Autopilot::Sense(engine::Vec3 car, long frame) {
     for (float dx : {-kHalfCar, 0.0f, kHalfCar}) {
       float& room = room_[size_t(lane)];
       const engine::Vec3 origin(LaneX(lane) + dx, kRayHeight, car.z + kRayStart);
-      if (auto hit = physics.Raycast(origin, engine::kForward, room, mask, false))
+      if (auto hit = rays.Raycast(origin, engine::kForward, room))
         room = std::min(room, hit->distance);
     }
   beside_.fill(false);
   for (float d : kBesideLines) {
     const engine::Vec3 origin(left, kRayHeight, car.z + d);
-    for (const auto& hit : physics.RaycastAll(origin, engine::kRight, span, mask, false))
+    for (const auto& hit : rays.RaycastAll(origin, engine::kRight, span))
       for (int lane = 0; lane < kLanes; ++lane)
         if (std::fabs(hit.point.x - LaneX(lane)) < kLaneWidth * 0.5f + kHalfCar)
           beside_[size_t(lane)] = true;
@@ -139,10 +143,13 @@ void Autopilot::Sense(engine::Vec3 car, long frame) {
   // Pickups are triggers on the default layer: coins, boosts and waiting passengers. They
   // change slowly, so every few frames is enough.
   if (frame % 8 != 0) return;
+  engine::RaycastBatch pickups(physics, engine::Vec3(LaneX(0) - 1, 0, car.z + 1),
+                               engine::Vec3(LaneX(kLanes - 1) + 1, 2, car.z + 3 + kPickupReach),
+                               1u, true);
   for (int lane = 0; lane < kLanes; ++lane) {
     pickup_[size_t(lane)] = std::numeric_limits<float>::infinity();
     const engine::Vec3 origin(LaneX(lane), 1.0f, car.z + 2);
-    for (const auto& hit : physics.RaycastAll(origin, engine::kForward, kPickupReach, 1u, true))
+    for (const auto& hit : pickups.RaycastAll(origin, engine::kForward, kPickupReach))
       if (hit.object && hit.object->Layer() == 0) {
         pickup_[size_t(lane)] = hit.distance;
         break;

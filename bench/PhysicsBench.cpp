@@ -1,9 +1,10 @@
 // Cost of one fixed physics step (the world's whole step: our sync, forces and reports around
 // Bullet's own step), for fields of active boxes and for a pile of ragdolls riding a body, and
-// of the ray cast the car makes every frame.
+// of the ray casts the car and the autopilot make every frame.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <optional>
 
 #include "tests/support/DriveScenario.h"
 #include "tests/support/PhysicsScenes.h"
@@ -112,5 +113,35 @@ void BM_StepTurnedCompoundBody(benchmark::State& state) {
   state.counters["active"] = static_cast<double>(sim.physics.ActiveBodyCount());
 }
 BENCHMARK(BM_StepTurnedCompoundBody)->Unit(benchmark::kMicrosecond);
+// A fan of 40 rays over a stretch of a long road of 1000 blocks, as a driver looks ahead:
+// 30 across the road at steps ahead and 10 along it, cast one by one (batch 0) or as one batch
+// over the stretch (batch 1). The answers are the same; the time is the whole fan.
+void BM_RaycastFanAhead(benchmark::State& state) {
+  Sim sim;
+  Floor(sim.world, 0, {20, 1, 4000});
+  for (int i = 0; i < 1000; ++i)
+    StaticBox(sim.world, {float(i % 4) * 4 - 6, 0.5f, float(i) * 4 - 2000}, {1.8f, 1, 1.8f});
+  sim.Step();
+  const bool batched = state.range(0) != 0;
+  const float z = 0;
+  size_t hits = 0;
+  for (auto _ : state) {
+    hits = 0;
+    std::optional<engine::RaycastBatch> batch;
+    if (batched) batch.emplace(sim.physics, Vec3(-10, 0, z - 1), Vec3(10, 1, z + 80), 1u, false);
+    for (int i = 0; i < 30; ++i) {
+      const Vec3 origin(-9.5f, 0.5f, z + 4 + float(i) * 1.5f);
+      hits += batched ? batch->RaycastAll(origin, {1, 0, 0}, 19).size()
+                      : sim.physics.RaycastAll(origin, {1, 0, 0}, 19, 1u, false).size();
+    }
+    for (int i = 0; i < 10; ++i) {
+      const Vec3 origin(float(i % 4) * 4 - 6 + float(i / 4) - 1, 0.5f, z);
+      hits += batched ? batch->Raycast(origin, {0, 0, 1}, 75).has_value()
+                      : sim.physics.Raycast(origin, {0, 0, 1}, 75, 1u, false).has_value();
+    }
+  }
+  state.counters["hits"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_RaycastFanAhead)->Arg(0)->Arg(1)->ArgNames({"batch"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

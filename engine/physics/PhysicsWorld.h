@@ -91,4 +91,38 @@ class PhysicsWorld : public WorldSystem {
   std::unique_ptr<Backend> backend_;
 };
 
+// Many rays cast at one moment into one box of the world, for a caller that casts a fan of
+// them there (the autopilot's look down the road). The colliders whose bounds reach into the
+// box are found once, and each ray is tested against those alone instead of walking the whole
+// world. The answers are those Raycast and RaycastAll give at the moment the batch is made:
+// the same hits, distances, normals and order; the batch does not see changes made to the
+// scene after that. A ray that leaves the box is cast into the whole world.
+class RaycastBatch {
+ public:
+  RaycastBatch(PhysicsWorld& physics, Vec3 boxMin, Vec3 boxMax,
+               uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = true);
+  ~RaycastBatch();
+  RaycastBatch(const RaycastBatch&) = delete;
+  RaycastBatch& operator=(const RaycastBatch&) = delete;
+
+  std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 dir, float maxDistance);
+  // Every collider along the ray, as RaycastAll; the list lasts until the next cast.
+  const std::vector<RaycastHit>& RaycastAll(Vec3 origin, Vec3 dir, float maxDistance);
+  // Colliders that reach into the box (on the batch's layers), for tests and benchmarks.
+  size_t CandidateCount() const;
+
+ private:
+  struct Candidate;
+  struct Part;
+  float Cast(Vec3 origin, Vec3 dir, float maxDistance, bool all);
+
+  PhysicsWorld& physics_;
+  Vec3 boxMin_, boxMax_;
+  uint32_t layerMask_;
+  bool hitTriggers_;
+  std::vector<Candidate> candidates_;
+  std::vector<Part> parts_;
+  std::vector<RaycastHit> hits_;
+};
+
 }  // namespace engine

@@ -6,33 +6,52 @@
 #include <limits>
 #include <optional>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
 #include "engine/physics/PhysicsBackend.h"
 
 namespace engine {
 
 namespace {
 
-// Whether a world point lies inside a collider's shape.
-bool Contains(const ColliderRecord& c, const btTransform& shapePose, const btVector3& worldPoint) {
-  const btVector3 p = shapePose.invXform(worldPoint);
+// The shapes as the exact tests see them, scaled as built and centred on the collider's frame.
+float SphereRadius(const ColliderRecord& c) {
+  const Vec3 scale = c.builtScale;
+  return std::abs(c.builtShape.radius) * std::max({scale.x, scale.y, scale.z});
+}
+
+struct CapsuleDims {
+  int axis;
+  float radius;
+  float half;  // of the segment between the centres of the two caps
+};
+
+CapsuleDims Capsule(const ColliderRecord& c) {
   const ColliderShape& s = c.builtShape;
   const Vec3 scale = c.builtScale;
-  switch (s.kind) {
-    case ColliderShape::Sphere: {
-      const float r = std::abs(s.radius) * std::max({scale.x, scale.y, scale.z});
-      return p.length() < r;
-    }
+  const int a = std::clamp(s.direction, 0, 2);
+  const float r = std::abs(s.radius) * std::max(scale[(a + 1) % 3], scale[(a + 2) % 3]);
+  return {a, r, std::max(std::abs(s.height) * scale[a] * 0.5f - r, 0.0f)};
+}
+
+Vec3 BoxHalf(const ColliderRecord& c) {
+  return glm::abs(c.builtShape.size) * c.builtScale * 0.5f;
+}
+
+// Whether a point in the collider's own frame lies inside its shape.
+bool Contains(const ColliderRecord& c, const btVector3& p) {
+  switch (c.builtShape.kind) {
+    case ColliderShape::Sphere:
+      return p.length() < SphereRadius(c);
     case ColliderShape::Capsule: {
-      const int d = std::clamp(s.direction, 0, 2);
-      const float r = std::abs(s.radius) * std::max(scale[(d + 1) % 3], scale[(d + 2) % 3]);
-      const float half = std::max(std::abs(s.height) * scale[d] * 0.5f - r, 0.0f);
-      btVector3 q = p;
-      q[d] = std::clamp(float(p[d]), -half, half);
-      return (p - q).length() < r;
+      const CapsuleDims k = Capsule(c);
+      btVector3 q(0, 0, 0);
+      q[k.axis] = std::clamp(float(p[k.axis]), -k.half, k.half);
+      return (p - q).length() < k.radius;
     }
     case ColliderShape::Box:
     default: {
-      const Vec3 half = glm::abs(s.size) * scale * 0.5f;
+      const Vec3 half = BoxHalf(c);
       return std::abs(p.x()) < half.x && std::abs(p.y()) < half.y && std::abs(p.z()) < half.z;
     }
   }
@@ -124,96 +143,166 @@ std::optional<ExactHit> RayCapsule(const btVector3& o, const btVector3& d, int a
   return ExactHit{*best, n.length2() > 0 ? n.normalized() : btVector3(0, 1, 0)};
 }
 
-// The ray (origin, unit dir, world) against one collider; nothing when it starts inside.
+// The ray (origin `o` in the collider's frame, unit `dir` in the world) against one
+// collider; nothing when it starts inside.
 std::optional<ExactHit> RayCollider(const ColliderRecord& c, const btTransform& pose,
-                                    const btVector3& origin, const btVector3& dir) {
-  const btVector3 o = pose.invXform(origin);
+                                    const btVector3& o, const btVector3& dir) {
   const btVector3 d = pose.getBasis().transpose() * dir;
-  const ColliderShape& s = c.builtShape;
-  const Vec3 scale = c.builtScale;
   std::optional<ExactHit> hit;
-  switch (s.kind) {
+  switch (c.builtShape.kind) {
     case ColliderShape::Sphere: {
-      const float r = std::abs(s.radius) * std::max({scale.x, scale.y, scale.z});
+      const float r = SphereRadius(c);
       if (auto t = RaySphereT(o, d, btVector3(0, 0, 0), r)) hit = ExactHit{*t, (o + d * *t) / r};
       break;
     }
     case ColliderShape::Capsule: {
-      const int a = std::clamp(s.direction, 0, 2);
-      const float r = std::abs(s.radius) * std::max(scale[(a + 1) % 3], scale[(a + 2) % 3]);
-      const float half = std::max(std::abs(s.height) * scale[a] * 0.5f - r, 0.0f);
-      hit = RayCapsule(o, d, a, half, r);
+      const CapsuleDims k = Capsule(c);
+      hit = RayCapsule(o, d, k.axis, k.half, k.radius);
       break;
     }
     case ColliderShape::Box:
     default:
-      hit = RayBox(o, d, glm::abs(s.size) * scale * 0.5f);
+      hit = RayBox(o, d, BoxHalf(c));
       break;
   }
   if (hit) hit->normal = pose.getBasis() * hit->normal;
   return hit;
 }
 
+// One ray as the exact tests see it.
+struct Ray {
+  btVector3 origin;
+  btVector3 direction;  // unit
+  float reach;
+  uint32_t layerMask;
+  bool hitTriggers;
+};
+
+bool Wanted(const ColliderRecord& c, uint32_t layerMask, bool hitTriggers) {
+  return (layerMask & (1u << (c.Layer() & 31))) && (hitTriggers || !c.IsTrigger());
+}
+
+// The ray against one collider at `pose` (one the ray may hit): its nearest hit joins `hits`,
+// once per collider.
+void TestCollider(const ColliderRecord& c, const btTransform& pose, const Ray& ray,
+                  std::vector<RayHitRecord>& hits) {
+  const btVector3 origin = pose.invXform(ray.origin);
+  if (Contains(c, origin)) return;
+  const auto hit = RayCollider(c, pose, origin, ray.direction);
+  if (!hit || hit->distance > ray.reach) return;
+  const float fraction = hit->distance / ray.reach;
+  ColliderRecord* rec = const_cast<ColliderRecord*>(&c);
+  auto same = std::find_if(hits.begin(), hits.end(),
+                           [&](const RayHitRecord& h) { return h.collider == rec; });
+  if (same == hits.end())
+    hits.push_back({fraction, hit->normal, rec});
+  else if (fraction < same->fraction)
+    *same = {fraction, hit->normal, rec};
+}
+
+// Nearest first, ties by collider id; only the nearest unless `all`.
+void FinishHits(std::vector<RayHitRecord>& hits, bool all) {
+  std::sort(hits.begin(), hits.end(), [](const RayHitRecord& a, const RayHitRecord& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id < b.collider->id;
+  });
+  if (!all && hits.size() > 1) hits.resize(1);
+}
+
+// The radius of a sphere round a collider's centre that holds its whole shape.
+float BoundingRadius(const ColliderRecord& c) {
+  switch (c.builtShape.kind) {
+    case ColliderShape::Sphere:
+      return SphereRadius(c);
+    case ColliderShape::Capsule: {
+      const CapsuleDims k = Capsule(c);
+      return k.half + k.radius;
+    }
+    case ColliderShape::Box:
+    default:
+      return glm::length(BoxHalf(c));
+  }
+}
+
+// Room for rounding round a collider's bounding sphere (coordinates run to thousands).
+constexpr float kRoundingRoom = 0.05f;
+
+// Whether the ray passes close enough to a collider centred at `center` to hit it or to start
+// inside it: a ray that stays outside the collider's bounding sphere does neither.
+bool PassesNear(const ColliderRecord& c, const btVector3& center, const Ray& ray) {
+  const btVector3 m = center - ray.origin;
+  const float along = std::clamp(float(m.dot(ray.direction)), 0.0f, ray.reach);
+  const float r = BoundingRadius(c) + kRoundingRoom;
+  return (m - ray.direction * along).length2() <= r * r;
+}
+
+// The colliders behind one broadphase proxy that a ray on these layers may hit and that
+// `near(collider, centre)` lets through, each with its pose; the parts of a body share the
+// body's pose, worked out once.
+template <class Near, class Fn>
+void ForEachWanted(const btBroadphaseProxy* proxy, uint32_t layerMask, bool hitTriggers,
+                   Near&& near, Fn&& fn) {
+  auto own = [&](ColliderRecord& c) {
+    const btTransform pose = ShapePose(c);
+    if (near(c, pose.getOrigin())) fn(c, pose);
+  };
+  const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (obj->getUserIndex() == kTagCollider) {
+    auto* c = static_cast<ColliderRecord*>(obj->getUserPointer());
+    if (c && Wanted(*c, layerMask, hitTriggers)) own(*c);
+  } else if (obj->getUserIndex() == kTagBody) {
+    const auto* body = static_cast<const BodyRecord*>(obj->getUserPointer());
+    std::optional<btTransform> bodyPose;
+    for (ColliderRecord* c : body->parts) {
+      // A body's parts are its solid colliders, placed by the body (triggers have objects of
+      // their own).
+      if (!c || !Wanted(*c, layerMask, hitTriggers)) continue;
+      if (!bodyPose) bodyPose = body->ObjectPose();
+      if (near(*c, (*bodyPose)(c->local.getOrigin()))) fn(*c, *bodyPose * c->local);
+    }
+  }
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
-  RayCallback(const PhysicsWorld::Backend& be, std::vector<RayHitRecord>& out, btVector3 from,
-              uint32_t layers, bool triggers, bool all)
-      : backend(be), origin(from), layerMask(layers), hitTriggers(triggers), keepAll(all),
-        hits(out) {
+  RayCallback(const Ray& r, std::vector<RayHitRecord>& out) : ray(r), hits(out) {
     m_collisionFilterGroup = -1;
-    m_collisionFilterMask = int(layers);
+    m_collisionFilterMask = int(r.layerMask);
   }
   // Bullet finds the candidates along the ray; each candidate's colliders are tested here
   // exactly, and Bullet's own test is skipped.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if ((proxy->m_collisionFilterGroup & m_collisionFilterMask) == 0) return false;
-    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (obj->getUserIndex() == kTagCollider) {
-      TestExact(static_cast<ColliderRecord*>(obj->getUserPointer()));
-    } else if (obj->getUserIndex() == kTagBody) {
-      for (ColliderRecord* c : static_cast<BodyRecord*>(obj->getUserPointer())->parts) TestExact(c);
-    }
+    ForEachWanted(
+        proxy, ray.layerMask, ray.hitTriggers,
+        [&](const ColliderRecord& c, const btVector3& center) { return PassesNear(c, center, ray); },
+        [&](ColliderRecord& c, const btTransform& pose) { TestCollider(c, pose, ray, hits); });
     return false;
   }
-  void TestExact(ColliderRecord* c) const {
-    if (!c || !(layerMask & (1u << (c->Layer() & 31))) || (c->IsTrigger() && !hitTriggers)) return;
-    const btTransform pose = ShapePose(*c);
-    if (Contains(*c, pose, origin)) return;
-    const auto hit = RayCollider(*c, pose, origin, direction);
-    if (!hit || hit->distance > reach) return;
-    const float fraction = hit->distance / reach;
-    auto same =
-        std::find_if(hits.begin(), hits.end(), [&](const RayHitRecord& h) { return h.collider == c; });
-    if (same == hits.end())
-      hits.push_back({fraction, hit->normal, c});
-    else if (fraction < same->fraction)
-      *same = {fraction, hit->normal, c};
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    ColliderRecord* c = backend.PartOf(r.m_collisionObject, index);
-    if (!c || !(layerMask & (1u << (c->Layer() & 31))) || (c->IsTrigger() && !hitTriggers))
-      return m_closestHitFraction;
-    if (Contains(*c, ShapePose(*c), origin)) return m_closestHitFraction;
-    const btVector3 n =
-        normalInWorld ? r.m_hitNormalLocal
-                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    auto same =
-        std::find_if(hits.begin(), hits.end(), [&](const RayHitRecord& h) { return h.collider == c; });
-    if (same == hits.end())
-      hits.push_back({float(r.m_hitFraction), n, c});
-    else if (r.m_hitFraction < same->fraction)
-      *same = {float(r.m_hitFraction), n, c};
-    if (!keepAll) m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
+  // Never reached: needsCollision turns every candidate down once it has tested it.
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult&, bool) override {
     return m_closestHitFraction;
   }
-  const PhysicsWorld::Backend& backend;
-  btVector3 origin;
-  btVector3 direction{0, -1, 0};  // unit
-  float reach = 0;
-  uint32_t layerMask;
-  bool hitTriggers, keepAll;
+  const Ray& ray;
   std::vector<RayHitRecord>& hits;
+};
+
+// Queries see the scene as it is now, and Bullet's bounds as they are after the last move.
+void Prepare(PhysicsWorld::Backend& be) {
+  be.Sync();
+  if (be.aabbsStale) {
+    be.world->updateAabbs();
+    be.aabbsStale = false;
+  }
+}
+
+// The broadphase proxies whose boxes reach into a box, on the given layers.
+struct Gather : btBroadphaseAabbCallback {
+  explicit Gather(uint32_t layers) : mask(layers) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (proxy->m_collisionFilterGroup & int(mask)) found.push_back(proxy);
+    return true;
+  }
+  uint32_t mask;
+  std::vector<const btBroadphaseProxy*> found;
 };
 
 }  // namespace
@@ -223,11 +312,7 @@ float PhysicsWorld::Backend::Cast(Vec3 origin, Vec3 dir, float maxDistance, uint
   rayHits.clear();
   const float len = glm::length(dir);
   if (!(len > 1e-12f) || !(maxDistance > 0)) return 0;
-  Sync();
-  if (aabbsStale) {
-    world->updateAabbs();
-    aabbsStale = false;
-  }
+  Prepare(*this);
   const Vec3 unit = dir / len;
   float reach = maxDistance;
   if (!std::isfinite(reach)) {
@@ -240,14 +325,10 @@ float PhysicsWorld::Backend::Cast(Vec3 origin, Vec3 dir, float maxDistance, uint
   }
   const btVector3 from = bt::ToBt(origin);
   const btVector3 to = bt::ToBt(origin + unit * reach);
-  RayCallback cb(*this, rayHits, from, layerMask, hitTriggers, all);
-  cb.direction = bt::ToBt(unit);
-  cb.reach = reach;
+  const Ray ray{from, bt::ToBt(unit), reach, layerMask, hitTriggers};
+  RayCallback cb(ray, rayHits);
   world->rayTest(from, to, cb);
-  std::sort(rayHits.begin(), rayHits.end(), [](const RayHitRecord& a, const RayHitRecord& b) {
-    return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id < b.collider->id;
-  });
-  if (!all && rayHits.size() > 1) rayHits.resize(1);
+  FinishHits(rayHits, all);
   return reach;
 }
 
@@ -263,6 +344,101 @@ RaycastHit PhysicsWorld::Backend::ToHit(const RayHitRecord& h, Vec3 origin, Vec3
   hit.object = &h.collider->Obj();
   hit.rigidbody = h.collider->body ? h.collider->body->rb : nullptr;
   return hit;
+}
+
+// ---------------------------------------------------------------- batches of rays
+
+struct RaycastBatch::Candidate {
+  btVector3 bounds[2];  // the proxy's box in the broadphase tree, as a ray walk tests it
+  uint32_t first = 0, count = 0;  // its colliders in parts_
+};
+
+struct RaycastBatch::Part {
+  ColliderRecord* collider;
+  btTransform pose;
+};
+
+RaycastBatch::RaycastBatch(PhysicsWorld& physics, Vec3 boxMin, Vec3 boxMax, uint32_t layerMask,
+                           bool hitTriggers)
+    : physics_(physics), boxMin_(glm::min(boxMin, boxMax)), boxMax_(glm::max(boxMin, boxMax)),
+      layerMask_(layerMask), hitTriggers_(hitTriggers) {
+  PhysicsWorld::Backend& be = physics.GetBackend();
+  Prepare(be);
+  Gather gather(layerMask);
+  // A hit of a ray inside the box lies in the box and in its collider's broadphase box, so
+  // every collider a ray there can hit is among those that reach into the box.
+  be.broadphase->aabbTest(bt::ToBt(boxMin_), bt::ToBt(boxMax_), gather);
+  for (const btBroadphaseProxy* proxy : gather.found) {
+    Candidate k;
+    const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
+    k.bounds[0] = leaf->volume.Mins();
+    k.bounds[1] = leaf->volume.Maxs();
+    k.first = uint32_t(parts_.size());
+    ForEachWanted(
+        proxy, layerMask, hitTriggers, [](const ColliderRecord&, const btVector3&) { return true; },
+        [&](ColliderRecord& c, const btTransform& pose) { parts_.push_back({&c, pose}); });
+    k.count = uint32_t(parts_.size()) - k.first;
+    if (k.count) candidates_.push_back(k);
+  }
+}
+
+RaycastBatch::~RaycastBatch() = default;
+
+size_t RaycastBatch::CandidateCount() const {
+  return parts_.size();
+}
+
+float RaycastBatch::Cast(Vec3 origin, Vec3 dir, float maxDistance, bool all) {
+  PhysicsWorld::Backend& be = physics_.GetBackend();
+  std::vector<RayHitRecord>& hits = be.rayHits;
+  hits.clear();
+  const float len = glm::length(dir);
+  if (!(len > 1e-12f) || !(maxDistance > 0)) return 0;
+  const Vec3 unit = dir / len;
+  const Vec3 end = origin + unit * maxDistance;
+  auto inside = [&](Vec3 p) {
+    return glm::all(glm::greaterThanEqual(p, boxMin_)) && glm::all(glm::lessThanEqual(p, boxMax_));
+  };
+  if (!std::isfinite(maxDistance) || !inside(origin) || !inside(end))
+    return be.Cast(origin, dir, maxDistance, layerMask_, hitTriggers_, all);
+  const btVector3 from = bt::ToBt(origin), to = bt::ToBt(end);
+  const Ray ray{from, bt::ToBt(unit), maxDistance, layerMask_, hitTriggers_};
+  // The box test of Bullet's ray walk through the broadphase, on the gathered proxies alone.
+  btVector3 along = to - from;
+  along.normalize();
+  btVector3 inverse;
+  unsigned signs[3];
+  for (int i = 0; i < 3; ++i) {
+    inverse[i] = along[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / along[i];
+    signs[i] = inverse[i] < 0;
+  }
+  const btScalar lambdaMax = along.dot(to - from);
+  for (const Candidate& k : candidates_) {
+    btScalar tmin = 1;
+    if (!btRayAabb2(from, inverse, signs, k.bounds, tmin, 0, lambdaMax)) continue;
+    for (uint32_t i = k.first; i < k.first + k.count; ++i) {
+      const Part& p = parts_[i];
+      if (PassesNear(*p.collider, p.pose.getOrigin(), ray)) TestCollider(*p.collider, p.pose, ray, hits);
+    }
+  }
+  FinishHits(hits, all);
+  return maxDistance;
+}
+
+std::optional<RaycastHit> RaycastBatch::Raycast(Vec3 origin, Vec3 dir, float maxDistance) {
+  const float reach = Cast(origin, dir, maxDistance, false);
+  const PhysicsWorld::Backend& be = physics_.GetBackend();
+  if (be.rayHits.empty()) return std::nullopt;
+  return be.ToHit(be.rayHits.front(), origin, dir, reach);
+}
+
+const std::vector<RaycastHit>& RaycastBatch::RaycastAll(Vec3 origin, Vec3 dir,
+                                                        float maxDistance) {
+  const float reach = Cast(origin, dir, maxDistance, true);
+  const PhysicsWorld::Backend& be = physics_.GetBackend();
+  hits_.clear();
+  for (const RayHitRecord& h : be.rayHits) hits_.push_back(be.ToHit(h, origin, dir, reach));
+  return hits_;
 }
 
 }  // namespace engine

@@ -95,6 +95,14 @@ TEST_F(Stack, RayStartingInsideAColliderDoesNotHitIt) {
   pill->AddComponent<engine::CapsuleCollider>()->direction = 2;
   EXPECT_FALSE(sim.physics.Raycast({0, 0, -5.8f}, {0, 0, -1}));
   EXPECT_TRUE(sim.physics.Raycast({0, 0, -7}, {0, 0, 1}));
+  // From inside its middle towards an end, the far cap is not met either.
+  for (const auto& h : sim.physics.RaycastAll({0, 0, -5.3f}, {0, 0, 1}, 1))
+    EXPECT_NE(h.object, pill);
+  // Beside the capsule, level with its middle, is not inside it: a ray from there hits it.
+  auto side = sim.physics.Raycast({0, 3, -5.2f}, {0, -1, 0});
+  ASSERT_TRUE(side);
+  EXPECT_EQ(side->object, pill);
+  EXPECT_NEAR(side->distance, 2.5f, 1e-3);
 }
 
 // Along +z: a trigger, a box on "Ignore Raycast", a box on layer 8, a plain box.
