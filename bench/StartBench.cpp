@@ -1,6 +1,7 @@
 // Start-up to the first frame: the whole process (`dashpile --headless --frames 1`, what a
 // player waits for) on the test road and the game scene and, inside one process, opening the
-// store, loading the test road and running the first frame.
+// store, loading the test road and running the first frame; the process without a scene (its
+// shared libraries), and the game scene's meshes built afresh or reused.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 
@@ -16,6 +17,8 @@
 #include "app/Session.h"
 #include "engine/core/SceneCache.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/World.h"
+#include "engine/render/MeshLibrary.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -94,5 +97,34 @@ void BM_GameSceneDocument(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GameSceneDocument)->Arg(0)->Arg(1)->ArgName("fromCopy")->Unit(benchmark::kMillisecond);
+// The process alone: `dashpile --help` maps and links the shared libraries the executable
+// needs, runs the static set-up and exits, before any scene. What the libraries cost every
+// start shows here (and in `LD_DEBUG=statistics`).
+void BM_ProcessWithoutScene(benchmark::State& state) {
+  const std::string cmd = std::string(DASHPILE_BINARY) + " --help > /dev/null 2>&1";
+  for (auto _ : state) {
+    const int status = std::system(cmd.c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("dashpile failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_ProcessWithoutScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The game scene loaded again in one world, its parsed files kept: kept 0 builds every mesh
+// afresh (the mesh library emptied first, as on a first load), kept 1 takes the geometry of the
+// load before. The difference is what building the scene's meshes costs.
+void BM_ReloadGameSceneMeshes(benchmark::State& state) {
+  const bool kept = state.range(0) != 0;
+  engine::World world;
+  world.LoadSceneFile(GameScene());
+  for (auto _ : state) {
+    if (!kept) world.GetSystem<engine::MeshLibrary>().Clear();
+    world.LoadSceneFile(GameScene());
+  }
+}
+BENCHMARK(BM_ReloadGameSceneMeshes)->Arg(0)->Arg(1)->ArgName("kept")->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace

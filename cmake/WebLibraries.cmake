@@ -50,7 +50,6 @@ dashpile_web_target(PkgConfig::FREETYPE INCLUDE "${WEB_FREETYPE}/include/freetyp
   LIBS "${WEB_FREETYPE}/lib/libfreetype.a")
 dashpile_web_target(PkgConfig::OPENAL LINK "-lopenal")
 dashpile_web_target(PkgConfig::EPOXY LINK "-sMIN_WEBGL_VERSION=2" "-sMAX_WEBGL_VERSION=2")
-dashpile_web_target(PkgConfig::LIBNOTIFY)
 # Debian builds stb's implementations into a shared library; here they are compiled from the
 # same headers.
 # (Written through configure_file, which leaves an unchanged file alone: no relink per configure.)

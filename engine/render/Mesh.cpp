@@ -12,6 +12,25 @@ Vec3 FaceNormal(Vec3 a, Vec3 b, Vec3 c) {
   return len > 1e-12f ? n / len : Vec3(0, 1, 0);
 }
 
+// Grows `g`'s bounds by the vertices from `from` on, one after another, exactly as adding them
+// one at a time does (the bounds are kept as centre and size, so the order matters to the bit).
+void Encapsulate(MeshGeometry& g, size_t from) {
+  for (size_t i = from; i < g.vertices.size(); ++i) {
+    const Vec3 p = g.vertices[i].position;
+    if (i == 0) {
+      g.bounds = engine::Bounds{p, Vec3(0)};
+    } else {
+      g.bounds.Encapsulate(p);
+    }
+  }
+}
+
+std::shared_ptr<Mesh> FromFaces(MeshFaces&& faces) {
+  auto m = std::make_shared<Mesh>();
+  m->AddFaces(std::move(faces));
+  return m;
+}
+
 }  // namespace
 
 Mesh::Mesh(std::shared_ptr<const MeshGeometry> geometry)
@@ -25,19 +44,29 @@ MeshGeometry& Mesh::Edit() {
   return *geometry_;
 }
 
-void Mesh::AddTriangle(Vec3 a, Vec3 b, Vec3 c, Color color, float tint) {
-  MeshGeometry& g = Edit();
-  Vec3 n = FaceNormal(a, b, c);
-  bool first = g.vertices.empty();
-  for (Vec3 p : {a, b, c}) {
-    g.vertices.push_back({p, n, color, tint});
-    if (first) {
-      g.bounds = engine::Bounds{p, Vec3(0)};
-      first = false;
-    } else {
-      g.bounds.Encapsulate(p);
+void MeshFaces::Place(size_t from, const Mat4& placement, const Color* color) {
+  // A mirroring placement would turn the faces inside out; keep them facing outwards.
+  const bool mirrored = glm::determinant(glm::mat3(placement)) < 0;
+  for (size_t i = from; i + 2 < vertices.size(); i += 3) {
+    MeshVertex* v = &vertices[i];
+    for (int k = 0; k < 3; ++k) v[k].position = Vec3(placement * Vec4(v[k].position, 1));
+    if (mirrored) std::swap(v[1].position, v[2].position);
+    // A face has one colour: its first corner's.
+    const Color c = color ? *color : v[0].color;
+    const float tint = color ? 0.0f : v[0].tint;
+    for (int k = 0; k < 3; ++k) {
+      v[k].color = c;
+      v[k].tint = tint;
     }
   }
+}
+
+void Mesh::AddTriangle(Vec3 a, Vec3 b, Vec3 c, Color color, float tint) {
+  MeshGeometry& g = Edit();
+  const Vec3 n = FaceNormal(a, b, c);
+  const size_t from = g.vertices.size();
+  for (Vec3 p : {a, b, c}) g.vertices.push_back({p, n, color, tint});
+  Encapsulate(g, from);
   ++g.version;
 }
 
@@ -46,21 +75,31 @@ void Mesh::AddQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color, float tint) {
   AddTriangle(a, c, d, color, tint);
 }
 
-void Mesh::Append(const Mesh& other, const Mat4& placement, const Color* color) {
-  // A mirroring placement would turn the faces inside out; keep them facing outwards.
-  bool mirrored = glm::determinant(glm::mat3(placement)) < 0;
-  // Held apart: `other` may be this very mesh, whose vertices the loop adds to.
-  const std::shared_ptr<const MeshGeometry> source = other.geometry_;
-  const auto& v = source->vertices;
-  Edit().vertices.reserve(Vertices().size() + v.size());
-  for (size_t i = 0; i + 2 < v.size(); i += 3) {
-    Vec3 p[3];
-    for (int k = 0; k < 3; ++k) p[k] = Vec3(placement * Vec4(v[i + k].position, 1));
-    if (mirrored) std::swap(p[1], p[2]);
-    Color c = color ? *color : v[i].color;
-    float tint = color ? 0.0f : v[i].tint;
-    AddTriangle(p[0], p[1], p[2], c, tint);
+void Mesh::AddFaces(MeshFaces&& faces) {
+  auto& added = faces.vertices;
+  added.resize(added.size() / 3 * 3);  // whole triangles only
+  MeshGeometry& g = Edit();
+  const size_t from = g.vertices.size();
+  if (from == 0) {
+    g.vertices = std::move(added);
+  } else {
+    g.vertices.insert(g.vertices.end(), added.begin(), added.end());
   }
+  for (size_t i = from; i + 2 < g.vertices.size(); i += 3) {
+    MeshVertex* v = &g.vertices[i];
+    const Vec3 n = FaceNormal(v[0].position, v[1].position, v[2].position);
+    v[0].normal = v[1].normal = v[2].normal = n;
+  }
+  Encapsulate(g, from);
+  ++g.version;
+}
+
+void Mesh::Append(const Mesh& other, const Mat4& placement, const Color* color) {
+  MeshFaces placed;
+  // A copy first: `other` may be this very mesh.
+  placed.vertices = other.Vertices();
+  placed.Place(0, placement, color);
+  AddFaces(std::move(placed));
 }
 
 void Mesh::Clear() {
@@ -71,40 +110,40 @@ void Mesh::Clear() {
 }
 
 std::shared_ptr<Mesh> Mesh::Box(Vec3 size) {
-  auto m = std::make_shared<Mesh>();
-  shapes::AddBox(*m, size);
-  return m;
+  MeshFaces faces;
+  shapes::AddBox(faces, size);
+  return FromFaces(std::move(faces));
 }
 
 std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments, MeshAxis axis) {
-  auto m = std::make_shared<Mesh>();
-  shapes::AddCylinder(*m, radius, height, segments, axis);
-  return m;
+  MeshFaces faces;
+  shapes::AddCylinder(faces, radius, height, segments, axis);
+  return FromFaces(std::move(faces));
 }
 
 std::shared_ptr<Mesh> Mesh::Sphere(float radius, int rings, int segments) {
-  auto m = std::make_shared<Mesh>();
-  shapes::AddSphere(*m, radius, rings, segments);
-  return m;
+  MeshFaces faces;
+  shapes::AddSphere(faces, radius, rings, segments);
+  return FromFaces(std::move(faces));
 }
 
 std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int rings, int segments,
                                     MeshAxis axis) {
-  auto m = std::make_shared<Mesh>();
-  shapes::AddCapsule(*m, radius, height, rings, segments, axis);
-  return m;
+  MeshFaces faces;
+  shapes::AddCapsule(faces, radius, height, rings, segments, axis);
+  return FromFaces(std::move(faces));
 }
 
 std::shared_ptr<Mesh> Mesh::Wedge(Vec3 size) {
-  auto m = std::make_shared<Mesh>();
-  shapes::AddWedge(*m, size);
-  return m;
+  MeshFaces faces;
+  shapes::AddWedge(faces, size);
+  return FromFaces(std::move(faces));
 }
 
 std::shared_ptr<Mesh> Mesh::Plane(Vec2 size) {
-  auto m = std::make_shared<Mesh>();
-  shapes::AddPlane(*m, size);
-  return m;
+  MeshFaces faces;
+  shapes::AddPlane(faces, size);
+  return FromFaces(std::move(faces));
 }
 
 }  // namespace engine

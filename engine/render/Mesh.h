@@ -33,6 +33,22 @@ struct MeshVertex {
 
 enum class MeshAxis { X, Y, Z };
 
+// Triangles being put together: three corners each, every corner with its face's colour and
+// tint. Normals and bounds are left for the mesh they end up in (Mesh::AddFaces), which works
+// them out once from the final corners instead of at every step of a composition.
+struct MeshFaces {
+  std::vector<MeshVertex> vertices;  // normals not yet set
+
+  void Add(Vec3 a, Vec3 b, Vec3 c, Color color = {1, 1, 1, 1}, float tint = 1) {
+    vertices.push_back({a, {}, color, tint});
+    vertices.push_back({b, {}, color, tint});
+    vertices.push_back({c, {}, color, tint});
+  }
+  // Places the triangles from vertex `from` on (a multiple of three) by `placement`; a
+  // `color` given replaces theirs and stops the material from tinting them.
+  void Place(size_t from, const Mat4& placement, const Color* color = nullptr);
+};
+
 // The vertex data of a mesh. Meshes may share one (those a scene builds from the same
 // description do, from one load to the next); a mesh that changes makes its own copy first,
 // so a shared geometry never changes. The renderer keeps one vertex buffer per geometry.
@@ -78,6 +94,8 @@ class Mesh : public Asset {
   void Append(const Mesh& other, const Mat4& placement, const Color* color = nullptr);
   void AddTriangle(Vec3 a, Vec3 b, Vec3 c, Color color = {1, 1, 1, 1}, float tint = 1);
   void AddQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color = {1, 1, 1, 1}, float tint = 1);
+  // Appends the triangles, with their face normals, as AddTriangle would one by one.
+  void AddFaces(MeshFaces&& faces);
   void Clear();
 
  private:

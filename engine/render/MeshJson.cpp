@@ -133,9 +133,9 @@ class ShapeReader {
   int depth_ = 1;
 };
 
-void BuildShape(Mesh& out, ShapeReader& r);
+void BuildShape(MeshFaces& out, ShapeReader& r);
 
-void BuildParts(Mesh& out, ShapeReader& r) {
+void BuildParts(MeshFaces& out, ShapeReader& r) {
   r.AllowOnly({"parts"});
   if (r.depth() > LoadContext::kMaxNesting)
     r.Fail("parts nest deeper than the limit of " + std::to_string(LoadContext::kMaxNesting) +
@@ -147,14 +147,15 @@ void BuildParts(Mesh& out, ShapeReader& r) {
   for (size_t i = 0; i < parts.size(); ++i) {
     if (!parts[i].is_object()) r.Fail("part " + std::to_string(i) + " must be an object");
     ShapeReader part(parts[i], r, i);
-    Mesh piece;
-    BuildShape(piece, part);
+    // Built in place at the end, then placed where it lies.
+    const size_t from = out.vertices.size();
+    BuildShape(out, part);
     std::optional<Color> c = part.OwnColor();
-    out.Append(piece, part.Placement(), c ? &*c : nullptr);
+    out.Place(from, part.Placement(), c ? &*c : nullptr);
   }
 }
 
-void BuildShape(Mesh& out, ShapeReader& r) {
+void BuildShape(MeshFaces& out, ShapeReader& r) {
   if (!r.j().contains("shape") || !r.j()["shape"].is_string())
     r.Fail("needs a \"shape\": box, cylinder, sphere, capsule, wedge, plane or parts");
   std::string shape = r.j()["shape"];
@@ -197,15 +198,15 @@ std::shared_ptr<Mesh> Mesh::FromJson(const Json& desc, LoadContext& ctx) {
   MeshLibrary::Found found = library.Find(desc, document);
   if (found.geometry) return std::make_shared<Mesh>(std::move(found.geometry));
   ShapeReader r(desc, ctx);
-  Mesh raw;
-  BuildShape(raw, r);
+  MeshFaces faces;
+  BuildShape(faces, r);
   std::optional<Color> c = r.OwnColor();
   // A top-level placement lets a file shift or scale a whole mesh about its pivot; without it
   // or a colour of its own, the shape as built is the mesh.
   const Mat4 placement = r.Placement();
-  const bool asBuilt = !c && placement == Mat4(1);
-  auto mesh = asBuilt ? std::make_shared<Mesh>(raw.Geometry()) : std::make_shared<Mesh>();
-  if (!asBuilt) mesh->Append(raw, placement, c ? &*c : nullptr);
+  if (c || placement != Mat4(1)) faces.Place(0, placement, c ? &*c : nullptr);
+  auto mesh = std::make_shared<Mesh>();
+  mesh->AddFaces(std::move(faces));
   library.Keep(desc, found.hash, document, mesh->Geometry());
   return mesh;
 }

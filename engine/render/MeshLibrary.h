@@ -6,9 +6,11 @@
 // builds no geometry and uploads none. What a load did not ask for is let go when the next
 // scene replaces it.
 //
-// A description is found by its value (a hash, then a comparison), or, when it lies in a kept
+// A description is found by its value (a key, then a comparison), or, when it lies in a kept
 // scene document (LoadContext::Document), by its address there: a reload of an unchanged
-// file finds each description without looking at it.
+// file finds each description without looking at it. The key is a hash of the description's
+// first nodes only: hashing every node of every description cost more than building most
+// meshes, and the few that share their beginning are told apart by the comparison.
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -25,12 +27,16 @@ class MeshLibrary : public WorldSystem {
 
   struct Found {
     std::shared_ptr<const MeshGeometry> geometry;  // null: none kept
-    size_t hash;  // of the description, for Keep when none was kept
+    size_t hash;  // the description's key, for Keep when none was kept
   };
+  // How many nodes of a description its key is made of, and the key: equal descriptions have
+  // equal keys.
+  static constexpr int kKeyNodes = 16;
+  static size_t KeyOf(const Json& desc);
   // The geometry kept for a description equal to `desc`, or null. `document` is the one
   // `desc` lies in, or null.
   Found Find(const Json& desc, const std::shared_ptr<const Json>& document);
-  // Keeps the geometry built from `desc`, whose hash Find gave.
+  // Keeps the geometry built from `desc`, whose key Find gave.
   void Keep(const Json& desc, size_t hash, const std::shared_ptr<const Json>& document,
             std::shared_ptr<const MeshGeometry> geometry);
 
@@ -57,7 +63,7 @@ class MeshLibrary : public WorldSystem {
     ByValue* value;                        // used whenever this is, so it outlives this
     bool used = true;
   };
-  std::unordered_multimap<size_t, ByValue> byValue_;  // by the description's hash
+  std::unordered_multimap<size_t, ByValue> byValue_;  // by the description's key
   std::unordered_map<const Json*, ByAddress> byAddress_;
   uint64_t reuses_ = 0;
 };

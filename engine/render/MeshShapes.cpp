@@ -9,14 +9,14 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 // Every shape here is convex, so a face is turned to look away from a point inside it.
-void AddOutward(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 inside = Vec3(0)) {
+void AddOutward(MeshFaces& m, Vec3 a, Vec3 b, Vec3 c, Vec3 inside = Vec3(0)) {
   Vec3 n = glm::cross(b - a, c - a);
   if (glm::length(n) < 1e-12f) return;  // degenerate (a pole of a sphere)
   if (glm::dot(n, (a + b + c) / 3.0f - inside) < 0) std::swap(b, c);
-  m.AddTriangle(a, b, c);
+  m.Add(a, b, c);
 }
 
-void AddOutwardQuad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 inside = Vec3(0)) {
+void AddOutwardQuad(MeshFaces& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 inside = Vec3(0)) {
   AddOutward(m, a, b, c, inside);
   AddOutward(m, a, c, d, inside);
 }
@@ -39,7 +39,9 @@ struct ProfilePoint {
 };
 
 // Turns a profile (bottom to top) about the axis.
-void AddLathe(Mesh& m, const std::vector<ProfilePoint>& profile, int segments, MeshAxis axis) {
+void AddLathe(MeshFaces& m, const std::vector<ProfilePoint>& profile, int segments,
+              MeshAxis axis) {
+  m.vertices.reserve(m.vertices.size() + (profile.size() - 1) * size_t(segments) * 6);
   for (size_t i = 0; i + 1 < profile.size(); ++i) {
     ProfilePoint lo = profile[i], hi = profile[i + 1];
     for (int s = 0; s < segments; ++s) {
@@ -71,7 +73,7 @@ void AddCap(std::vector<ProfilePoint>& out, float radius, float centreY, int rin
 
 }  // namespace
 
-void AddBox(Mesh& m, Vec3 size) {
+void AddBox(MeshFaces& m, Vec3 size) {
   Vec3 h = size * 0.5f;
   Vec3 c[8];
   for (int i = 0; i < 8; ++i)
@@ -84,12 +86,12 @@ void AddBox(Mesh& m, Vec3 size) {
   AddOutwardQuad(m, c[1], c[3], c[7], c[5]);  // +x
 }
 
-void AddCylinder(Mesh& m, float radius, float height, int segments, MeshAxis axis) {
+void AddCylinder(MeshFaces& m, float radius, float height, int segments, MeshAxis axis) {
   float h = height * 0.5f;
   AddLathe(m, {{0, -h}, {radius, -h}, {radius, h}, {0, h}}, segments, axis);
 }
 
-void AddSphere(Mesh& m, float radius, int rings, int segments) {
+void AddSphere(MeshFaces& m, float radius, int rings, int segments) {
   std::vector<ProfilePoint> profile;
   for (int i = 0; i <= rings; ++i) {
     float a = -kPi * 0.5f + kPi * i / rings;
@@ -98,7 +100,7 @@ void AddSphere(Mesh& m, float radius, int rings, int segments) {
   AddLathe(m, profile, segments, MeshAxis::Y);
 }
 
-void AddCapsule(Mesh& m, float radius, float height, int rings, int segments, MeshAxis axis) {
+void AddCapsule(MeshFaces& m, float radius, float height, int rings, int segments, MeshAxis axis) {
   float half = std::max(height * 0.5f - radius, 0.0f);
   std::vector<ProfilePoint> profile;
   AddCap(profile, radius, -half, rings, false);
@@ -106,7 +108,7 @@ void AddCapsule(Mesh& m, float radius, float height, int rings, int segments, Me
   AddLathe(m, profile, segments, axis);
 }
 
-void AddWedge(Mesh& m, Vec3 size) {
+void AddWedge(MeshFaces& m, Vec3 size) {
   Vec3 h = size * 0.5f;
   Vec3 bl{-h.x, -h.y, -h.z}, br{h.x, -h.y, -h.z};  // front edge, on the ground
   Vec3 bbl{-h.x, -h.y, h.z}, bbr{h.x, -h.y, h.z};  // back, on the ground
@@ -119,10 +121,11 @@ void AddWedge(Mesh& m, Vec3 size) {
   AddOutward(m, br, bbr, tr, inside);              // right side
 }
 
-void AddPlane(Mesh& m, Vec2 size) {
+void AddPlane(MeshFaces& m, Vec2 size) {
   float x = size.x * 0.5f, z = size.y * 0.5f;
   // Wound so that the face looks up.
-  m.AddQuad({-x, 0, -z}, {-x, 0, z}, {x, 0, z}, {x, 0, -z});
+  m.Add({-x, 0, -z}, {-x, 0, z}, {x, 0, z});
+  m.Add({-x, 0, -z}, {x, 0, z}, {x, 0, -z});
 }
 
 }  // namespace engine::shapes

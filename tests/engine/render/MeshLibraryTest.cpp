@@ -151,3 +151,26 @@ TEST(MeshLibrary, AReloadDrawsTheSamePictureWithoutUploadingAnyMesh) {
 }
 
 }  // namespace
+
+// Descriptions are told apart by their whole value, however long the beginning they share.
+TEST(MeshLibrary, DescriptionsThatDifferOnlyAtTheEndBuildTheirOwnGeometry) {
+  std::string parts;
+  for (int i = 0; i < engine::MeshLibrary::kKeyNodes; ++i)
+    parts += R"({"shape": "box", "size": [1, 1, 1], "position": [0, )" + std::to_string(i) +
+             ", 0]},";
+  auto mesh = [&](const std::string& lastSize) {
+    return R"({"type": "MeshRenderer", "mesh": {"shape": "parts", "parts": [)" + parts +
+           R"({"shape": "box", "size": )" + lastSize + "}]}}";
+  };
+  const std::string scene = R"({"objects": [
+      {"name": "A", "components": [)" + mesh("[1, 1, 1]") + R"(]},
+      {"name": "B", "components": [)" + mesh("[1, 1, 5]") + R"(]},
+      {"name": "C", "components": [)" + mesh("[1.0, 1, 5]") + R"(]}]})";
+  World world;
+  rendertest::LoadScene(world, scene, "meshlib-long.json");
+  auto a = MeshOf(world, "A"), b = MeshOf(world, "B"), c = MeshOf(world, "C");
+  EXPECT_NE(a->Geometry(), b->Geometry());
+  EXPECT_EQ(a->Bounds().size.z, 1.0f);
+  EXPECT_EQ(b->Bounds().size.z, 5.0f);
+  EXPECT_EQ(b->Geometry(), c->Geometry()) << "1.0 and 1 are the same number";
+}

@@ -132,6 +132,38 @@ TEST(Mesh, AWholeMeshsPlacementAndColour) {
   }
 }
 
+// A description builds the shape made by code: with the same defaults where it leaves a size or
+// count out, and down to the least counts allowed.
+TEST(Mesh, ADescriptionBuildsTheShapeMadeByCode) {
+  struct Case {
+    const char* desc;
+    std::shared_ptr<Mesh> made;
+  };
+  const Case cases[] = {
+      {R"({"shape": "box"})", Mesh::Box(Vec3(1))},
+      {R"({"shape": "cylinder"})", Mesh::Cylinder(0.5f, 1, 12)},
+      {R"({"shape": "sphere"})", Mesh::Sphere(0.5f, 4, 8)},
+      {R"({"shape": "capsule"})", Mesh::Capsule(0.5f, 2, 2, 8)},
+      {R"({"shape": "wedge"})", Mesh::Wedge(Vec3(1))},
+      {R"({"shape": "plane"})", Mesh::Plane(engine::Vec2(10))},
+      {R"({"shape": "cylinder", "segments": 3})", Mesh::Cylinder(0.5f, 1, 3)},
+      {R"({"shape": "sphere", "rings": 2, "segments": 3})", Mesh::Sphere(0.5f, 2, 3)},
+      {R"({"shape": "capsule", "rings": 1, "segments": 3})", Mesh::Capsule(0.5f, 2, 1, 3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.desc);
+    engine::World world;
+    rendertest::LoadScene(world, std::string(R"({"objects": [{"name": "M", "components": [
+      {"type": "MeshRenderer", "mesh": )") + c.desc + "}]}]}");
+    auto* r = world.Find("M")->GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(r && r->mesh);
+    ASSERT_EQ(r->mesh->Vertices().size(), c.made->Vertices().size());
+    for (size_t i = 0; i < c.made->Vertices().size(); ++i)
+      ASSERT_EQ(r->mesh->Vertices()[i].position, c.made->Vertices()[i].position) << i;
+    EXPECT_EQ(r->mesh->Bounds().size, c.made->Bounds().size);
+  }
+}
+
 struct BadMesh {
   const char* name;
   const char* desc;
