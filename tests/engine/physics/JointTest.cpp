@@ -154,17 +154,31 @@ void PrintTo(const TwistCase& c, std::ostream* os) {
   *os << c.name;
 }
 
+// A weightless bone hung by a character joint from a kinematic box.
+struct HungBone {
+  HungBone() {
+    Object* parent = Box(sim.world, {0, 5, 0}, {0.4f, 0.4f, 0.4f}, 1, "Parent");
+    parent->GetComponent<Rigidbody>()->isKinematic = true;
+    bone = Box(sim.world, {0, 4.5f, 0}, {0.6f, 0.6f, 0.6f}, 10, "Bone");
+    rb = bone->GetComponent<Rigidbody>();
+    rb->useGravity = false;
+    joint = bone->AddComponent<engine::CharacterJoint>();
+    joint->connectedBody = parent->GetComponent<Rigidbody>();
+  }
+  Sim sim;
+  Object* bone;
+  Rigidbody* rb;
+  engine::CharacterJoint* joint;
+};
+
 class Twist : public ::testing::TestWithParam<TwistCase> {};
 
 TEST_P(Twist, CharacterJointKeepsItsTwistWithinTheLimits) {
   const TwistCase& c = GetParam();
-  Sim sim;
-  Object* parent = Box(sim.world, {0, 5, 0}, {0.4f, 0.4f, 0.4f}, 1, "Parent");
-  parent->GetComponent<Rigidbody>()->isKinematic = true;
-  Object* bone = Box(sim.world, {0, 4.5f, 0}, {0.6f, 0.6f, 0.6f}, 10, "Bone");
-  bone->GetComponent<Rigidbody>()->useGravity = false;
-  auto* joint = bone->AddComponent<engine::CharacterJoint>();
-  joint->connectedBody = parent->GetComponent<Rigidbody>();
+  HungBone h;
+  Sim& sim = h.sim;
+  Object* bone = h.bone;
+  auto* joint = h.joint;
   joint->anchor = {0, 0.3f, 0};
   joint->axis = {0, 1, 0};
   joint->swingAxis = {1, 0, 0};
@@ -195,14 +209,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CharacterJoint, LimitSpringChangedAtRunTimeTakesEffect) {
-  Sim sim;
-  Object* parent = Box(sim.world, {0, 5, 0}, {0.4f, 0.4f, 0.4f}, 1, "Parent");
-  parent->GetComponent<Rigidbody>()->isKinematic = true;
-  Object* bone = Box(sim.world, {0, 4.5f, 0}, {0.6f, 0.6f, 0.6f}, 10, "Bone");
-  auto* rb = bone->GetComponent<Rigidbody>();
-  rb->useGravity = false;
-  auto* joint = bone->AddComponent<engine::CharacterJoint>();
-  joint->connectedBody = parent->GetComponent<Rigidbody>();
+  HungBone h;
+  Sim& sim = h.sim;
+  auto* rb = h.rb;
+  auto* joint = h.joint;
   joint->axis = {0, 1, 0};
   joint->lowTwistLimit = {-10, 0};
   joint->highTwistLimit = {10, 0};
@@ -222,14 +232,10 @@ TEST(CharacterJoint, LimitSpringChangedAtRunTimeTakesEffect) {
 
 // A springy swing limit holds whether or not the twist limit is springy too.
 TEST(CharacterJoint, ASpringySwingLimitHoldsBesideAHardTwistLimit) {
-  Sim sim;
-  Object* parent = Box(sim.world, {0, 5, 0}, {0.4f, 0.4f, 0.4f}, 1, "Parent");
-  parent->GetComponent<Rigidbody>()->isKinematic = true;
-  Object* bone = Box(sim.world, {0, 4.5f, 0}, {0.6f, 0.6f, 0.6f}, 10, "Bone");
-  auto* rb = bone->GetComponent<Rigidbody>();
-  rb->useGravity = false;
-  auto* joint = bone->AddComponent<engine::CharacterJoint>();
-  joint->connectedBody = parent->GetComponent<Rigidbody>();
+  HungBone h;
+  Sim& sim = h.sim;
+  auto* rb = h.rb;
+  auto* joint = h.joint;
   joint->anchor = {0, 0.3f, 0};
   joint->axis = {0, 1, 0};
   joint->swingAxis = {1, 0, 0};
