@@ -245,13 +245,18 @@ std::optional<SceneCache::Json> SceneCache::Load(const std::string& text) const 
     Ignoring(file, "made from another text");
     return std::nullopt;
   }
-  if (uint64_t(st.st_size) != sizeof h + h.textSize + h.documentSize) {
+  // The document's size against what the file holds after the header and the text, with no
+  // sum that a made-up size could wrap round; and one this machine can hold.
+  const uint64_t fileSize = uint64_t(st.st_size);
+  if (fileSize < sizeof h + text.size() || fileSize - sizeof h - text.size() != h.documentSize ||
+      size_t(h.documentSize) != h.documentSize) {
     Ignoring(file, "truncated or overlong");
     return std::nullopt;
   }
+  const size_t documentSize = size_t(h.documentSize);
   // Left unset: every byte is read into it.
-  const std::unique_ptr<char[]> body(new char[h.textSize + h.documentSize]);
-  if (!ReadExactly(in.fd, body.get(), h.textSize + h.documentSize)) {
+  const std::unique_ptr<char[]> body(new char[text.size() + documentSize]);
+  if (!ReadExactly(in.fd, body.get(), text.size() + documentSize)) {
     Ignoring(file, "cannot be read");
     return std::nullopt;
   }
@@ -259,10 +264,10 @@ std::optional<SceneCache::Json> SceneCache::Load(const std::string& text) const 
     Ignoring(file, "made from another text");
     return std::nullopt;
   }
-  const char* document = body.get() + h.textSize;
+  const char* document = body.get() + text.size();
   std::optional<Json> out(std::in_place);  // built in place: a tree is costly to move about
-  if (HashOf({document, h.documentSize}) != h.documentChecksum ||
-      !TreeReader(document, h.documentSize).Whole(*out)) {
+  if (HashOf({document, documentSize}) != h.documentChecksum ||
+      !TreeReader(document, documentSize).Whole(*out)) {
     Ignoring(file, "damaged");
     return std::nullopt;
   }

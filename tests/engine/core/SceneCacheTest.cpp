@@ -131,6 +131,14 @@ TEST(SceneCache, AWrongCopyIsIgnoredAndMadeAgain) {
       {"cut short", [](std::string b) { return b.substr(0, b.size() - 3); },
        "truncated or overlong"},
       {"with bytes after it", [](std::string b) { return b + "x"; }, "truncated or overlong"},
+      {"a document size that adds up to the file's only by wrapping round",
+       [&](std::string b) {
+         uint64_t textSize;
+         std::memcpy(&textSize, b.data() + 8, sizeof textSize);
+         for (size_t i = 24; i < 32; ++i) b[i] = '\xff';  // 2^64 - 1
+         return b.substr(0, size_t(kHeader) + textSize - 1);
+       },
+       "truncated or overlong"},
       {"a byte of the document changed",
        [](std::string b) { return Flipped(b, -2, 0x20); },
        "damaged"},
