@@ -5,7 +5,9 @@
 #include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/Joint.h"
@@ -102,6 +104,7 @@ void CharacterList::RemoveFixedJoint() {
 
 void CharacterList::PoseOnRoof() {
   if (!boneHip) return;
+  SettleLimbs();
   FreeLimbs();  // every bone's body goes out on its own, to come back on its own
   auto off = [&](auto parts) {
     for (engine::Component* part : parts) {
@@ -141,6 +144,7 @@ void CharacterList::OnEnable() {
 
 // Switched off, the figure is whole again: a copy made of it then starts whole too.
 void CharacterList::OnDisable() {
+  SettleLimbs();
   FreeLimbs();
 }
 
@@ -167,6 +171,7 @@ engine::Rigidbody* CharacterList::KeptBodyAbove(const Object& bone) const {
 }
 
 void CharacterList::Ride() {
+  SettleLimbs();
   FreeLimbs();
   // Switched on again, the rig's own callback comes before its bones are back: the bones count
   // as they will be.
@@ -191,21 +196,124 @@ void CharacterList::Ride() {
   }
   for (engine::Rigidbody* body : merged)
     if (engine::Rigidbody* above = KeptBodyAbove(body->Owner())) above->mass += body->mass;
+  if (!rodeStiff_) StartSwinging();
+}
+
+void CharacterList::StartSwinging() {
+  for (auto& ref : limbPoses) {
+    Object* pose = ref.Get();
+    Object* bone = pose ? pose->Parent() : nullptr;
+    auto* body = bone ? bone->GetComponent<engine::Rigidbody>() : nullptr;
+    auto* joint = bone ? bone->GetComponent<engine::CharacterJoint>() : nullptr;
+    if (!body || body->Enabled() || !joint) continue;
+    SwingingLimb limb;
+    limb.pose = pose;
+    limb.carrier = KeptBodyAbove(*bone);
+    if (!limb.carrier) continue;
+    for (size_t i = 0; i < swinging_.size(); ++i)
+      if (swinging_[i].pose->Parent() == bone->Parent()) limb.above = static_cast<int>(i);
+    if (auto* collider = bone->GetComponent<engine::Collider>()) limb.lever = collider->center;
+    limb.swing = LimbSwing(*joint);
+    swinging_.push_back(std::move(limb));
+  }
+}
+
+void CharacterList::FixedUpdate() {
+  if (stepsToPose_ > 0) {
+    if (--stepsToPose_ == 0) ShowLimbsAsPosed();
+    return;
+  }
+  const float dt = GetTime().deltaTime;
+  if (dt <= 0) return;
+  for (auto& limb : swinging_) Swing(limb, dt);
+}
+
+void CharacterList::Swing(SwingingLimb& limb, float dt) {
+  Object* pose = limb.pose.Get();
+  engine::Rigidbody* carrier = limb.carrier.Get();
+  if (!pose || !carrier) return;
+  Object& bone = *pose->Parent();
+  const Vec3 velocity = carrier->PointVelocity(bone.Position());
+  const Vec3 spin = carrier->AngularVelocity();
+  if (!limb.moved) {
+    limb.lastVelocity = velocity;
+    limb.lastSpin = spin;
+    limb.moved = true;
+  }
+  // Riding with its carrier, the limb is pushed against the carrier's acceleration at its
+  // joint and lags behind the carrier's turn.
+  const Vec3 acceleration = (velocity - limb.lastVelocity) / dt;
+  const Vec3 turn = (spin - limb.lastSpin) / dt;
+  limb.lastVelocity = velocity;
+  limb.lastSpin = spin;
+  const Vec3 lever = bone.TransformDirection(limb.lever);
+  const float reach = glm::dot(lever, lever);
+  Vec3 push = -turn;
+  if (reach > 1e-6f) push += glm::cross(lever, -acceleration) / reach;
+  limb.swing.Step(bone.InverseTransformDirection(push), dt, {limbSpring, limbDamper});
+
+  // Shown where the limb above shows its own end: the pose is relative to the limb's bone,
+  // which hangs from the bone above, not from that bone's pose.
+  Vec3 at(0);
+  engine::Quat turnAbove = engine::Identity();
+  if (limb.above >= 0) {
+    if (Object* up = swinging_[static_cast<size_t>(limb.above)].pose.Get()) {
+      at = up->LocalPosition();
+      turnAbove = up->LocalRotation();
+    }
+  }
+  const engine::Quat inv = glm::inverse(bone.LocalRotation());
+  const Vec3 offset = bone.LocalPosition();
+  pose->SetLocalPosition(inv * (turnAbove * offset + at - offset));
+  pose->SetLocalRotation(inv * turnAbove * bone.LocalRotation() * limb.swing.Turn());
+}
+
+void CharacterList::SettleLimbs() {
+  for (auto& limb : swinging_) {
+    if (Object* pose = limb.pose.Get()) {
+      pose->SetLocalPosition(Vec3(0));
+      pose->SetLocalRotation(engine::Identity());
+    }
+  }
+  swinging_.clear();
+  stepsToPose_ = 0;
+}
+
+// Freed, a limb's joint takes its frames from where its bone is as the next step starts: the
+// bone stays in the riding pose for that step, so the limits hold about that pose, and takes
+// the pose it shows at the step after.
+void CharacterList::ShowLimbsAsPosed() {
+  struct Shown {
+    Object* bone;
+    Vec3 position;
+    engine::Quat rotation;
+  };
+  std::vector<Shown> shown;
+  for (auto& limb : swinging_)
+    if (Object* pose = limb.pose.Get())
+      shown.push_back({pose->Parent(), pose->Position(), pose->Rotation()});
+  SettleLimbs();
+  for (const Shown& s : shown) s.bone->SetPositionAndRotation(s.position, s.rotation);
 }
 
 void CharacterList::FreeLimbs() {
   if (!IsRiding()) return;
   std::vector<engine::Ref<engine::Rigidbody>> bodies;
   bodies.swap(resting_);
-  // Each limb takes the motion of the body it rode with, while that is still in the
-  // simulation.
+  // Each limb takes the motion of the body it rode with where it shows, while that body is
+  // still in the simulation.
+  auto shownAt = [this](const Object& bone) {
+    for (auto& limb : swinging_)
+      if (Object* pose = limb.pose.Get(); pose && pose->Parent() == &bone) return pose->Position();
+    return bone.Position();
+  };
   std::vector<std::optional<std::pair<Vec3, Vec3>>> motion;
   for (auto& ref : bodies) {
     engine::Rigidbody* body = ref.Get();
     engine::Rigidbody* above = body ? KeptBodyAbove(body->Owner()) : nullptr;
     motion.emplace_back();
     if (above)
-      motion.back().emplace(above->PointVelocity(body->Owner().Position()),
+      motion.back().emplace(above->PointVelocity(shownAt(body->Owner())),
                             above->AngularVelocity());
   }
   for (auto& [ref, mass] : kept_)
@@ -219,6 +327,8 @@ void CharacterList::FreeLimbs() {
     body->SetVelocity(motion[i]->first);
     body->SetAngularVelocity(motion[i]->second);
   }
+  // Freed inside a fixed step, the joints join at this step's simulation; else at the next.
+  stepsToPose_ = swinging_.empty() ? 0 : GetTime().inFixedStep ? 1 : 2;
 }
 
 CharacterInfo* CharacterList::ChangeCharacter(int index) {
@@ -262,6 +372,9 @@ void CharacterList::Fields(engine::FieldList<CharacterList>& f) {
   f.Add("deliveryBoxHeight", &CharacterList::deliveryBoxHeight);
   f.Add("boxes", &CharacterList::boxes);
   f.Add("looseBones", &CharacterList::looseBones);
+  f.Add("limbPoses", &CharacterList::limbPoses);
+  f.Add("limbSpring", &CharacterList::limbSpring, engine::AtLeast(0));
+  f.Add("limbDamper", &CharacterList::limbDamper, engine::AtLeast(0));
   f.Method("AddBox", &CharacterList::AddBox);
   f.Method("RemoveBoxes", &CharacterList::RemoveBoxes);
   f.Method("ChangeToFixedJoint", &CharacterList::ChangeToFixedJoint);
