@@ -1,5 +1,6 @@
 #include "riders/CharacterList.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/core/ComponentType.h"
@@ -11,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "riders/CharacterInfo.h"
 
@@ -25,6 +27,9 @@ constexpr float kBoxSideOffset = -0.482f;
 // Each parcel is turned a little so the stack looks hand-piled: whole degrees in [-55, 54].
 constexpr int kBoxTurnMin = -55;
 constexpr int kBoxTurnEnd = 55;
+
+// Seconds over which a lasting lean of the body a limb rides with stops swinging the limb.
+constexpr float kLeanSettle = 0.5f;
 
 void LetGo(Object* point) {
   if (!point) return;
@@ -200,6 +205,7 @@ void CharacterList::Ride() {
 }
 
 void CharacterList::StartSwinging() {
+  const Vec3 gravity = GetWorld().GetSystem<engine::PhysicsWorld>().Gravity();
   for (auto& ref : limbPoses) {
     Object* pose = ref.Get();
     Object* bone = pose ? pose->Parent() : nullptr;
@@ -214,6 +220,10 @@ void CharacterList::StartSwinging() {
       if (swinging_[i].pose->Parent() == bone->Parent()) limb.above = static_cast<int>(i);
     if (auto* collider = bone->GetComponent<engine::Collider>()) limb.lever = collider->center;
     limb.swing = LimbSwing(*joint);
+    const Object& carrier = limb.carrier->Owner();
+    limb.joint = carrier.InverseTransformPoint(bone->Position());
+    limb.toLimb = glm::inverse(bone->Rotation()) * carrier.Rotation();
+    limb.restGravity = bone->InverseTransformDirection(gravity);
     swinging_.push_back(std::move(limb));
   }
 }
@@ -224,33 +234,53 @@ void CharacterList::FixedUpdate() {
     return;
   }
   const float dt = GetTime().deltaTime;
-  if (dt <= 0) return;
-  for (auto& limb : swinging_) Swing(limb, dt);
+  if (swinging_.empty() || dt <= 0) return;
+  const Vec3 gravity = GetWorld().GetSystem<engine::PhysicsWorld>().Gravity();
+  // The few carriers, each read once a step.
+  std::vector<Carried>& carriers = carriers_;
+  carriers.clear();
+  for (auto& limb : swinging_) {
+    engine::Rigidbody* body = limb.carrier.Get();
+    if (!limb.pose || !body) continue;
+    auto it = std::find_if(carriers.begin(), carriers.end(),
+                           [body](const Carried& c) { return c.body == body; });
+    if (it == carriers.end()) {
+      const Object& o = body->Owner();
+      carriers.push_back({body, o.Position(), o.Rotation(), body->AngularVelocity()});
+      it = carriers.end() - 1;
+    }
+    Swing(limb, *it, gravity, dt);
+  }
 }
 
-void CharacterList::Swing(SwingingLimb& limb, float dt) {
+void CharacterList::Swing(SwingingLimb& limb, const Carried& carrier, Vec3 worldGravity,
+                          float dt) {
   Object* pose = limb.pose.Get();
-  engine::Rigidbody* carrier = limb.carrier.Get();
-  if (!pose || !carrier) return;
   Object& bone = *pose->Parent();
-  const Vec3 velocity = carrier->PointVelocity(bone.Position());
-  const Vec3 spin = carrier->AngularVelocity();
+  const Vec3 velocity =
+      carrier.body->PointVelocity(carrier.position + carrier.rotation * limb.joint);
+  const Vec3 spin = carrier.spin;
   if (!limb.moved) {
     limb.lastVelocity = velocity;
     limb.lastSpin = spin;
     limb.moved = true;
   }
   // Riding with its carrier, the limb is pushed against the carrier's acceleration at its
-  // joint and lags behind the carrier's turn.
-  const Vec3 acceleration = (velocity - limb.lastVelocity) / dt;
-  const Vec3 turn = (spin - limb.lastSpin) / dt;
+  // joint, hangs the way gravity now pulls it as the carrier tips, and lags behind the
+  // carrier's turn.
+  const engine::Quat toLimb = limb.toLimb * glm::inverse(carrier.rotation);
+  const Vec3 acceleration = toLimb * ((velocity - limb.lastVelocity) / dt);
+  const Vec3 turn = toLimb * ((spin - limb.lastSpin) / dt);
   limb.lastVelocity = velocity;
   limb.lastSpin = spin;
-  const Vec3 lever = bone.TransformDirection(limb.lever);
-  const float reach = glm::dot(lever, lever);
+  const Vec3 gravity = toLimb * worldGravity;
+  const Vec3 pull = gravity - acceleration - limb.restGravity;
+  // A lean that lasts becomes the pose the limb rides in.
+  limb.restGravity += (gravity - limb.restGravity) * std::min(1.0f, dt / kLeanSettle);
   Vec3 push = -turn;
-  if (reach > 1e-6f) push += glm::cross(lever, -acceleration) / reach;
-  limb.swing.Step(bone.InverseTransformDirection(push), dt, {limbSpring, limbDamper});
+  const float reach = glm::dot(limb.lever, limb.lever);
+  if (reach > 1e-6f) push += glm::cross(limb.lever, pull) / reach;
+  limb.swing.Step(push, dt, {limbSpring, limbDamper});
 
   // Shown where the limb above shows its own end: the pose is relative to the limb's bone,
   // which hangs from the bone above, not from that bone's pose.

@@ -36,8 +36,8 @@ class CharacterList : public engine::Component {
   // limb that keeps no body swings there on a spring within its joint's limits, pushed by the
   // motion of the body it rides with; its collider stays where it rides. Listed parents first.
   std::vector<engine::Ref<engine::Object>> limbPoses;
-  float limbSpring = 120;  // pull back to the riding pose per radian, 1/s^2
-  float limbDamper = 7;    // per radian per second, 1/s
+  float limbSpring = 50;   // pull back to the riding pose per radian, 1/s^2
+  float limbDamper = 4;    // per radian per second, 1/s
 
   // Puts one more parcel on top of the stack.
   void AddBox();
@@ -91,6 +91,9 @@ class CharacterList : public engine::Component {
     engine::Ref<engine::Rigidbody> carrier;
     int above = -1;                     // the swinging limb it hangs from
     engine::Vec3 lever{0};              // from the joint to the limb's middle, own axes
+    engine::Vec3 joint{0};              // where it hangs, in the carrier's object axes
+    engine::Quat toLimb{1, 0, 0, 0};    // the carrier's object axes to the limb's own
+    engine::Vec3 restGravity{0};        // gravity in the limb's own axes as it rides at rest
     engine::Vec3 lastVelocity{0}, lastSpin{0};
     bool moved = false;                 // whether the last motion is known
     LimbSwing swing;
@@ -105,7 +108,15 @@ class CharacterList : public engine::Component {
   // The nearest body above `bone` that stays in the simulation while riding.
   engine::Rigidbody* KeptBodyAbove(const engine::Object& bone) const;
   void StartSwinging();
-  void Swing(SwingingLimb& limb, float dt);
+  // Where a carrier is and how it moves at one step.
+  struct Carried {
+    const engine::Rigidbody* body;
+    engine::Vec3 position;
+    engine::Quat rotation;
+    engine::Vec3 spin;
+  };
+  std::vector<Carried> carriers_;  // kept from step to step so no step allocates
+  void Swing(SwingingLimb& limb, const Carried& carrier, engine::Vec3 gravity, float dt);
   // The limbs back in the riding pose, swinging no more.
   void SettleLimbs();
   // The freed limbs' bones take the pose they show.

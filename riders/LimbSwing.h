@@ -11,8 +11,8 @@ class CharacterJoint;
 namespace game {
 
 struct LimbSpring {
-  float spring = 120;  // pull back per radian, 1/s^2
-  float damper = 7;    // per radian per second, 1/s
+  float spring = 50;  // pull back per radian, 1/s^2
+  float damper = 4;   // per radian per second, 1/s
 };
 
 class LimbSwing {

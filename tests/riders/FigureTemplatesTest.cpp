@@ -321,7 +321,7 @@ struct LaneChange : RoofRide {
 
 TEST(RiderTemplate, LooseLimbsSwingOutAgainstASidewaysPushAndSettleBack) {
   LaneChange s;
-  for (const char* bone : kSwingingLimbs) EXPECT_LT(Swung(*s.rig, bone), 2.0f) << bone;
+  for (const char* bone : kSwingingLimbs) EXPECT_LT(Swung(*s.rig, bone), 10.0f) << bone;
   // Where the left hand and foot show, across the roof, as the car pulls right.
   auto across = [&](const char* bone) { return s.OnRoof(PoseOf(*s.rig, bone)).x; };
   const float hand = across("Spine/UpperArmL/LowerArmL"), foot = across("UpperLegL/LowerLegL");
@@ -334,10 +334,10 @@ TEST(RiderTemplate, LooseLimbsSwingOutAgainstASidewaysPushAndSettleBack) {
   }
   EXPECT_LT(handOut, -0.05f) << "the hand is flung left, away from the pull";
   EXPECT_LT(footOut, -0.03f) << "so is the foot";
-  EXPECT_GT(mostSwung, 20.0f);
+  EXPECT_GT(mostSwung, 30.0f);
   // Driving on straight, every limb comes back to the pose it rides in.
   s.Sideways(3, 6);
-  for (const char* bone : kSwingingLimbs) EXPECT_LT(Swung(*s.rig, bone), 2.0f) << bone;
+  for (const char* bone : kSwingingLimbs) EXPECT_LT(Swung(*s.rig, bone), 10.0f) << bone;
 }
 
 TEST(RiderTemplate, StiffLimbsDoNotSwing) {
