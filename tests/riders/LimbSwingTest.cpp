@@ -54,6 +54,41 @@ TEST(LimbSwing, AHardPushStopsAtTheJointsLimitsEachWay) {
   }
 }
 
+// The joint's frame as the physics builds it: the twist axis, the swing axis made square to
+// it (another when the two are parallel), and the third axis completing them.
+struct Frame {
+  Vec3 axis, swingAxis;
+  Vec3 twist, swing1, swing2;
+};
+
+TEST(LimbSwing, TurnsAboutTheJointsOwnFrame) {
+  const Frame frames[] = {
+      {{0, 3, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+      {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+      {{0, 1, 0}, {0, 2, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
+      {{0, 0, 1}, {1, 1, 1}, {0, 0, 1}, {0.7071068f, 0.7071068f, 0}, {-0.7071068f, 0.7071068f, 0}},
+  };
+  engine::World world;
+  auto* joint = world.CreateObject("Limb")->AddComponent<engine::CharacterJoint>();
+  joint->lowTwistLimit.limit = -80;
+  joint->highTwistLimit.limit = 80;
+  joint->swing1Limit.limit = joint->swing2Limit.limit = 80;
+  const game::LimbSpring spring{100, 20};
+  for (const Frame& f : frames) {
+    joint->axis = f.axis;
+    joint->swingAxis = f.swingAxis;
+    const Vec3 axes[] = {f.twist, f.swing1, f.swing2};
+    for (int k = 0; k < 3; ++k) {
+      game::LimbSwing swing(*joint);
+      for (int i = 0; i < 300; ++i) swing.Step(30.0f * axes[k], kStep, spring);
+      for (int j = 0; j < 3; ++j)
+        EXPECT_NEAR(swing.Angles()[j], j == k ? 0.3f : 0.0f, 1e-3f)
+            << "axis " << f.axis.x << f.axis.y << f.axis.z << " push " << k << " angle " << j;
+      EXPECT_NEAR(glm::dot(glm::axis(swing.Turn()), axes[k]), 1, 1e-4f) << k;
+    }
+  }
+}
+
 TEST(LimbSwing, ALightPushBendsItThatWayAndItSettlesBackWhenLetBe) {
   engine::World world;
   const engine::CharacterJoint& knee = *RigJoints(world).back();
