@@ -1,14 +1,18 @@
 #include "riders/CharacterList.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "riders/CharacterInfo.h"
 
@@ -23,6 +27,9 @@ constexpr float kBoxSideOffset = -0.482f;
 // Each parcel is turned a little so the stack looks hand-piled: whole degrees in [-55, 54].
 constexpr int kBoxTurnMin = -55;
 constexpr int kBoxTurnEnd = 55;
+
+// Seconds over which a lasting lean of the body a limb rides with stops swinging the limb.
+constexpr float kLeanSettle = 0.5f;
 
 void LetGo(Object* point) {
   if (!point) return;
@@ -102,6 +109,7 @@ void CharacterList::RemoveFixedJoint() {
 
 void CharacterList::PoseOnRoof() {
   if (!boneHip) return;
+  SettleLimbs();
   FreeLimbs();  // every bone's body goes out on its own, to come back on its own
   auto off = [&](auto parts) {
     for (engine::Component* part : parts) {
@@ -141,6 +149,7 @@ void CharacterList::OnEnable() {
 
 // Switched off, the figure is whole again: a copy made of it then starts whole too.
 void CharacterList::OnDisable() {
+  SettleLimbs();
   FreeLimbs();
 }
 
@@ -167,6 +176,7 @@ engine::Rigidbody* CharacterList::KeptBodyAbove(const Object& bone) const {
 }
 
 void CharacterList::Ride() {
+  SettleLimbs();
   FreeLimbs();
   // Switched on again, the rig's own callback comes before its bones are back: the bones count
   // as they will be.
@@ -191,21 +201,149 @@ void CharacterList::Ride() {
   }
   for (engine::Rigidbody* body : merged)
     if (engine::Rigidbody* above = KeptBodyAbove(body->Owner())) above->mass += body->mass;
+  if (!rodeStiff_) StartSwinging();
+}
+
+void CharacterList::StartSwinging() {
+  const Vec3 gravity = GetWorld().GetSystem<engine::PhysicsWorld>().Gravity();
+  for (auto& ref : limbPoses) {
+    Object* pose = ref.Get();
+    Object* bone = pose ? pose->Parent() : nullptr;
+    auto* body = bone ? bone->GetComponent<engine::Rigidbody>() : nullptr;
+    auto* joint = bone ? bone->GetComponent<engine::CharacterJoint>() : nullptr;
+    if (!body || body->Enabled() || !joint) continue;
+    SwingingLimb limb;
+    limb.pose = pose;
+    limb.carrier = KeptBodyAbove(*bone);
+    if (!limb.carrier) continue;
+    for (size_t i = 0; i < swinging_.size(); ++i)
+      if (swinging_[i].pose->Parent() == bone->Parent()) limb.above = static_cast<int>(i);
+    if (auto* collider = bone->GetComponent<engine::Collider>()) limb.lever = collider->center;
+    limb.swing = LimbSwing(*joint);
+    const Object& carrier = limb.carrier->Owner();
+    limb.joint = carrier.InverseTransformPoint(bone->Position());
+    limb.toLimb = glm::inverse(bone->Rotation()) * carrier.Rotation();
+    limb.restGravity = bone->InverseTransformDirection(gravity);
+    swinging_.push_back(std::move(limb));
+  }
+}
+
+void CharacterList::FixedUpdate() {
+  if (stepsToPose_ > 0) {
+    if (--stepsToPose_ == 0) ShowLimbsAsPosed();
+    return;
+  }
+  const float dt = GetTime().deltaTime;
+  if (swinging_.empty() || dt <= 0) return;
+  const Vec3 gravity = GetWorld().GetSystem<engine::PhysicsWorld>().Gravity();
+  // The few carriers, each read once a step.
+  std::vector<Carried>& carriers = carriers_;
+  carriers.clear();
+  for (auto& limb : swinging_) {
+    engine::Rigidbody* body = limb.carrier.Get();
+    if (!limb.pose || !body) continue;
+    auto it = std::find_if(carriers.begin(), carriers.end(),
+                           [body](const Carried& c) { return c.body == body; });
+    if (it == carriers.end()) {
+      const Object& o = body->Owner();
+      carriers.push_back({body, o.Position(), o.Rotation(), body->AngularVelocity()});
+      it = carriers.end() - 1;
+    }
+    Swing(limb, *it, gravity, dt);
+  }
+}
+
+void CharacterList::Swing(SwingingLimb& limb, const Carried& carrier, Vec3 worldGravity,
+                          float dt) {
+  Object* pose = limb.pose.Get();
+  Object& bone = *pose->Parent();
+  const Vec3 velocity =
+      carrier.body->PointVelocity(carrier.position + carrier.rotation * limb.joint);
+  const Vec3 spin = carrier.spin;
+  if (!limb.moved) {
+    limb.lastVelocity = velocity;
+    limb.lastSpin = spin;
+    limb.moved = true;
+  }
+  // Riding with its carrier, the limb is pushed against the carrier's acceleration at its
+  // joint, hangs the way gravity now pulls it as the carrier tips, and lags behind the
+  // carrier's turn.
+  const engine::Quat toLimb = limb.toLimb * glm::inverse(carrier.rotation);
+  const Vec3 acceleration = toLimb * ((velocity - limb.lastVelocity) / dt);
+  const Vec3 turn = toLimb * ((spin - limb.lastSpin) / dt);
+  limb.lastVelocity = velocity;
+  limb.lastSpin = spin;
+  const Vec3 gravity = toLimb * worldGravity;
+  const Vec3 pull = gravity - acceleration - limb.restGravity;
+  // A lean that lasts becomes the pose the limb rides in.
+  limb.restGravity += (gravity - limb.restGravity) * std::min(1.0f, dt / kLeanSettle);
+  Vec3 push = -turn;
+  const float reach = glm::dot(limb.lever, limb.lever);
+  if (reach > 1e-6f) push += glm::cross(limb.lever, pull) / reach;
+  limb.swing.Step(push, dt, {limbSpring, limbDamper});
+
+  // Shown where the limb above shows its own end: the pose is relative to the limb's bone,
+  // which hangs from the bone above, not from that bone's pose.
+  Vec3 at(0);
+  engine::Quat turnAbove = engine::Identity();
+  if (limb.above >= 0) {
+    if (Object* up = swinging_[static_cast<size_t>(limb.above)].pose.Get()) {
+      at = up->LocalPosition();
+      turnAbove = up->LocalRotation();
+    }
+  }
+  const engine::Quat inv = glm::inverse(bone.LocalRotation());
+  const Vec3 offset = bone.LocalPosition();
+  pose->SetLocalPosition(inv * (turnAbove * offset + at - offset));
+  pose->SetLocalRotation(inv * turnAbove * bone.LocalRotation() * limb.swing.Turn());
+}
+
+void CharacterList::SettleLimbs() {
+  for (auto& limb : swinging_) {
+    if (Object* pose = limb.pose.Get()) {
+      pose->SetLocalPosition(Vec3(0));
+      pose->SetLocalRotation(engine::Identity());
+    }
+  }
+  swinging_.clear();
+  stepsToPose_ = 0;
+}
+
+// Freed, a limb's joint takes its frames from where its bone is as the next step starts: the
+// bone stays in the riding pose for that step, so the limits hold about that pose, and takes
+// the pose it shows at the step after.
+void CharacterList::ShowLimbsAsPosed() {
+  struct Shown {
+    Object* bone;
+    Vec3 position;
+    engine::Quat rotation;
+  };
+  std::vector<Shown> shown;
+  for (auto& limb : swinging_)
+    if (Object* pose = limb.pose.Get())
+      shown.push_back({pose->Parent(), pose->Position(), pose->Rotation()});
+  SettleLimbs();
+  for (const Shown& s : shown) s.bone->SetPositionAndRotation(s.position, s.rotation);
 }
 
 void CharacterList::FreeLimbs() {
   if (!IsRiding()) return;
   std::vector<engine::Ref<engine::Rigidbody>> bodies;
   bodies.swap(resting_);
-  // Each limb takes the motion of the body it rode with, while that is still in the
-  // simulation.
+  // Each limb takes the motion of the body it rode with where it shows, while that body is
+  // still in the simulation.
+  auto shownAt = [this](const Object& bone) {
+    for (auto& limb : swinging_)
+      if (Object* pose = limb.pose.Get(); pose && pose->Parent() == &bone) return pose->Position();
+    return bone.Position();
+  };
   std::vector<std::optional<std::pair<Vec3, Vec3>>> motion;
   for (auto& ref : bodies) {
     engine::Rigidbody* body = ref.Get();
     engine::Rigidbody* above = body ? KeptBodyAbove(body->Owner()) : nullptr;
     motion.emplace_back();
     if (above)
-      motion.back().emplace(above->PointVelocity(body->Owner().Position()),
+      motion.back().emplace(above->PointVelocity(shownAt(body->Owner())),
                             above->AngularVelocity());
   }
   for (auto& [ref, mass] : kept_)
@@ -219,6 +357,8 @@ void CharacterList::FreeLimbs() {
     body->SetVelocity(motion[i]->first);
     body->SetAngularVelocity(motion[i]->second);
   }
+  // Freed inside a fixed step, the joints join at this step's simulation; else at the next.
+  stepsToPose_ = swinging_.empty() ? 0 : GetTime().inFixedStep ? 1 : 2;
 }
 
 CharacterInfo* CharacterList::ChangeCharacter(int index) {
@@ -262,6 +402,9 @@ void CharacterList::Fields(engine::FieldList<CharacterList>& f) {
   f.Add("deliveryBoxHeight", &CharacterList::deliveryBoxHeight);
   f.Add("boxes", &CharacterList::boxes);
   f.Add("looseBones", &CharacterList::looseBones);
+  f.Add("limbPoses", &CharacterList::limbPoses);
+  f.Add("limbSpring", &CharacterList::limbSpring, engine::AtLeast(0));
+  f.Add("limbDamper", &CharacterList::limbDamper, engine::AtLeast(0));
   f.Method("AddBox", &CharacterList::AddBox);
   f.Method("RemoveBoxes", &CharacterList::RemoveBoxes);
   f.Method("ChangeToFixedJoint", &CharacterList::ChangeToFixedJoint);

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldList.h"
 #include "engine/core/Object.h"
+#include "riders/LimbSwing.h"
 
 namespace engine {
 class Rigidbody;
@@ -31,6 +32,12 @@ class CharacterList : public engine::Component {
   float deliveryBoxHeight = 0.25f;                             // world units between stacked boxes
   std::vector<engine::Ref<engine::Object>> looseBones;  // keep their bodies riding let go
   std::vector<engine::Ref<engine::Object>> boxes;  // every box made so far, released ones too
+  // Children of limb bones, where the models draw those limbs. While the figure rides loose a
+  // limb that keeps no body swings there on a spring within its joint's limits, pushed by the
+  // motion of the body it rides with; its collider stays where it rides. Listed parents first.
+  std::vector<engine::Ref<engine::Object>> limbPoses;
+  float limbSpring = 50;   // pull back to the riding pose per radian, 1/s^2
+  float limbDamper = 4;    // per radian per second, 1/s
 
   // Puts one more parcel on top of the stack.
   void AddBox();
@@ -56,7 +63,8 @@ class CharacterList : public engine::Component {
   // by itself (RemoveFixedJoint rides it loose); nothing for a posed figure or one without a
   // joint from its hip to the plate.
   void Ride();
-  // Every bone its own body again, moving as it moved; nothing when the figure is not riding.
+  // Every bone its own body again, in the pose it shows, moving as it moved; nothing when the
+  // figure is not riding.
   void FreeLimbs();
   bool IsRiding() const { return !kept_.empty(); }
   // Shows model `index`; returns its info, or null when there is no such model.
@@ -66,6 +74,7 @@ class CharacterList : public engine::Component {
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
+  void FixedUpdate() override;
 
   static void Fields(engine::FieldList<CharacterList>& f);
 
@@ -76,6 +85,21 @@ class CharacterList : public engine::Component {
   std::vector<engine::Ref<engine::Rigidbody>> resting_;
   std::vector<std::pair<engine::Ref<engine::Rigidbody>, float>> kept_;
   bool rodeStiff_ = false;  // whether the stiff joints held when the ride began
+  // A limb swinging at its pose child, and the motion of its carrier at its last step.
+  struct SwingingLimb {
+    engine::Ref<engine::Object> pose;  // its parent is the limb's bone
+    engine::Ref<engine::Rigidbody> carrier;
+    int above = -1;                     // the swinging limb it hangs from
+    engine::Vec3 lever{0};              // from the joint to the limb's middle, own axes
+    engine::Vec3 joint{0};              // where it hangs, in the carrier's object axes
+    engine::Quat toLimb{1, 0, 0, 0};    // the carrier's object axes to the limb's own
+    engine::Vec3 restGravity{0};        // gravity in the limb's own axes as it rides at rest
+    engine::Vec3 lastVelocity{0}, lastSpin{0};
+    bool moved = false;                 // whether the last motion is known
+    LimbSwing swing;
+  };
+  std::vector<SwingingLimb> swinging_;
+  int stepsToPose_ = 0;  // fixed steps until the freed limbs take the pose they show
   bool started_ = false;
 
   bool HipHeldByPlate() const;
@@ -83,6 +107,20 @@ class CharacterList : public engine::Component {
   bool KeepsBody(const engine::Object& bone, bool stiff) const;
   // The nearest body above `bone` that stays in the simulation while riding.
   engine::Rigidbody* KeptBodyAbove(const engine::Object& bone) const;
+  void StartSwinging();
+  // Where a carrier is and how it moves at one step.
+  struct Carried {
+    const engine::Rigidbody* body;
+    engine::Vec3 position;
+    engine::Quat rotation;
+    engine::Vec3 spin;
+  };
+  std::vector<Carried> carriers_;  // kept from step to step so no step allocates
+  void Swing(SwingingLimb& limb, const Carried& carrier, engine::Vec3 gravity, float dt);
+  // The limbs back in the riding pose, swinging no more.
+  void SettleLimbs();
+  // The freed limbs' bones take the pose they show.
+  void ShowLimbsAsPosed();
 };
 
 }  // namespace game

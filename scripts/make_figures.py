@@ -263,10 +263,15 @@ PASSENGER_BONES = ["Hip", "Spine", "Head", "ArmL", "ArmR", "LegL", "LegR"]
 WHITE = {"color": [1, 1, 1]}
 
 
+def bone_name(path):
+    parts = path.split("/")
+    return parts[-2] if parts[-1] == "Pose" else parts[-1]
+
+
 def model(name, k, bone_paths, meshes, active):
     return {"name": name, "active": active, "components": [
         {"type": "SkinnedMeshRenderer", "bones": bone_paths,
-         "boneMeshes": [mesh(meshes[b.split("/")[-1]]) for b in bone_paths],
+         "boneMeshes": [mesh(meshes[bone_name(b)]) for b in bone_paths],
          "material": WHITE},
         {"type": "CharacterInfo", "isGirl": k.girl}]}
 
@@ -300,6 +305,14 @@ def bone(name, pos, comps, children=()):
     return o
 
 
+# While the figure rides, a limb without a body of its own is drawn at its pose child, which
+# swings against the car's pushes within the limb's joint limits.
+SWINGING = ["Hip/Spine/Head", "Hip/Spine/UpperArmL", "Hip/Spine/UpperArmL/LowerArmL",
+            "Hip/Spine/UpperArmR", "Hip/Spine/UpperArmR/LowerArmR", "Hip/UpperLegL",
+            "Hip/UpperLegL/LowerLegL", "Hip/UpperLegR", "Hip/UpperLegR/LowerLegR"]
+POSE = {"name": "Pose"}
+
+
 def skeleton(rig, width, shoulder):
     p = f"Rider/{rig}"
     hip, spine, plate = f"{p}/Hip", f"{p}/Hip/Spine", f"{p}/AttachPlate"
@@ -316,7 +329,7 @@ def skeleton(rig, width, shoulder):
                 {"type": "CapsuleCollider", "radius": 0.055, "height": 0.34, "direction": 2,
                  "center": [0, 0, 0.16]},
                 char_joint(up, [1, 0, 0], -90, 10, 15, 15), fixed(plate),
-                relay(hip, False)])])
+                relay(hip, False)], [POSE]), POSE])
 
     def leg(side, x):
         up = f"{hip}/UpperLeg{side}"
@@ -330,7 +343,7 @@ def skeleton(rig, width, shoulder):
                 {"type": "CapsuleCollider", "radius": 0.07, "height": 0.44, "direction": 2,
                  "center": [0, 0, 0.2]},
                 char_joint(up, [1, 0, 0], 0, 100, 10, 10), fixed(plate),
-                relay(hip, False)])])
+                relay(hip, False)], [POSE]), POSE])
 
     return bone("Hip", (0, 0.14, 0), [
         body(3),
@@ -348,7 +361,7 @@ def skeleton(rig, width, shoulder):
                 body(1),
                 {"type": "SphereCollider", "radius": 0.15, "center": [0, 0.16, 0]},
                 char_joint(spine, [1, 0, 0], -30, 30, 40, 25), fixed(plate),
-                relay(hip, True)]),
+                relay(hip, True)], [POSE]),
             arm("L", -shoulder), arm("R", shoulder)]),
         leg("L", -0.11), leg("R", 0.11)])
 
@@ -375,10 +388,8 @@ def parcel():
 def rig(index, looks, first, width, shoulder, active, with_box, selected):
     name = f"Rig{index}"
     p = f"Rider/{name}"
-    bone_paths = [p + "/" + path for path in (
-        "Hip", "Hip/Spine", "Hip/Spine/Head", "Hip/Spine/UpperArmL",
-        "Hip/Spine/UpperArmL/LowerArmL", "Hip/Spine/UpperArmR", "Hip/Spine/UpperArmR/LowerArmR",
-        "Hip/UpperLegL", "Hip/UpperLegL/LowerLegL", "Hip/UpperLegR", "Hip/UpperLegR/LowerLegR")]
+    drawn_at = ["Hip", "Hip/Spine"] + [path + "/Pose" for path in SWINGING]
+    bone_paths = [p + "/" + path for path in drawn_at]
     models = [model(f"Look{first + i:02d}", k, bone_paths, rider_bone_meshes(k, width),
                     first + i == selected) for i, k in enumerate(looks)]
     chosen = selected - first if 0 <= selected - first < len(looks) else None
@@ -398,7 +409,8 @@ def rig(index, looks, first, width, shoulder, active, with_box, selected):
                                       f"{p}/Hip/UpperLegR/LowerLegR"],
                 # Riding let go, the torso bends and sways on its own joint; the head, arms
                 # and legs ride stiff with the torso or the hip until the crash.
-                "looseBones": [f"{p}/Hip/Spine"]}
+                "looseBones": [f"{p}/Hip/Spine"],
+                "limbPoses": [f"{p}/{path}/Pose" for path in SWINGING]}
     if chosen is not None:
         rig_list["selectedCharacter"] = f"{p}/Models/Look{selected:02d}"
         rig_list["selectedCharacterRoot"] = f"{p}/Models"

@@ -10,10 +10,13 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/Layers.h"
 #include "riders/CharacterInfo.h"
@@ -145,6 +148,23 @@ TEST(RiderTemplate, LetGoOfItsStiffJointsTheFigureRocksButStaysOnTheRoof) {
   EXPECT_LT(glm::length(s.OnRoof(hip) - Vec3(0, 0.64f, 0)), 0.3f) << "hip still on the plate";
 }
 
+// The limbs that ride without bodies of their own, each drawn at its pose child.
+constexpr const char* kSwingingLimbs[] = {
+    "Spine/Head",    "Spine/UpperArmL",         "Spine/UpperArmL/LowerArmL",
+    "Spine/UpperArmR", "Spine/UpperArmR/LowerArmR", "UpperLegL",
+    "UpperLegL/LowerLegL", "UpperLegR",           "UpperLegR/LowerLegR"};
+
+Object* PoseOf(const game::CharacterList& rig, const char* bone) {
+  return rig.boneHip->FindPath(bone)->FindChild("Pose");
+}
+
+// How far each limb is drawn turned from the bone it rides as, in degrees.
+float Swung(const game::CharacterList& rig, const char* bone) {
+  Object* pose = PoseOf(rig, bone);
+  const engine::Quat q = glm::inverse(pose->Parent()->Rotation()) * pose->Rotation();
+  return glm::degrees(2 * std::acos(std::min(1.0f, std::fabs(q.w))));
+}
+
 // Which body each bone's collider belongs to, and the masses of the bodies in the simulation.
 struct Bodies {
   std::vector<engine::Rigidbody*> all;
@@ -198,7 +218,7 @@ TEST(RiderTemplate, RidesStiffAsOneBodyThenLooseOnItsHipAndTorsoThenWhole) {
   // Whole: every bone its own body, its own mass, moving as it rode.
   s.Drive(0.5f, 10, 60);
   Object* hand = rig.boneHip->FindPath("Spine/UpperArmL/LowerArmL");
-  const Vec3 handMotion = spine->PointVelocity(hand->Position());
+  const Vec3 handMotion = spine->PointVelocity(PoseOf(rig, "Spine/UpperArmL/LowerArmL")->Position());
   const Vec3 spineTurn = spine->AngularVelocity();
   EXPECT_GT(glm::length(handMotion), 5.0f);
   rig.FreeLimbs();
@@ -281,6 +301,97 @@ TEST(RiderTemplate, ACopyTakesTheCarsCallsAsTheCarMakesThem) {
   EXPECT_EQ(spineJoints[0], tie) << "letting go keeps the passenger's tie";
   EXPECT_EQ(player->SelectedCharacter(), kCarDefaultCharacter);
   EXPECT_TRUE(rig->boxes.empty()) << "rig 0 carries no parcels";
+}
+
+// Loose on the roof: a lane change to the right at 15 m/s, over 0.4 s.
+struct LaneChange : RoofRide {
+  LaneChange() {
+    rig->RemoveFixedJoint();
+    Drive(3, 15, 0);
+  }
+  void Sideways(float seconds, float sideSpeed) {
+    const float dt = 1.0f / 60;
+    for (long i = 0; i < std::lround(seconds * 60); ++i) {
+      roofBody->SetVelocity(roof->Forward() * 15.0f + roof->Right() * sideSpeed);
+      roofBody->SetAngularVelocity(Vec3(0));
+      world.Frame(dt);
+    }
+  }
+};
+
+TEST(RiderTemplate, LooseLimbsSwingOutAgainstASidewaysPushAndSettleBack) {
+  LaneChange s;
+  for (const char* bone : kSwingingLimbs) EXPECT_LT(Swung(*s.rig, bone), 10.0f) << bone;
+  // Where the left hand and foot show, across the roof, as the car pulls right.
+  auto across = [&](const char* bone) { return s.OnRoof(PoseOf(*s.rig, bone)).x; };
+  const float hand = across("Spine/UpperArmL/LowerArmL"), foot = across("UpperLegL/LowerLegL");
+  float handOut = 0, footOut = 0, mostSwung = 0;
+  for (int i = 0; i < 24; ++i) {
+    s.Sideways(1.0f / 60, 6.0f * float(i + 1) / 24);
+    handOut = std::min(handOut, across("Spine/UpperArmL/LowerArmL") - hand);
+    footOut = std::min(footOut, across("UpperLegL/LowerLegL") - foot);
+    for (const char* bone : kSwingingLimbs) mostSwung = std::max(mostSwung, Swung(*s.rig, bone));
+  }
+  EXPECT_LT(handOut, -0.05f) << "the hand is flung left, away from the pull";
+  EXPECT_LT(footOut, -0.03f) << "so is the foot";
+  EXPECT_GT(mostSwung, 30.0f);
+  // Driving on straight, every limb comes back to the pose it rides in.
+  s.Sideways(3, 6);
+  for (const char* bone : kSwingingLimbs) EXPECT_LT(Swung(*s.rig, bone), 10.0f) << bone;
+}
+
+TEST(RiderTemplate, StiffLimbsDoNotSwing) {
+  RoofRide s;
+  s.Drive(0.3f, 15, 0);
+  s.Drive(0.3f, 0, 90);
+  for (const char* bone : kSwingingLimbs) EXPECT_EQ(Swung(*s.rig, bone), 0.0f) << bone;
+}
+
+// How a limb is drawn turned from the limb or body it hangs from.
+engine::Quat ShownTurn(const game::CharacterList& rig, const char* bone) {
+  Object* drawn = PoseOf(rig, bone);
+  Object* up = drawn->Parent()->Parent();
+  if (Object* upPose = up->FindChild("Pose")) up = upPose;
+  return glm::inverse(up->Rotation()) * drawn->Rotation();
+}
+
+float DegreesBetween(engine::Quat a, engine::Quat b) {
+  return glm::degrees(2 * std::acos(std::min(1.0f, std::fabs(glm::dot(a, b)))));
+}
+
+// Freed mid-swing, each limb goes on from the pose it shows, which its joint reads within its
+// limits.
+TEST(RiderTemplate, LimbsFreedMidSwingGoOnFromThePoseTheyShow) {
+  LaneChange s;
+  for (int i = 0; i < 18; ++i) s.Sideways(1.0f / 60, 6.0f * float(i + 1) / 18);
+  std::vector<engine::Quat> shown;
+  float mostSwung = 0;
+  for (const char* bone : kSwingingLimbs) {
+    shown.push_back(ShownTurn(*s.rig, bone));
+    mostSwung = std::max(mostSwung, Swung(*s.rig, bone));
+  }
+  EXPECT_GT(mostSwung, 30.0f);
+  s.rig->FreeLimbs();
+  for (int i = 0; i < 2; ++i) s.world.Frame(engine::Time::kFixedStep);
+  bool anyAtALimit = false;
+  for (size_t i = 0; i < std::size(kSwingingLimbs); ++i) {
+    const char* bone = kSwingingLimbs[i];
+    Object* pose = PoseOf(*s.rig, bone);
+    EXPECT_EQ(pose->LocalPosition(), Vec3(0)) << bone << " is drawn at its bone again";
+    EXPECT_EQ(pose->LocalRotation(), engine::Identity()) << bone;
+    EXPECT_LT(DegreesBetween(ShownTurn(*s.rig, bone), shown[i]), 8.0f) << bone;
+    auto* joint = pose->Parent()->GetComponent<engine::CharacterJoint>();
+    const Vec3 a = joint->Angles();
+    const float slack = 1;
+    EXPECT_GE(a.x, joint->lowTwistLimit.limit - slack) << bone;
+    EXPECT_LE(a.x, joint->highTwistLimit.limit + slack) << bone;
+    EXPECT_LE(std::fabs(a.y), joint->swing1Limit.limit + slack) << bone;
+    EXPECT_LE(std::fabs(a.z), joint->swing2Limit.limit + slack) << bone;
+    anyAtALimit = anyAtALimit || std::fabs(a.y) > joint->swing1Limit.limit - 2 * slack ||
+                  a.x < joint->lowTwistLimit.limit + 2 * slack ||
+                  a.x > joint->highTwistLimit.limit - 2 * slack;
+  }
+  EXPECT_TRUE(anyAtALimit) << "the joints take their frames from the riding pose";
 }
 
 // Each figure draws its look, then its idle, from the shared generator when it starts: the
