@@ -64,7 +64,9 @@ TEST_F(WindowRun, TheTraceComesAsItPlaysAndAHeldPressDrivesTheCar) {
   EXPECT_FALSE(moved.is_null()) << "the car did not drive while the press was held";
   ASSERT_TRUE(game.Release());
   EXPECT_EQ(game.Close(), 0) << game.Output();
-  EXPECT_GT(std::filesystem::file_size(shot), 1000u) << "no picture of frame 30";
+  ASSERT_TRUE(std::filesystem::exists(shot)) << "no picture of frame 30; the game printed:\n"
+                                             << game.Output();
+  EXPECT_GT(std::filesystem::file_size(shot), 1000u) << "the picture of frame 30 is empty";
   // Every line reached the file whole, sampled every fifth frame.
   const auto& lines = game.Lines();
   ASSERT_GE(lines.size(), 3u);
