@@ -208,6 +208,20 @@ void ClipMixer::Accumulate(Track& t) {
   }
 }
 
+namespace {
+
+// The weighted sum of what the clips gave, with the rest pose counting for the weight left.
+Vec3 Mixed(Vec3 sum, float weight, Vec3 rest, float total) {
+  return (sum + (total - weight) * rest) / total;
+}
+
+Quat Mixed(Quat sum, float weight, Quat restRotation, float total) {
+  const Quat rest = Aligned(restRotation, sum);
+  return glm::normalize(sum + (total - weight) * rest);
+}
+
+}  // namespace
+
 // A property some playing clip animates takes the weighted mean of the clips' values; the
 // clips that leave it alone count with the object's own pose from before it was animated,
 // so a fade into a clip without that property eases it back instead of freezing it.
@@ -216,13 +230,10 @@ void ClipMixer::Write(float total) {
     Object* o = g.object.Get();
     if (!o) continue;
     if (g.positionWeight > 0)
-      o->SetLocalPosition((g.position + (total - g.positionWeight) * g.restPosition) / total);
-    if (g.rotationWeight > 0) {
-      const Quat rest = Aligned(g.restRotation, g.rotation);
-      o->SetLocalRotation(glm::normalize(g.rotation + (total - g.rotationWeight) * rest));
-    }
-    if (g.scaleWeight > 0)
-      o->SetLocalScale((g.scale + (total - g.scaleWeight) * g.restScale) / total);
+      o->SetLocalPosition(Mixed(g.position, g.positionWeight, g.restPosition, total));
+    if (g.rotationWeight > 0)
+      o->SetLocalRotation(Mixed(g.rotation, g.rotationWeight, g.restRotation, total));
+    if (g.scaleWeight > 0) o->SetLocalScale(Mixed(g.scale, g.scaleWeight, g.restScale, total));
   }
 }
 
@@ -238,19 +249,17 @@ void ClipMixer::PoseAlone(Track& t, float total) {
     const Target& g = targets_[size_t(t.slots[i])];
     Object* o = g.object.Get();
     if (!o) continue;
-    if (!c.position.empty()) {
-      const Vec3 sum = Vec3(0) + w * AnimationClip::Sample(c.position, at);
-      o->SetLocalPosition((sum + (total - w) * g.restPosition) / total);
-    }
-    if (!c.rotation.empty()) {
-      const Quat sum = Quat(0, 0, 0, 0) + w * t.turns[i].Of(AnimationClip::Sample(c.rotation, at));
-      const Quat rest = Aligned(g.restRotation, sum);
-      o->SetLocalRotation(glm::normalize(sum + (total - w) * rest));
-    }
-    if (!c.scale.empty()) {
-      const Vec3 sum = Vec3(0) + w * AnimationClip::Sample(c.scale, at);
-      o->SetLocalScale((sum + (total - w) * g.restScale) / total);
-    }
+    // Each sum starts from zero, as a target's does in Accumulate.
+    if (!c.position.empty())
+      o->SetLocalPosition(
+          Mixed(Vec3(0) + w * AnimationClip::Sample(c.position, at), w, g.restPosition, total));
+    if (!c.rotation.empty())
+      o->SetLocalRotation(
+          Mixed(Quat(0, 0, 0, 0) + w * t.turns[i].Of(AnimationClip::Sample(c.rotation, at)), w,
+                g.restRotation, total));
+    if (!c.scale.empty())
+      o->SetLocalScale(
+          Mixed(Vec3(0) + w * AnimationClip::Sample(c.scale, at), w, g.restScale, total));
   }
 }
 
