@@ -109,8 +109,7 @@ void CharacterList::RemoveFixedJoint() {
 
 void CharacterList::PoseOnRoof() {
   if (!boneHip) return;
-  SettleLimbs();
-  FreeLimbs();  // every bone's body goes out on its own, to come back on its own
+  MakeWhole();  // every bone's body goes out on its own, to come back on its own
   auto off = [&](auto parts) {
     for (engine::Component* part : parts) {
       if (!part->Enabled()) continue;
@@ -148,10 +147,7 @@ void CharacterList::OnEnable() {
 }
 
 // Switched off, the figure is whole again: a copy made of it then starts whole too.
-void CharacterList::OnDisable() {
-  SettleLimbs();
-  FreeLimbs();
-}
+void CharacterList::OnDisable() { MakeWhole(); }
 
 bool CharacterList::StiffJointsHold() const {
   auto* joint = removeFixedPoint ? removeFixedPoint->GetComponent<engine::FixedJoint>() : nullptr;
@@ -176,8 +172,7 @@ engine::Rigidbody* CharacterList::KeptBodyAbove(const Object& bone) const {
 }
 
 void CharacterList::Ride() {
-  SettleLimbs();
-  FreeLimbs();
+  MakeWhole();
   // Switched on again, the rig's own callback comes before its bones are back: the bones count
   // as they will be.
   if (IsPosed() || !boneHip || !boneHip->ActiveSelf()) return;
@@ -237,17 +232,16 @@ void CharacterList::FixedUpdate() {
   if (swinging_.empty() || dt <= 0) return;
   const Vec3 gravity = GetWorld().GetSystem<engine::PhysicsWorld>().Gravity();
   // The few carriers, each read once a step.
-  std::vector<Carried>& carriers = carriers_;
-  carriers.clear();
+  carriers_.clear();
   for (auto& limb : swinging_) {
     engine::Rigidbody* body = limb.carrier.Get();
     if (!limb.pose || !body) continue;
-    auto it = std::find_if(carriers.begin(), carriers.end(),
+    auto it = std::find_if(carriers_.begin(), carriers_.end(),
                            [body](const Carried& c) { return c.body == body; });
-    if (it == carriers.end()) {
+    if (it == carriers_.end()) {
       const Object& o = body->Owner();
-      carriers.push_back({body, o.Position(), o.Rotation(), body->AngularVelocity()});
-      it = carriers.end() - 1;
+      carriers_.push_back({body, o.Position(), o.Rotation(), body->AngularVelocity()});
+      it = carriers_.end() - 1;
     }
     Swing(limb, *it, gravity, dt);
   }
@@ -296,6 +290,11 @@ void CharacterList::Swing(SwingingLimb& limb, const Carried& carrier, Vec3 world
   const Vec3 offset = bone.LocalPosition();
   pose->SetLocalPosition(inv * (turnAbove * offset + at - offset));
   pose->SetLocalRotation(inv * turnAbove * bone.LocalRotation() * limb.swing.Turn());
+}
+
+void CharacterList::MakeWhole() {
+  SettleLimbs();
+  FreeLimbs();
 }
 
 void CharacterList::SettleLimbs() {

@@ -119,6 +119,8 @@ class CharacterList : public engine::Component {
   void Swing(SwingingLimb& limb, const Carried& carrier, engine::Vec3 gravity, float dt);
   // The limbs back in the riding pose, swinging no more.
   void SettleLimbs();
+  // The figure whole: the limbs settled, then every bone freed.
+  void MakeWhole();
   // The freed limbs' bones take the pose they show.
   void ShowLimbsAsPosed();
 };
