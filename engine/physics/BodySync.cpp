@@ -61,49 +61,43 @@ void PhysicsWorld::Backend::Sync() {
   }
 }
 
-void PhysicsWorld::Backend::SyncAll() {
-  UseContactOffset();
-  World& w = owner.GetWorld();
-  // Every record is looked at below, so the list of what moved is not needed.
-  w.TakeMoved(moved);
-  bodies.Compact();
-  colliders.Compact();
-  joints.Compact();
-  if (refilterAll) RefilterAll();
-  if (w.HierarchyVersion() != seenHierarchy) ownersStale = true;
-  if (ownersStale) ResolveOwners();
-  colliders.ForEach([&](ColliderRecord& c) { RefreshCollider(c); });
-  bodies.ForEach([&](BodyRecord& b) { RefreshBody(b); });
-  RefreshJoints();
-  if (writeOrderDirty) RefreshWriteOrder();
-}
+void PhysicsWorld::Backend::SyncAll() { SyncRecords(true); }
 
 void PhysicsWorld::Backend::SyncStep() {
-  World& w = owner.GetWorld();
-  if (w.HierarchyVersion() != seenHierarchy) ownersStale = true;
-  if (ownersStale || refilterAll) {
-    SyncAll();
-    return;
-  }
+  if (owner.GetWorld().HierarchyVersion() != seenHierarchy) ownersStale = true;
+  SyncRecords(ownersStale || refilterAll);
+}
+
+void PhysicsWorld::Backend::SyncRecords(bool all) {
   UseContactOffset();
+  World& w = owner.GetWorld();
   w.TakeMoved(moved);
-  const uint64_t sync = ++syncCount;
-  aabbsWait = true;
   bodies.Compact();
   colliders.Compact();
   joints.Compact();
-  for (Object* o : moved) {
-    if (auto it = bodyByObject.find(o); it != bodyByObject.end()) it->second->movedIn = sync;
-    if (auto it = collidersByObject.find(o); it != collidersByObject.end())
-      for (ColliderRecord* c : it->second) c->movedIn = sync;
+  if (all) {
+    // Every record is looked at, so the list of what moved is not needed.
+    if (refilterAll) RefilterAll();
+    if (w.HierarchyVersion() != seenHierarchy) ownersStale = true;
+    if (ownersStale) ResolveOwners();
+    colliders.ForEach([&](ColliderRecord& c) { RefreshCollider(c); });
+    bodies.ForEach([&](BodyRecord& b) { RefreshBody(b); });
+  } else {
+    const uint64_t sync = ++syncCount;
+    for (Object* o : moved) {
+      if (auto it = bodyByObject.find(o); it != bodyByObject.end()) it->second->movedIn = sync;
+      if (auto it = collidersByObject.find(o); it != collidersByObject.end())
+        for (ColliderRecord* c : it->second) c->movedIn = sync;
+    }
+    aabbsWait = true;
+    colliders.ForEach([&](ColliderRecord& c) {
+      if (c.movedIn == sync || FieldsChanged(c)) RefreshCollider(c);
+    });
+    bodies.ForEach([&](BodyRecord& b) {
+      if (b.movedIn == sync || SettingsChanged(b)) RefreshBody(b);
+    });
+    aabbsWait = false;
   }
-  colliders.ForEach([&](ColliderRecord& c) {
-    if (c.movedIn == sync || FieldsChanged(c)) RefreshCollider(c);
-  });
-  bodies.ForEach([&](BodyRecord& b) {
-    if (b.movedIn == sync || SettingsChanged(b)) RefreshBody(b);
-  });
-  aabbsWait = false;
   RefreshJoints();
   if (writeOrderDirty) RefreshWriteOrder();
 }

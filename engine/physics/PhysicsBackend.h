@@ -281,6 +281,8 @@ struct PhysicsWorld::Backend {
   // What the step needs: the moved objects' records and the ones whose fields changed, in the
   // order SyncAll would take them, so the two leave Bullet in the same state.
   void SyncStep();
+  // The two above: every record, or (`all` false) only the moved and the changed ones.
+  void SyncRecords(bool all);
   void SyncMoved();
   bool FieldsChanged(const ColliderRecord& c) const;
   bool SettingsChanged(const BodyRecord& b) const;

@@ -285,15 +285,6 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   std::vector<RayHitRecord>& hits;
 };
 
-// Queries see the scene as it is now, and Bullet's bounds as they are after the last move.
-void Prepare(PhysicsWorld::Backend& be) {
-  be.Sync();
-  if (be.aabbsStale) {
-    be.world->updateAabbs();
-    be.aabbsStale = false;
-  }
-}
-
 // The broadphase proxies whose boxes reach into a box, on the given layers.
 struct Gather : btBroadphaseAabbCallback {
   explicit Gather(uint32_t layers) : mask(layers) {}
@@ -312,7 +303,7 @@ float PhysicsWorld::Backend::Cast(Vec3 origin, Vec3 dir, float maxDistance, uint
   rayHits.clear();
   const float len = glm::length(dir);
   if (!(len > 1e-12f) || !(maxDistance > 0)) return 0;
-  Prepare(*this);
+  Sync();  // the scene as it is now, and the boxes of what the last step moved
   const Vec3 unit = dir / len;
   float reach = maxDistance;
   if (!std::isfinite(reach)) {
@@ -363,7 +354,7 @@ RaycastBatch::RaycastBatch(PhysicsWorld& physics, Vec3 boxMin, Vec3 boxMax, uint
     : physics_(physics), boxMin_(glm::min(boxMin, boxMax)), boxMax_(glm::max(boxMin, boxMax)),
       layerMask_(layerMask), hitTriggers_(hitTriggers) {
   PhysicsWorld::Backend& be = physics.GetBackend();
-  Prepare(be);
+  be.Sync();
   Gather gather(layerMask);
   // A hit of a ray inside the box lies in the box and in its collider's broadphase box, so
   // every collider a ray there can hit is among those that reach into the box.
