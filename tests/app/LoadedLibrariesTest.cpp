@@ -5,42 +5,21 @@
 // servers' libraries of its own accord, and EGL those of the display servers.) A run that
 // wants a window opens SDL2 then, and says why when it cannot.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
 #include "tests/app/AppRun.h"
+#include "tests/support/EnvSetting.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Sets an environment variable for the runs started while it lives.
-class Setting {
- public:
-  Setting(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~Setting() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 // The run's output with the dynamic loader's report of every library it opened.
 apptest::Result RunListingLibraries(const std::string& args) {
-  Setting report("LD_DEBUG", "files");
+  testsupport::EnvSetting report("LD_DEBUG", "files");
   return apptest::RunDashpile(args);
 }
 
@@ -66,7 +45,7 @@ TEST(LoadedLibraries, AWindowWithoutSdlIsRefusedWithTheReason) {
   fs::create_directories(folder);
   std::ofstream(folder / "libSDL2-2.0.so.0") << "not a library\n";
   const apptest::Result r = [&] {
-    Setting path("LD_LIBRARY_PATH", folder.string());
+    testsupport::EnvSetting path("LD_LIBRARY_PATH", folder.string());
     return apptest::RunDashpile("--frames 5 --store " + apptest::Temp("no-sdl.db").string());
   }();
   EXPECT_NE(r.exitCode, 0) << r.output;

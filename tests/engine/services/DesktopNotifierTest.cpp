@@ -2,37 +2,12 @@
 // show one: no session bus, no library, or a bus nobody answers on.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "engine/services/DesktopNotifier.h"
+#include "tests/support/EnvSetting.h"
 
 namespace {
-
-// Sets the session bus address for one test and puts the old one back.
-class SessionBus {
- public:
-  explicit SessionBus(const char* address) {
-    if (const char* old = std::getenv(kName)) old_ = old;
-    if (address) {
-      ::setenv(kName, address, 1);
-    } else {
-      ::unsetenv(kName);
-    }
-  }
-  ~SessionBus() {
-    if (old_) {
-      ::setenv(kName, old_->c_str(), 1);
-    } else {
-      ::unsetenv(kName);
-    }
-  }
-
- private:
-  static constexpr const char* kName = "DBUS_SESSION_BUS_ADDRESS";
-  std::optional<std::string> old_;
-};
 
 struct Case {
   const char* bus;      // the session bus address, or none
@@ -44,7 +19,7 @@ class DesktopNotices : public testing::TestWithParam<Case> {};
 
 TEST_P(DesktopNotices, FailWithTheReason) {
   const Case c = GetParam();
-  SessionBus bus(c.bus);
+  testsupport::EnvSetting bus("DBUS_SESSION_BUS_ADDRESS", c.bus);
   engine::DesktopNotifier notifier =
       c.library ? engine::DesktopNotifier(c.library) : engine::DesktopNotifier();
   std::string error;
