@@ -63,6 +63,12 @@ TEST_F(WindowRun, TheTraceComesAsItPlaysAndAHeldPressDrivesTheCar) {
       20);
   EXPECT_FALSE(moved.is_null()) << "the car did not drive while the press was held";
   ASSERT_TRUE(game.Release());
+  // On a busy machine the frames come slowly and each one drives further, so the car can be
+  // on its way before frame 30 is drawn: the game runs on until it is.
+  const auto pastShot = [](const Json& l) { return l["frame"].get<long>() >= 30; };
+  if (!pastShot(game.Lines().back())) {
+    ASSERT_FALSE(game.WaitFor(pastShot, 60).is_null()) << "frame 30 never came\n" << game.Output();
+  }
   EXPECT_EQ(game.Close(), 0) << game.Output();
   ASSERT_TRUE(std::filesystem::exists(shot)) << "no picture of frame 30; the game printed:\n"
                                              << game.Output();
