@@ -91,11 +91,14 @@ Session::Session(const Options& options) {
   // Synthesised sounds and parsed scene files are kept beside the save, so later starts need
   // not make them again. (Not beside a save whose folder does not exist: only the store makes
   // the game's folders.)
+  // A save named without a folder ("save.db") lies in the working folder.
   const std::filesystem::path store = engine::StoreOf(world_).Path();
   std::error_code noFolder;
-  if (!store.empty() && std::filesystem::is_directory(store.parent_path(), noFolder)) {
-    engine::clipcache::SetFolder(store.parent_path() / "clips");
-    world_.SceneFiles().SetCacheFolder(store.parent_path() / "scenes");
+  const std::filesystem::path folder =
+      store.empty() ? store : std::filesystem::absolute(store, noFolder).parent_path();
+  if (!folder.empty() && std::filesystem::is_directory(folder, noFolder)) {
+    engine::clipcache::SetFolder(folder / "clips");
+    world_.SceneFiles().SetCacheFolder(folder / "scenes");
   }
   world_.GetRandom().Seed(options.seed);
   if (options.clock >= 0) engine::DeviceClockOf(world_).Set(options.clock);

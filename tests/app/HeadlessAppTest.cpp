@@ -187,6 +187,20 @@ INSTANTIATE_TEST_SUITE_P(
                "object 'A': component 'Nope': unknown component type"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A save named without a folder lies in the working folder, and the parsed scenes are kept
+// beside it there as beside any other.
+TEST(HeadlessApp, ASaveNamedWithoutAFolderKeepsTheParsedScenesBesideIt) {
+  const fs::path folder = Temp("relative-save");
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::string cmd = "cd '" + folder.string() + "' && " + DASHPILE_BINARY +
+                          " --headless --frames 1 --store save.db >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  ASSERT_TRUE(fs::exists(folder / "save.db"));
+  std::error_code ec;
+  EXPECT_FALSE(fs::is_empty(folder / "scenes", ec) || ec) << ec.message();
+}
+
 TEST(HeadlessApp, HelpListsTheOptions) {
   Result r = RunDashpile("--help");
   EXPECT_EQ(r.exitCode, 0);
