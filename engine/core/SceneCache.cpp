@@ -217,6 +217,11 @@ uint64_t SceneCache::HashOf(std::string_view bytes) {
   return h ^ (h >> 31);
 }
 
+std::string SceneCache::TreeOf(const Json& value) {
+  TreeWriter tree;
+  return tree.Put(value) ? tree.Bytes() : std::string();
+}
+
 fs::path SceneCache::FileOf(const std::string& text) const {
   return FileNamed(HashOf(text));
 }

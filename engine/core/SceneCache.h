@@ -36,6 +36,10 @@ class SceneCache {
 
   // The hash that names a text's copy and checks a kept document for damage.
   static uint64_t HashOf(std::string_view bytes);
+  // A value as the copies keep it: equal bytes for equal values as parsed (an integer and a
+  // float of the same value differ), and no two values alike. Empty for a value no scene text
+  // gives (binary data).
+  static std::string TreeOf(const Json& value);
 
  private:
   std::filesystem::path FileNamed(uint64_t textHash) const;

@@ -197,6 +197,12 @@ std::shared_ptr<Mesh> Mesh::FromJson(const Json& desc, LoadContext& ctx) {
   const std::shared_ptr<const Json> document = ctx.Document();
   MeshLibrary::Found found = library.Find(desc, document);
   if (found.geometry) return std::make_shared<Mesh>(std::move(found.geometry));
+  MeshStore& store = library.Store();
+  const std::string recipe = store.IsOpen() ? MeshStore::RecipeOf(desc) : std::string();
+  if (auto kept = recipe.empty() ? nullptr : store.Find(recipe)) {
+    library.Keep(desc, found.hash, document, kept);
+    return std::make_shared<Mesh>(std::move(kept));
+  }
   ShapeReader r(desc, ctx);
   MeshFaces faces;
   BuildShape(faces, r);
@@ -208,6 +214,7 @@ std::shared_ptr<Mesh> Mesh::FromJson(const Json& desc, LoadContext& ctx) {
   auto mesh = std::make_shared<Mesh>();
   mesh->AddFaces(std::move(faces));
   library.Keep(desc, found.hash, document, mesh->Geometry());
+  if (!recipe.empty()) store.Keep(recipe, mesh->Geometry());
   return mesh;
 }
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/core/ProgramBuild.h"
+
 namespace engine {
 
 namespace {
@@ -91,7 +93,17 @@ void MeshLibrary::Keep(const Json& desc, size_t hash, const std::shared_ptr<cons
   if (document) byAddress_[&desc] = {document, &it->second};
 }
 
+MeshStore& MeshLibrary::Store() {
+  const std::filesystem::path& folder = world_.SceneFiles().Cache().Folder();
+  if (!storeOpened_ || store_.Folder() != folder) {
+    store_.Open(folder, ProgramBuild());
+    storeOpened_ = true;
+  }
+  return store_;
+}
+
 void MeshLibrary::SceneUnloading() {
+  store_.Save();
   auto sweep = [](auto& entries) {
     std::erase_if(entries, [](const auto& e) { return !e.second.used; });
     for (auto& [key, e] : entries) e.used = false;

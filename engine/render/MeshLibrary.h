@@ -11,6 +11,10 @@
 // file finds each description without looking at it. The key is a hash of the description's
 // first nodes only: hashing every node of every description cost more than building most
 // meshes, and the few that share their beginning are told apart by the comparison.
+//
+// A description none of the world's loads built is looked up in the geometry kept on disk
+// beside the parsed scenes (MeshStore, in the scene cache's folder) before it is built; what
+// is built is kept there, written as the scene that asked for it starts.
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -18,12 +22,13 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshStore.h"
 
 namespace engine {
 
 class MeshLibrary : public WorldSystem {
  public:
-  explicit MeshLibrary(World&) {}
+  explicit MeshLibrary(World& world) : world_(world) {}
 
   struct Found {
     std::shared_ptr<const MeshGeometry> geometry;  // null: none kept
@@ -48,7 +53,12 @@ class MeshLibrary : public WorldSystem {
     byValue_.clear();
   }
 
-  // Drops what was not asked for since the last scene was replaced.
+  // What earlier starts built, kept on disk: opened on first use, in the folder the world's
+  // parsed scenes are kept in (SceneFiles), with this build of the program.
+  MeshStore& Store();
+
+  // Drops what was not asked for since the last scene was replaced, and writes what was built
+  // since to the store.
   void SceneUnloading() override;
 
  private:
@@ -66,6 +76,9 @@ class MeshLibrary : public WorldSystem {
   std::unordered_multimap<size_t, ByValue> byValue_;  // by the description's key
   std::unordered_map<const Json*, ByAddress> byAddress_;
   uint64_t reuses_ = 0;
+  World& world_;
+  MeshStore store_;
+  bool storeOpened_ = false;
 };
 
 }  // namespace engine
