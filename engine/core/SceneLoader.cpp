@@ -308,7 +308,7 @@ std::shared_ptr<Asset> SceneLoader::GetAsset(const std::string& kind, const Json
 }
 
 void SceneLoader::ApplyPlacement(const Json& j, Object& obj) {
-  Where saved = where_;
+  std::string savedField = std::move(where_.field);  // the rest of where_ stays as it is
   auto field = [&](const char* name) -> const Json* {
     const Json* value = Member(j, name);
     if (value) where_.field = name;
@@ -352,7 +352,7 @@ void SceneLoader::ApplyPlacement(const Json& j, Object& obj) {
       FieldTraits<Vec3>::Load(*v, s, *this);
     obj.SetLocalScale(s);
   }
-  where_ = saved;
+  where_.field = std::move(savedField);
 }
 
 void SceneLoader::Scope::Add(const std::string& path, Object* obj) {
@@ -369,7 +369,7 @@ std::unique_ptr<Object> SceneLoader::BuildObject(const Json& j, const std::strin
     name = given->get_ref<const std::string&>();
   }
   const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-  Where saved = where_;
+  Where saved = std::move(where_);  // put back as it was when the object is built
   where_ = {scope->file, path, "", ""};
   if (depth > kMaxNesting)
     Fail("objects nest deeper than the limit of " + std::to_string(kMaxNesting) + " levels");
@@ -381,7 +381,7 @@ std::unique_ptr<Object> SceneLoader::BuildObject(const Json& j, const std::strin
   scope->Add(path, obj.get());
   ApplyPlacement(j, *obj);
 
-  auto savedScope = scope_;
+  std::shared_ptr<Scope> savedScope = scope_;  // `scope` may be scope_ itself
   scope_ = scope;
   if (const Json* components = Member(j, "components")) {
     if (!components->is_array()) Fail("'components' must be a list");
@@ -395,8 +395,8 @@ std::unique_ptr<Object> SceneLoader::BuildObject(const Json& j, const std::strin
       obj->children_.push_back(std::move(child));
     }
   }
-  scope_ = savedScope;
-  where_ = saved;
+  scope_ = std::move(savedScope);
+  where_ = std::move(saved);
   return obj;
 }
 
@@ -457,7 +457,7 @@ std::unique_ptr<Object> SceneLoader::BuildInclude(const Json& j, const std::stri
     size_t slash = p.find('/');
     scope_->ambiguous.insert(path + (slash == std::string::npos ? "" : p.substr(slash)));
   }
-  where_ = saved;
+  where_ = std::move(saved);
   return obj;
 }
 
