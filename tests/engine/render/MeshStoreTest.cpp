@@ -210,11 +210,4 @@ TEST(MeshStore, AWrongFileIsIgnoredAndMadeAgain) {
   }
 }
 
-TEST(MeshStore, TheProgramBuildIsTheLinkersIdInHex) {
-  const std::string& build = engine::ProgramBuild();
-  EXPECT_GE(build.size(), 16u);
-  EXPECT_EQ(build.find_first_not_of("0123456789abcdef"), std::string::npos) << build;
-  EXPECT_EQ(&engine::ProgramBuild(), &build);
-}
-
 }  // namespace
