@@ -208,8 +208,10 @@ void FinishHits(std::vector<RayHitRecord>& hits, bool all) {
   if (!all && hits.size() > 1) hits.resize(1);
 }
 
+}  // namespace
+
 // The radius of a sphere round a collider's centre that holds its whole shape.
-float BoundingRadius(const ColliderRecord& c) {
+static float BoundingRadius(const ColliderRecord& c) {
   switch (c.builtShape.kind) {
     case ColliderShape::Sphere:
       return SphereRadius(c);
@@ -226,12 +228,18 @@ float BoundingRadius(const ColliderRecord& c) {
 // Room for rounding round a collider's bounding sphere (coordinates run to thousands).
 constexpr float kRoundingRoom = 0.05f;
 
+float RayBound(const ColliderRecord& c) {
+  return BoundingRadius(c) + kRoundingRoom;
+}
+
+namespace {
+
 // Whether the ray passes close enough to a collider centred at `center` to hit it or to start
 // inside it: a ray that stays outside the collider's bounding sphere does neither.
 bool PassesNear(const ColliderRecord& c, const btVector3& center, const Ray& ray) {
   const btVector3 m = center - ray.origin;
   const float along = std::clamp(float(m.dot(ray.direction)), 0.0f, ray.reach);
-  const float r = BoundingRadius(c) + kRoundingRoom;
+  const float r = c.rayBound;
   return (m - ray.direction * along).length2() <= r * r;
 }
 
