@@ -167,7 +167,7 @@ void Object::SetPosition(Vec3 p) {
 }
 
 void Object::SetRotation(Quat q) {
-  SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+  SetLocalRotation(parent_ ? parent_->CachedInverseTurn() * q : q);
 }
 
 void Object::SetPositionAndRotation(Vec3 p, Quat q) {

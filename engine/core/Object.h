@@ -192,7 +192,12 @@ class Object : public Tracked {
     uint64_t version = 0;  // the pose version just after that step
   };
   // Which of the cached world values hold (none while the cache is stale).
-  enum WorldPart : uint8_t { kPosePart = 1, kMatrixPart = 2, kInversePart = 4 };
+  enum WorldPart : uint8_t {
+    kPosePart = 1,
+    kMatrixPart = 2,
+    kInversePart = 4,
+    kInverseTurnPart = 8
+  };
   const WorldPose& Cached() const {
     if (!(worldParts_ & kPosePart)) RefreshWorld();
     return worldPose_;
@@ -204,6 +209,14 @@ class Object : public Tracked {
   const Mat4& CachedInverse() const {
     if (!(worldParts_ & kInversePart)) RefreshInverse();
     return worldInverse_;
+  }
+  // The inverse of the world rotation, which turns a child's world rotation into its local one.
+  const Quat& CachedInverseTurn() const {
+    if (!(worldParts_ & kInverseTurnPart)) {
+      worldInverseTurn_ = glm::inverse(Cached().rotation);
+      worldParts_ |= kInverseTurnPart;
+    }
+    return worldInverseTurn_;
   }
   void RefreshWorld() const;
   void RefreshMatrix() const;
@@ -234,6 +247,7 @@ class Object : public Tracked {
   mutable WorldPose worldPose_;
   mutable Mat4 worldMatrix_{1};
   mutable Mat4 worldInverse_{1};
+  mutable Quat worldInverseTurn_{1, 0, 0, 0};
   // Stale: no part holds, and the pose version has counted the change. Working out any part
   // makes the cache fresh, and its ancestors' with it.
   mutable bool worldDirty_ = true;

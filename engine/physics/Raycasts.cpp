@@ -202,10 +202,11 @@ void TestCollider(const ColliderRecord& c, const btTransform& pose, const Ray& r
 
 // Nearest first, ties by collider id; only the nearest unless `all`.
 void FinishHits(std::vector<RayHitRecord>& hits, bool all) {
+  if (hits.size() < 2) return;
   std::sort(hits.begin(), hits.end(), [](const RayHitRecord& a, const RayHitRecord& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id < b.collider->id;
   });
-  if (!all && hits.size() > 1) hits.resize(1);
+  if (!all) hits.resize(1);
 }
 
 }  // namespace
@@ -396,7 +397,8 @@ float RaycastBatch::Cast(Vec3 origin, Vec3 dir, float maxDistance, bool all) {
   const Vec3 unit = dir / len;
   const Vec3 end = origin + unit * maxDistance;
   auto inside = [&](Vec3 p) {
-    return glm::all(glm::greaterThanEqual(p, boxMin_)) && glm::all(glm::lessThanEqual(p, boxMax_));
+    return p.x >= boxMin_.x && p.y >= boxMin_.y && p.z >= boxMin_.z && p.x <= boxMax_.x &&
+           p.y <= boxMax_.y && p.z <= boxMax_.z;
   };
   if (!std::isfinite(maxDistance) || !inside(origin) || !inside(end))
     return be.Cast(origin, dir, maxDistance, layerMask_, hitTriggers_, all);

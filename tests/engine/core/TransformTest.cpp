@@ -185,3 +185,22 @@ TEST(TransformCache, TheMatrixAndItsInverseFollowMovesWhicheverPartWasRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// Turning a child in the world goes through its parent's inverse turn, cached while the parent
+// stays put: a parent turned since must not leave the old one behind.
+TEST(TransformCache, AChildTurnedInTheWorldFollowsItsParentsTurnsSinceTheLastOne) {
+  engine::World world;
+  engine::Object* p = world.CreateObject("P");
+  engine::Object* c = world.CreateObject("C", p);
+  p->SetRotation(FromEuler({0, 90, 0}));
+  c->SetRotation(FromEuler({0, 90, 0}));
+  ExpectVecNear(c->LocalEulerAngles(), {0, 0, 0});
+  p->SetRotation(FromEuler({0, 45, 0}));
+  c->SetRotation(FromEuler({0, 90, 0}));
+  ExpectVecNear(c->Forward(), {1, 0, 0});
+  ExpectVecNear(c->LocalRotation() * engine::kForward, FromEuler({0, 45, 0}) * engine::kForward);
+}
+
+}  // namespace
