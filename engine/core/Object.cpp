@@ -107,18 +107,28 @@ Mat4 Object::LocalMatrix() const {
 void Object::RefreshWorld() const {
   if (parent_) {
     const WorldPose& up = parent_->Cached();
-    worldPose_.matrix = up.matrix * LocalMatrix();
     // As its own product rather than the matrix's last column, which rounds differently.
-    worldPose_.position = Vec3(up.matrix * Vec4(localPosition_, 1));
+    worldPose_.position = Vec3(parent_->CachedMatrix() * Vec4(localPosition_, 1));
     worldPose_.rotation = up.rotation * localRotation_;
     worldPose_.lossyScale = up.lossyScale * localScale_;
   } else {
-    worldPose_.matrix = LocalMatrix();
     worldPose_.position = localPosition_;
     worldPose_.rotation = localRotation_;
     worldPose_.lossyScale = localScale_;
   }
+  worldParts_ |= kPosePart;
   worldDirty_ = false;
+}
+
+void Object::RefreshMatrix() const {
+  worldMatrix_ = parent_ ? parent_->CachedMatrix() * LocalMatrix() : LocalMatrix();
+  worldParts_ |= kMatrixPart;
+  worldDirty_ = false;
+}
+
+void Object::RefreshInverse() const {
+  worldInverse_ = glm::inverse(CachedMatrix());
+  worldParts_ |= kInversePart;
 }
 
 // A clean object has clean ancestors (reading a pose refreshes the parent first), so below a
@@ -130,6 +140,7 @@ void Object::TransformChanged() {
 
 void Object::ResetWorldCache() {
   worldDirty_ = true;
+  worldParts_ = 0;
   ++poseVersion_;
   NoteMoved();
   // A stale child has only stale children below it (see TransformChanged), and each of them
@@ -156,7 +167,7 @@ void Object::SetPosition(Vec3 p) {
 }
 
 void Object::SetRotation(Quat q) {
-  SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+  SetLocalRotation(parent_ ? parent_->CachedInverseTurn() * q : q);
 }
 
 void Object::SetPositionAndRotation(Vec3 p, Quat q) {

@@ -75,7 +75,9 @@ class Object : public Tracked {
 
   // --- transform: world ---
   // World values are cached and worked out again only after this object's or an ancestor's
-  // local transform (or parent) changed.
+  // local transform (or parent) changed, each when first asked for: position, rotation and
+  // scale together, the matrix and its inverse on their own (moving bodies about needs no
+  // matrix of theirs; only those above them).
   Vec3 Position() const { return Cached().position; }
   void SetPosition(Vec3 p);
   Quat Rotation() const { return Cached().rotation; }
@@ -85,8 +87,8 @@ class Object : public Tracked {
   void SetPositionAndRotation(Vec3 p, Quat q);
   // World scale as far as a rotated, scaled hierarchy allows one (product of local scales).
   Vec3 LossyScale() const { return Cached().lossyScale; }
-  Mat4 LocalToWorld() const { return Cached().matrix; }
-  Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+  Mat4 LocalToWorld() const { return CachedMatrix(); }
+  Mat4 WorldToLocal() const { return CachedInverse(); }
   // Goes up by one whenever the world pose (or scale) of this object may have changed: its
   // own transform, an ancestor's, its parent. Lets others notice a move without comparing poses.
   uint64_t PoseVersion() const { return poseVersion_; }
@@ -178,7 +180,6 @@ class Object : public Tracked {
   std::unique_ptr<Object> Detach();
 
   struct WorldPose {
-    Mat4 matrix{1};
     Vec3 position{0, 0, 0};
     Quat rotation{1, 0, 0, 0};
     Vec3 lossyScale{1, 1, 1};
@@ -190,11 +191,36 @@ class Object : public Tracked {
     long step = -1;        // the fixed step after which it holds
     uint64_t version = 0;  // the pose version just after that step
   };
+  // Which of the cached world values hold (none while the cache is stale).
+  enum WorldPart : uint8_t {
+    kPosePart = 1,
+    kMatrixPart = 2,
+    kInversePart = 4,
+    kInverseTurnPart = 8
+  };
   const WorldPose& Cached() const {
-    if (worldDirty_) RefreshWorld();
+    if (!(worldParts_ & kPosePart)) RefreshWorld();
     return worldPose_;
   }
+  const Mat4& CachedMatrix() const {
+    if (!(worldParts_ & kMatrixPart)) RefreshMatrix();
+    return worldMatrix_;
+  }
+  const Mat4& CachedInverse() const {
+    if (!(worldParts_ & kInversePart)) RefreshInverse();
+    return worldInverse_;
+  }
+  // The inverse of the world rotation, which turns a child's world rotation into its local one.
+  const Quat& CachedInverseTurn() const {
+    if (!(worldParts_ & kInverseTurnPart)) {
+      worldInverseTurn_ = glm::inverse(Cached().rotation);
+      worldParts_ |= kInverseTurnPart;
+    }
+    return worldInverseTurn_;
+  }
   void RefreshWorld() const;
+  void RefreshMatrix() const;
+  void RefreshInverse() const;
   // This object's world pose is stale, and so are its descendants'.
   void TransformChanged();
   // The same even where the cache looks stale already (the object got a new parent).
@@ -219,7 +245,13 @@ class Object : public Tracked {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   mutable WorldPose worldPose_;
+  mutable Mat4 worldMatrix_{1};
+  mutable Mat4 worldInverse_{1};
+  mutable Quat worldInverseTurn_{1, 0, 0, 0};
+  // Stale: no part holds, and the pose version has counted the change. Working out any part
+  // makes the cache fresh, and its ancestors' with it.
   mutable bool worldDirty_ = true;
+  mutable uint8_t worldParts_ = 0;
   uint64_t poseVersion_ = 0;
   std::unique_ptr<StepMotion> motion_;  // only for objects that bodies move
   int watchers_ = 0;          // systems that want to hear of its moves (World::WatchMoves)

@@ -127,6 +127,7 @@ void PhysicsWorld::Backend::BuildShape(ColliderRecord& c) {
   c.shape = MakeShape(c.builtShape, c.builtScale, c.volume);
   c.shape->setUserPointer(&c);
   c.shape->calculateLocalInertia(1, c.unitInertia);
+  c.rayBound = RayBound(c);
   c.built = true;
 }
 

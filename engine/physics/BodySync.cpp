@@ -1,7 +1,6 @@
 // Bringing Bullet up to date with the scene: which body owns which collider, shapes whose
 // fields changed, objects that scripts moved, settings that scripts changed.
 #include <algorithm>
-#include <optional>
 
 #include "engine/physics/PhysicsBackend.h"
 
@@ -324,11 +323,15 @@ void PhysicsWorld::Backend::Teleport(BodyRecord& b, const btTransform& objectPos
 void PhysicsWorld::Backend::MoveTriggers(BodyRecord& b) {
   if (!b.inWorld) return;
   // Most bodies have no trigger of their own: their pose is not worked out for nothing.
-  std::optional<btTransform> pose;
+  for (ColliderRecord* c : b.colliders)
+    if (c->object) return MoveTriggers(b, b.ObjectPose());
+}
+
+void PhysicsWorld::Backend::MoveTriggers(BodyRecord& b, const btTransform& objectPose) {
+  if (!b.inWorld) return;
   for (ColliderRecord* c : b.colliders) {
     if (!c->object) continue;
-    if (!pose) pose = b.ObjectPose();
-    c->object->setWorldTransform(*pose * c->local);
+    c->object->setWorldTransform(objectPose * c->local);
     RefreshAabb(*c->object);
   }
 }

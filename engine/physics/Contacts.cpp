@@ -108,10 +108,19 @@ void PhysicsWorld::Backend::CollectPairs() {
   std::stable_sort(pointsNow.begin(), pointsNow.end(), [](const TouchPoint& x, const TouchPoint& y) {
     return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id;
   });
+  // The point lists keep their storage from step to step.
+  for (PairData& pair : pairsNow) {
+    pair.points.clear();
+    spareContactLists.push_back(std::move(pair.points));
+  }
   pairsNow.clear();
   for (const TouchPoint& tp : pointsNow) {
     if (pairsNow.empty() || pairsNow.back().aId != tp.a->id || pairsNow.back().bId != tp.b->id) {
       PairData& pair = pairsNow.emplace_back();
+      if (!spareContactLists.empty()) {
+        pair.points = std::move(spareContactLists.back());
+        spareContactLists.pop_back();
+      }
       pair.aId = tp.a->id;
       pair.bId = tp.b->id;
     }

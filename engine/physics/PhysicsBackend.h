@@ -53,6 +53,9 @@ struct ColliderRecord {
   bool built = false;
   float volume = 0;
   btVector3 unitInertia{0, 0, 0};  // principal inertia per kg, in the shape's frame
+  // Radius of a sphere round the shape's centre that holds the shape, with room for rounding:
+  // a ray that stays outside it neither hits the collider nor starts inside it.
+  float rayBound = 0;
 
   // Own Bullet object: a static collider, or a trigger (static or moving with its body).
   std::unique_ptr<btCollisionObject> object;
@@ -258,6 +261,7 @@ struct PhysicsWorld::Backend {
   std::vector<bool> touchingTrigger;  // of each of them, whether it is a trigger pair
   std::vector<TouchPoint> pointsNow;  // reused by each step's collection
   std::vector<PairData> pairsNow;
+  std::vector<std::vector<ContactPoint>> spareContactLists;  // storage of earlier steps' pairs
 
   // --- registration (components call these from OnEnable / OnDisable) ---
   void AddBody(Rigidbody& rb);
@@ -300,6 +304,8 @@ struct PhysicsWorld::Backend {
   // The object's box in the broadphase, now or (see aabbsWait) in the step.
   void RefreshAabb(btCollisionObject& o);
   void MoveTriggers(BodyRecord& b);
+  // The same, with the object's pose as the simulation has it (b.ObjectPose()) at hand.
+  void MoveTriggers(BodyRecord& b, const btTransform& objectPose);
   void AddToWorld(BodyRecord& b);
   void RemoveFromWorld(BodyRecord& b);
   void RefreshWriteOrder();
@@ -372,6 +378,8 @@ void PoseInBody(const Object& o, const Object& body, Vec3& position, Quat& rotat
 Vec3 ScaleInBody(const Object& o, const Object& body);
 // The scale a collider's shape is built with.
 Vec3 ColliderScale(const ColliderRecord& c);
+// ColliderRecord::rayBound of a collider as built.
+float RayBound(const ColliderRecord& c);
 
 inline unsigned FreezeBits(const Rigidbody& rb) {
   return (rb.freezePositionX ? 1u : 0u) | (rb.freezePositionY ? 2u : 0u) |

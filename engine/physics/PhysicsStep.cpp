@@ -104,7 +104,7 @@ void PhysicsWorld::Backend::WritePoses() {
     } else if (b->body->isActive()) {
       const btTransform pose = b->ObjectPose();
       obj.SetPositionAndRotation(bt::ToGlm(pose.getOrigin()), bt::ToGlm(pose.getRotation()));
-      MoveTriggers(*b);
+      MoveTriggers(*b, pose);
       stepped.push_back(b);
     } else {
       continue;

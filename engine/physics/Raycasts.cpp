@@ -202,14 +202,17 @@ void TestCollider(const ColliderRecord& c, const btTransform& pose, const Ray& r
 
 // Nearest first, ties by collider id; only the nearest unless `all`.
 void FinishHits(std::vector<RayHitRecord>& hits, bool all) {
+  if (hits.size() < 2) return;
   std::sort(hits.begin(), hits.end(), [](const RayHitRecord& a, const RayHitRecord& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id < b.collider->id;
   });
-  if (!all && hits.size() > 1) hits.resize(1);
+  if (!all) hits.resize(1);
 }
 
+}  // namespace
+
 // The radius of a sphere round a collider's centre that holds its whole shape.
-float BoundingRadius(const ColliderRecord& c) {
+static float BoundingRadius(const ColliderRecord& c) {
   switch (c.builtShape.kind) {
     case ColliderShape::Sphere:
       return SphereRadius(c);
@@ -226,12 +229,18 @@ float BoundingRadius(const ColliderRecord& c) {
 // Room for rounding round a collider's bounding sphere (coordinates run to thousands).
 constexpr float kRoundingRoom = 0.05f;
 
+float RayBound(const ColliderRecord& c) {
+  return BoundingRadius(c) + kRoundingRoom;
+}
+
+namespace {
+
 // Whether the ray passes close enough to a collider centred at `center` to hit it or to start
 // inside it: a ray that stays outside the collider's bounding sphere does neither.
 bool PassesNear(const ColliderRecord& c, const btVector3& center, const Ray& ray) {
   const btVector3 m = center - ray.origin;
   const float along = std::clamp(float(m.dot(ray.direction)), 0.0f, ray.reach);
-  const float r = BoundingRadius(c) + kRoundingRoom;
+  const float r = c.rayBound;
   return (m - ray.direction * along).length2() <= r * r;
 }
 
@@ -388,7 +397,8 @@ float RaycastBatch::Cast(Vec3 origin, Vec3 dir, float maxDistance, bool all) {
   const Vec3 unit = dir / len;
   const Vec3 end = origin + unit * maxDistance;
   auto inside = [&](Vec3 p) {
-    return glm::all(glm::greaterThanEqual(p, boxMin_)) && glm::all(glm::lessThanEqual(p, boxMax_));
+    return p.x >= boxMin_.x && p.y >= boxMin_.y && p.z >= boxMin_.z && p.x <= boxMax_.x &&
+           p.y <= boxMax_.y && p.z <= boxMax_.z;
   };
   if (!std::isfinite(maxDistance) || !inside(origin) || !inside(end))
     return be.Cast(origin, dir, maxDistance, layerMask_, hitTriggers_, all);

@@ -152,3 +152,55 @@ TEST(TransformCache, ReparentingAndLocalSettersRefreshTheCache) {
 }
 
 }  // namespace
+
+namespace {
+
+// The matrix and its inverse are cached apart from the position and rotation, each filled when
+// first read: whichever of them a read fills, the others must not keep an old pose.
+TEST(TransformCache, TheMatrixAndItsInverseFollowMovesWhicheverPartWasRead) {
+  engine::World world;
+  engine::Object* p = world.CreateObject("P");
+  engine::Object* c = world.CreateObject("C", p);
+  c->SetLocalPosition({0, 0, 2});
+  ExpectVecNear(c->TransformPoint({0, 0, 0}), {0, 0, 2});
+  ExpectVecNear(c->InverseTransformPoint({0, 0, 2}), {0, 0, 0});
+
+  p->SetPosition({5, 0, 0});
+  ExpectVecNear(c->Position(), {5, 0, 2});  // fills position and rotation alone
+  ExpectVecNear(Vec3(c->LocalToWorld()[3]), {5, 0, 2});
+  ExpectVecNear(c->InverseTransformPoint({5, 0, 2}), {0, 0, 0});
+
+  p->SetRotation(FromEuler({0, 90, 0}));
+  ExpectVecNear(c->InverseTransformPoint({7, 0, 0}), {0, 0, 0});  // fills the inverse first
+  ExpectVecNear(c->Position(), {7, 0, 0});
+  ExpectVecNear(c->TransformPoint({0, 0, 1}), {8, 0, 0});
+
+  // Placing a child in the world goes through its parent's inverse.
+  c->SetPosition({5, 1, 0});
+  ExpectVecNear(c->LocalPosition(), {0, 1, 0});
+  p->SetLocalScale({2, 2, 2});
+  c->SetPosition({5, 0, 4});
+  ExpectVecNear(c->LocalPosition(), {-2, 0, 0});
+  ExpectVecNear(c->Position(), {5, 0, 4});
+}
+
+}  // namespace
+
+namespace {
+
+// Turning a child in the world goes through its parent's inverse turn, cached while the parent
+// stays put: a parent turned since must not leave the old one behind.
+TEST(TransformCache, AChildTurnedInTheWorldFollowsItsParentsTurnsSinceTheLastOne) {
+  engine::World world;
+  engine::Object* p = world.CreateObject("P");
+  engine::Object* c = world.CreateObject("C", p);
+  p->SetRotation(FromEuler({0, 90, 0}));
+  c->SetRotation(FromEuler({0, 90, 0}));
+  ExpectVecNear(c->LocalEulerAngles(), {0, 0, 0});
+  p->SetRotation(FromEuler({0, 45, 0}));
+  c->SetRotation(FromEuler({0, 90, 0}));
+  ExpectVecNear(c->Forward(), {1, 0, 0});
+  ExpectVecNear(c->LocalRotation() * engine::kForward, FromEuler({0, 45, 0}) * engine::kForward);
+}
+
+}  // namespace
