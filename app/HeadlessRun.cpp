@@ -7,6 +7,7 @@
 #include "app/Autopilot.h"
 #include "app/Session.h"
 #include "app/TraceFile.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/ScriptInput.h"
 #include "engine/render/Renderer.h"
@@ -41,6 +42,7 @@ class Pictures {
       return false;
     }
     world.GetSystem<engine::UiOverlay>().Rebuild();
+    world.GetSystem<engine::AnimationSystem>().PoseForDrawing();
     renderer_->Draw(world);
     for (auto it = begin; it != end; ++it)
       if (!renderer_->SavePng(it->second)) return false;
@@ -69,8 +71,10 @@ int RunHeadless(const Options& options) {
   std::unique_ptr<Session> session = Session::Start(options);
   if (!session) return 1;
   engine::World& world = session->World();
-  // The UI is laid out only for the frames that are drawn.
+  // The UI is laid out, and the figures that are only drawn are posed, only for the frames
+  // that are drawn.
   world.GetSystem<engine::UiOverlay>().SetRebuildEachFrame(false);
+  world.GetSystem<engine::AnimationSystem>().SetPoseEachFrame(false);
   std::optional<Autopilot> autopilot;
   if (options.autopilot) autopilot.emplace(world, &*script);
   world.SetInputSource(autopilot ? static_cast<engine::InputSource*>(&*autopilot) : &*script);

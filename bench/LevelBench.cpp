@@ -11,6 +11,7 @@
 #include "app/Autopilot.h"
 #include "app/Options.h"
 #include "app/Session.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/ui/UiOverlay.h"
 #include "stage/StageManager.h"
 #include "tests/support/TempDir.h"
@@ -46,6 +47,7 @@ void BM_WholeLevelUnderAutopilot(benchmark::State& state) {
     auto session = std::make_unique<app::Session>(options);
     engine::World& world = session->World();
     world.GetSystem<engine::UiOverlay>().SetRebuildEachFrame(false);  // as a headless run
+    world.GetSystem<engine::AnimationSystem>().SetPoseEachFrame(false);
     app::Autopilot pilot(world, nullptr);
     world.SetInputSource(&pilot);
     auto* car = world.FindFirst<game::vehicleController>();

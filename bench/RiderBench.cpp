@@ -13,6 +13,7 @@
 #include "app/Autopilot.h"
 #include "app/Options.h"
 #include "app/Session.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/ui/UiOverlay.h"
 #include "engine/physics/Rigidbody.h"
 #include "riders/CharacterList.h"
@@ -43,6 +44,7 @@ struct StackedRun {
     session = std::make_unique<app::Session>(options);
     engine::World& world = session->World();
     world.GetSystem<engine::UiOverlay>().SetRebuildEachFrame(false);  // as a headless run
+    world.GetSystem<engine::AnimationSystem>().SetPoseEachFrame(false);
     pilot = std::make_unique<app::Autopilot>(world, nullptr);
     world.SetInputSource(pilot.get());
     car = world.FindFirst<game::vehicleController>();

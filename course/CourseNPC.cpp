@@ -28,6 +28,8 @@ bool KillsPedestrian(const engine::Object* o) {
 }  // namespace
 
 void CourseNPC::Start() {
+  // The walker's figure is only drawn: the walker collides with boxes of its own.
+  if (auto* animator = Owner().GetComponent<engine::Animator>()) animator->poseOnlyToDraw = true;
   Init();
 }
 

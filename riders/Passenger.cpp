@@ -16,6 +16,7 @@ void Passenger::Start() {
     engine::LogLine("Passenger '", Owner().Path(), "' has no characterList: it shows no one");
   }
   if (!animator) return;
+  animator->poseOnlyToDraw = true;  // the waiting figure is only drawn; its box is the trigger
   const auto& clips = animator->Clips();
   if (clips.empty()) return;
   const auto& idle = clips[GetRandom().Range(0, static_cast<int>(clips.size()))];

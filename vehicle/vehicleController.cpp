@@ -65,6 +65,8 @@ constexpr float kStuckSpeed = 2;
 constexpr float kLowMassDepth = -5;
 constexpr float kRoofRayLength = 5;
 constexpr int kRoofHits = 3;
+// The car's own boxes lie within this of its body's centre, under anything stacked above.
+constexpr float kRoofRayOwnReach = 1;
 // The skid sound fades in over 20 physics steps and out over 10.
 constexpr float kSkidFadeIn = 0.05f;
 constexpr float kSkidFadeOut = 0.1f;
@@ -87,6 +89,15 @@ constexpr float kItemBoost = 1.2f;
 constexpr float kEffectHeight = 2.5f;
 constexpr float kEffectLife = 3;
 constexpr float kFireLife = 1;
+
+// Whether the ray up from the body meets kRoofHits colliders within kRoofRayLength. The hits
+// of its first part are hits of the whole ray, so when the car's own boxes already make the
+// count the riders stacked above are not walked.
+bool RoofRayHits(engine::PhysicsWorld& physics, Vec3 from, Vec3 up) {
+  for (float length : {kRoofRayOwnReach, kRoofRayLength})
+    if (physics.RaycastAll(from, up, length).size() >= kRoofHits) return true;
+  return false;
+}
 
 void LetGo(engine::Joint& joint) {
   joint.SetBreakForce(0);
@@ -196,7 +207,7 @@ void vehicleController::SetCenterOfMass(Vec3 local) {
 void vehicleController::AutoCorrect() {
   Object& body = *physicsBody;
   auto& physics = GetWorld().GetSystem<engine::PhysicsWorld>();
-  roofOnGround = physics.RaycastAll(body.Position(), body.Up(), kRoofRayLength).size() >= kRoofHits;
+  roofOnGround = RoofRayHits(physics, body.Position(), body.Up());
   const Vec3 lowMass(0, kLowMassDepth * Owner().LocalScale().y, 0);
   if (tiresOnGround == 0 && roofOnGround)
     SetCenterOfMass(lowMass);

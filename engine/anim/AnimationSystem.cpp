@@ -10,7 +10,16 @@ namespace engine {
 void AnimationSystem::AfterUpdate() {
   const float dt = world_.GetTime().deltaTime;
   for (Animation* a : animations_) a->Tick(dt);
-  for (Animator* a : animators_) a->Tick(dt);
+  for (Animator* a : animators_) a->Tick(dt, !poseEachFrame_);
+}
+
+void AnimationSystem::SetPoseEachFrame(bool on) {
+  poseEachFrame_ = on;
+  if (on) PoseForDrawing();
+}
+
+void AnimationSystem::PoseForDrawing() {
+  for (Animator* a : animators_) a->PoseOwed();
 }
 
 void AnimationSystem::Register(Animation& player) {

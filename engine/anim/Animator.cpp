@@ -86,11 +86,16 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
+  mixer_->PoseOwed();  // it holds the pose it had
   GetWorld().GetSystem<AnimationSystem>().Unregister(*this);
 }
 
-void Animator::Tick(float dt) {
-  mixer_->Tick(dt * speed, Owner());
+void Animator::Tick(float dt, bool forDrawing) {
+  mixer_->Tick(dt * speed, Owner(), !(forDrawing && poseOnlyToDraw));
+}
+
+void Animator::PoseOwed() {
+  mixer_->PoseOwed();
 }
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 // enabled, and plays one state at a time; a cross-fade blends the state being left into the
 // new one. It poses the objects below its own after the frame's updates (before LateUpdate),
 // at `speed` times scaled time. A disabled animator holds its pose.
+// A figure whose pose is only ever drawn (nothing reads its objects' transforms) sets
+// `poseOnlyToDraw`: in a run that draws now and then, its pose is written only before a
+// picture is drawn (see AnimationSystem), and looks exactly as if it were written every frame.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,11 +28,13 @@ class Animator : public Component {
   std::vector<std::shared_ptr<AnimationClip>> clips;
   std::string defaultState;  // empty: the first clip
   float speed = 1;
+  bool poseOnlyToDraw = false;
 
   static void Fields(FieldList<Animator>& f) {
     f.Add("clips", &Animator::clips)
         .Add("defaultState", &Animator::defaultState)
-        .Add("speed", &Animator::speed);
+        .Add("speed", &Animator::speed)
+        .Add("poseOnlyToDraw", &Animator::poseOnlyToDraw);
   }
 
   // The controller's clips, one per state.
@@ -58,7 +63,10 @@ class Animator : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  void Tick(float dt);
+  // Advances the states by `dt`; `forDrawing`: the frame's poses are wanted only for a
+  // picture, so one that only gets drawn may stay owed until PoseOwed().
+  void Tick(float dt, bool forDrawing = false);
+  void PoseOwed();
 
  private:
   // The named state's clip, or null after logging that there is none.

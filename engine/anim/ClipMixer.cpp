@@ -32,6 +32,7 @@ const ClipMixer::Track* ClipMixer::FindTrack(const AnimationClip* clip) const {
 }
 
 void ClipMixer::Play(const std::shared_ptr<AnimationClip>& clip, bool restart) {
+  PoseOwed();
   for (Track& t : tracks_)
     if (t.clip != clip) t.playing = false;
   Track& t = TrackOf(clip);
@@ -43,6 +44,7 @@ void ClipMixer::Play(const std::shared_ptr<AnimationClip>& clip, bool restart) {
 
 void ClipMixer::CrossFade(const std::shared_ptr<AnimationClip>& clip, float seconds, bool restart) {
   if (seconds <= 0) return Play(clip, restart);
+  PoseOwed();
   Track& in = TrackOf(clip);
   if (restart || !in.playing) {
     in.time = 0;
@@ -103,7 +105,8 @@ double ClipMixer::Time(const AnimationClip* clip) const {
   return t && t->playing ? t->time : 0.0;
 }
 
-void ClipMixer::Tick(float dt, Object& root) {
+void ClipMixer::Tick(float dt, Object& root, bool pose) {
+  owed_ = -1;  // this Tick's pose takes the place of the last one's
   float total = 0;
   for (Track& t : tracks_) {
     if (!t.playing) continue;
@@ -120,7 +123,12 @@ void ClipMixer::Tick(float dt, Object& root) {
       ++weighted;
     }
   if (weighted == 1 && alone->ordered) {
-    PoseAlone(*alone, total);
+    // Alone and steady, the clip writes the same properties at every Tick, so a later pose
+    // covers all of this one's.
+    if (!pose && Alone(alone->clip.get()))
+      owed_ = int(alone - tracks_.data());
+    else
+      PoseAlone(*alone, total);
     return Retire();
   }
   for (Target& g : targets_) {
@@ -261,6 +269,13 @@ void ClipMixer::PoseAlone(Track& t, float total) {
       o->SetLocalScale(
           Mixed(Vec3(0) + w * AnimationClip::Sample(c.scale, at), w, g.restScale, total));
   }
+}
+
+void ClipMixer::PoseOwed() {
+  if (owed_ < 0) return;
+  Track& t = tracks_[size_t(owed_)];
+  owed_ = -1;
+  PoseAlone(t, t.weight);
 }
 
 // Clips faded out, and "once" clips that have shown their last pose, stop here.

@@ -35,8 +35,12 @@ class ClipMixer {
   bool Fading() const;
   double Time(const AnimationClip* clip) const;
 
-  // Advances times and weights by `dt` and poses the objects below `root`.
-  void Tick(float dt, Object& root);
+  // Advances times and weights by `dt` and poses the objects below `root`. With `pose` false
+  // (for a player whose clips never stop by themselves: onceStops false) a clip playing alone
+  // and steady leaves its pose owed instead: it is written by PoseOwed(), or when Play or
+  // CrossFade changes what plays, exactly as this Tick would have written it.
+  void Tick(float dt, Object& root, bool pose = true);
+  void PoseOwed();
 
  private:
   // The last angle about each axis a rotation curve gave and its quaternion: most curves
@@ -78,6 +82,7 @@ class ClipMixer {
   void Retire();
 
   bool onceStops_;
+  int owed_ = -1;  // the track whose pose of the last Tick is not written yet
   std::vector<Track> tracks_;
   std::vector<Target> targets_;
 };

@@ -148,6 +148,33 @@ TEST(HeadlessApp, ScreenshotsShowTheUi) {
   EXPECT_NE(shown, clear) << "the panel is in the picture";
 }
 
+// A headless run poses the figures that are only drawn only for the frames it draws; the
+// pictures show them as if they were posed every frame.
+TEST(HeadlessApp, ScreenshotsShowFiguresPosedOnlyToBeDrawnInTheirPose) {
+  auto shot = [](bool onlyToDraw, int frame) {
+    const std::string name = std::string("figure-shot-") + (onlyToDraw ? "drawn" : "every");
+    const fs::path scene = Temp(name + ".json");
+    std::ofstream(scene) << R"({"assets": {"animationClips": {"Slide": {"curves": [
+        {"path": "Arm", "position": [[0, -3, 1, 8], [1, 3, 1, 8]]}]}}},
+      "objects": [
+        {"name": "Camera", "components": [{"type": "Camera", "fieldOfView": 60}]},
+        {"name": "Figure", "components": [{"type": "Animator", "clips": ["Slide"],
+          "poseOnlyToDraw": )" << (onlyToDraw ? "true" : "false") << R"(}],
+         "children": [{"name": "Arm", "position": [-3, 1, 8], "components": [
+          {"type": "MeshRenderer", "mesh": {"shape": "box", "size": [1, 1, 1]}}]}]}]})";
+    const fs::path png = Temp(name + ".png");
+    fs::remove(png);
+    RunDashpile("--headless --scene " + scene.string() + " --frames 40 --size 120x120" +
+                " --screenshot-at " + std::to_string(frame) + ":" + png.string() +
+                " --store " + Temp("figure-shot.db").string());
+    return Slurp(png);
+  };
+  const std::string drawn = shot(true, 30), every = shot(false, 30);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn, every);
+  EXPECT_NE(drawn, shot(false, 0)) << "the figure moved between the two pictures";
+}
+
 struct BadRun {
   const char* name;
   std::string args;

@@ -7,6 +7,7 @@
 #include "course/CourseNPC.h"
 #include "course/NPCCar.h"
 #include "course/NPCCarTrigger.h"
+#include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -221,6 +222,17 @@ TEST(Pedestrians, AnExtraWalkerStepsOneHundredthAStepTheWayItFaces) {
     const int steps = int(std::lround((world.GetTime().fixedTime - t0) / 0.02));
     EXPECT_NEAR(npc->Owner().Position().z - z0, npc->move * float(steps), 1e-4);
   }
+}
+
+TEST(Pedestrians, TheWalkersFigureIsOnlyDrawnItsBoxesAreWhatCollides) {
+  engine::World world;
+  cs::Json walker = Pedestrian(0);
+  walker["components"].push_back({{"type", "Animator"}});
+  LoadObjects(world, cs::Json::array({walker}));
+  vs::RunFrames(world, 1);
+  auto* animator = world.FindFirst<engine::Animator>();
+  ASSERT_NE(animator, nullptr);
+  EXPECT_TRUE(animator->poseOnlyToDraw);
 }
 
 TEST(Pedestrians, AVectorWalkerMovesByItsStepTimesItsDrawnMultiplier) {

@@ -424,6 +424,7 @@ TEST(PassengerTemplate, EachWaitingFigureShowsOneRandomLookAndPlaysARandomIdle) 
     for (int m = 0; m < rig.ModelCount(); ++m)
       EXPECT_EQ(rig.characters[size_t(m)]->ActiveInHierarchy(), m == look) << "copy " << i;
     EXPECT_EQ(passenger->animator->CurrentState(), idle) << "copy " << i;
+    EXPECT_TRUE(passenger->animator->poseOnlyToDraw) << "the waiting figure is only drawn";
     seen.insert(look);
     idles.insert(idle);
   }

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -397,6 +399,76 @@ TEST(AnimationLifecycle, PosesComeAfterUpdateAndBeforeLateUpdate) {
   rig.Frames(2);
   EXPECT_NEAR(reader->seenInUpdate, 0.5f, 1e-3);
   EXPECT_NEAR(reader->seenInLate, 1.0f, 1e-3);
+}
+
+// ---------------------------------------------------------------- posing only for drawing
+
+// The arm slides along x; "Turn" turns it about y and leaves its position alone.
+std::shared_ptr<AnimationClip> TurnOnly() {
+  return Clip("Turn", R"({"curves": [{"path": "Arm", "rotation": [[0, 0, 0, 0], [1, 0, 90, 0]]}]})");
+}
+
+struct OwedCase {
+  const char* name;
+  // What happens after 7 frames of sliding, to both figures alike.
+  std::function<void(Rig&, Animator&)> then;
+  bool draws;  // a picture is drawn then
+};
+
+class PoseOnlyToDraw : public ::testing::TestWithParam<OwedCase> {};
+
+// A figure that is only drawn, in a world that poses such figures only before drawing, shows
+// at every picture (and wherever it stops being animated) exactly the pose of a twin posed
+// every frame.
+TEST_P(PoseOnlyToDraw, ShowsThePoseOfATwinPosedEveryFrame) {
+  Rig every, drawn;
+  Animator* twin = every.Add<Animator>({Slide("Slide", "loop"), TurnOnly()});
+  drawn.world.GetSystem<engine::AnimationSystem>().SetPoseEachFrame(false);
+  Animator* owed = drawn.Add<Animator>({Slide("Slide", "loop"), TurnOnly()});
+  owed->poseOnlyToDraw = true;
+  every.Frames(7);
+  drawn.Frames(7);
+  ASSERT_GT(every.arm->LocalPosition().x, 0);
+  EXPECT_EQ(drawn.arm->LocalPosition(), Vec3(0)) << "not posed while nobody draws it";
+  GetParam().then(every, *twin);
+  GetParam().then(drawn, *owed);
+  if (GetParam().draws) drawn.world.GetSystem<engine::AnimationSystem>().PoseForDrawing();
+  EXPECT_EQ(drawn.arm->LocalPosition(), every.arm->LocalPosition());
+  EXPECT_EQ(drawn.arm->LocalRotation(), every.arm->LocalRotation());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Animator, PoseOnlyToDraw,
+    ::testing::Values(
+        OwedCase{"DrawnAtOnce", [](Rig&, Animator&) {}, true},
+        OwedCase{"AnotherStatePlays",
+                 [](Rig& rig, Animator& a) {
+                   a.Play("Turn");
+                   rig.Frames(3);
+                 },
+                 true},
+        OwedCase{"AFadeShorterThanAFrame",
+                 [](Rig& rig, Animator& a) {
+                   a.CrossFadeInFixedTime("Turn", kFrame / 2);
+                   rig.Frames(3);
+                 },
+                 true},
+        OwedCase{"SwitchedOff", [](Rig&, Animator& a) { a.SetEnabled(false); }, false},
+        OwedCase{"PosedEveryFrameAgain",
+                 [](Rig& rig, Animator&) {
+                   rig.world.GetSystem<engine::AnimationSystem>().SetPoseEachFrame(true);
+                 },
+                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PoseOnlyToDraw, AFigureThatIsReadIsPosedEveryFrameAllTheSame) {
+  Rig every, read;
+  every.Add<Animator>({Slide("Slide", "loop")});
+  read.world.GetSystem<engine::AnimationSystem>().SetPoseEachFrame(false);
+  read.Add<Animator>({Slide("Slide", "loop")});
+  every.Frames(5);
+  read.Frames(5);
+  EXPECT_EQ(read.arm->LocalPosition(), every.arm->LocalPosition());
 }
 
 // ---------------------------------------------------------------- scene files
