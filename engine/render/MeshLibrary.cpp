@@ -95,10 +95,7 @@ void MeshLibrary::Keep(const Json& desc, size_t hash, const std::shared_ptr<cons
 
 MeshStore& MeshLibrary::Store() {
   const std::filesystem::path& folder = world_.SceneFiles().Cache().Folder();
-  if (!storeOpened_ || store_.Folder() != folder) {
-    store_.Open(folder, ProgramBuild());
-    storeOpened_ = true;
-  }
+  if (store_.Folder() != folder) store_.Open(folder, ProgramBuild());  // none: it stays shut
   return store_;
 }
 

@@ -78,7 +78,6 @@ class MeshLibrary : public WorldSystem {
   uint64_t reuses_ = 0;
   World& world_;
   MeshStore store_;
-  bool storeOpened_ = false;
 };
 
 }  // namespace engine

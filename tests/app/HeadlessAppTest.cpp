@@ -228,6 +228,17 @@ TEST(HeadlessApp, ASaveNamedWithoutAFolderKeepsTheParsedScenesBesideIt) {
   EXPECT_FALSE(fs::is_empty(folder / "scenes", ec) || ec) << ec.message();
 }
 
+// Only the store makes the game's folders: beside a save whose folder is missing nothing is
+// kept, and no folder is made for it.
+TEST(HeadlessApp, ASaveInAMissingFolderKeepsNothingAndMakesNoFolder) {
+  const fs::path folder = Temp("missing-save-folder");
+  fs::remove_all(folder);
+  const Result r =
+      RunDashpile("--headless --frames 1 --store " + (folder / "save.db").string());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_FALSE(fs::exists(folder)) << r.output;
+}
+
 TEST(HeadlessApp, HelpListsTheOptions) {
   Result r = RunDashpile("--help");
   EXPECT_EQ(r.exitCode, 0);
