@@ -220,6 +220,9 @@ TEST(RigPose, APosedSkeletonLeavesTheSimulationAndComesBackMovingAtTheGivenVeloc
   Step(s.world, 30);
   EXPECT_EQ(leg->LocalPosition(), Vec3(0, -0.4f, 0.3f)) << "the pose is kept";
   EXPECT_EQ(hip->Position(), Vec3(2, 4, 4)) << "the figure rides along";
+  for (Object* bone : {hip, leg})
+    EXPECT_FALSE(bone->GetComponent<engine::FixedJoint>()->Enabled())
+        << bone->Name() << ": a posed joint is switched off, so no step looks at it";
 
   s.rig->MakeRagdoll(Vec3(1, 2, 30));
   EXPECT_FALSE(s.rig->IsPosed());
