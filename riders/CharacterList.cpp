@@ -118,7 +118,10 @@ void CharacterList::PoseOnRoof() {
     }
   };
   // Bodies, then their joints, then the colliders. Switched off, a joint is not even looked
-  // at by a step; back on, it takes its frames from the pose once its bodies are back.
+  // at by a step; back on, it takes its frames from the pose once its bodies are back. The
+  // plate's body holds nothing but the figure, which leaves it when flung: it goes for good.
+  if (attachPlate)
+    for (auto* plate : attachPlate->GetComponents<engine::Rigidbody>()) plate->SetEnabled(false);
   off(boneHip->GetComponentsInChildren<engine::Rigidbody>(true));
   off(boneHip->GetComponentsInChildren<engine::Joint>(true));
   off(boneHip->GetComponentsInChildren<engine::Collider>(true));

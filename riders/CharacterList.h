@@ -52,7 +52,8 @@ class CharacterList : public engine::Component {
   // the bones keep the pose they have on the roof, so a stacked rider costs the step nothing.
   void PoseOnRoof();
   // The whole ragdoll again (at once, as the stack is flung): every bone moves on at
-  // `velocity`, the stack's. Nothing when the figure is not posed.
+  // `velocity`, the stack's, loose from the plate (its body stays out, so the joints to it
+  // hold nothing). Nothing when the figure is not posed.
   void MakeRagdoll(engine::Vec3 velocity);
   bool IsPosed() const { return !posed_.empty(); }
   // While the figure rides on its plate only a few bones keep bodies of their own: the hip
