@@ -117,9 +117,13 @@ void CharacterList::PoseOnRoof() {
       posed_.emplace_back(part);
     }
   };
-  // Bodies before their colliders. A joint needs its bodies, so the joints rest with them and
-  // take their frames from the pose once the bodies are back.
+  // Bodies, then their joints, then the colliders. Switched off, a joint is not even looked
+  // at by a step; back on, it takes its frames from the pose once its bodies are back. The
+  // plate's body holds nothing but the figure, which leaves it when flung: it goes for good.
+  if (attachPlate)
+    for (auto* plate : attachPlate->GetComponents<engine::Rigidbody>()) plate->SetEnabled(false);
   off(boneHip->GetComponentsInChildren<engine::Rigidbody>(true));
+  off(boneHip->GetComponentsInChildren<engine::Joint>(true));
   off(boneHip->GetComponentsInChildren<engine::Collider>(true));
 }
 
@@ -127,7 +131,7 @@ void CharacterList::MakeRagdoll(Vec3 velocity) {
   if (!IsPosed()) return;
   std::vector<engine::Ref<engine::Component>> parts;
   parts.swap(posed_);
-  // Back in the reverse order: colliders, then bodies.
+  // Back in the reverse order: colliders, joints, then bodies.
   for (auto it = parts.rbegin(); it != parts.rend(); ++it)
     if (engine::Component* part = it->Get()) part->SetEnabled(true);
   for (auto* body : boneHip->GetComponentsInChildren<engine::Rigidbody>())

@@ -47,12 +47,13 @@ class CharacterList : public engine::Component {
   void ChangeToFixedJoint();
   // Lets go of the joints named by removeFixedPoint and removeFixedPoints at the next step.
   void RemoveFixedJoint();
-  // While it rides inside a stack the figure is only drawn: the skeleton's bodies and colliders
-  // (and with them its joints) leave the simulation and the bones keep the pose they have on the roof, so a
-  // stacked rider costs the physics step nothing.
+  // While it rides inside a stack the figure is only drawn: the skeleton's bodies, joints and
+  // colliders leave the simulation (switched off, so a step does not even look at them) and
+  // the bones keep the pose they have on the roof, so a stacked rider costs the step nothing.
   void PoseOnRoof();
   // The whole ragdoll again (at once, as the stack is flung): every bone moves on at
-  // `velocity`, the stack's. Nothing when the figure is not posed.
+  // `velocity`, the stack's, loose from the plate (its body stays out, so the joints to it
+  // hold nothing). Nothing when the figure is not posed.
   void MakeRagdoll(engine::Vec3 velocity);
   bool IsPosed() const { return !posed_.empty(); }
   // While the figure rides on its plate only a few bones keep bodies of their own: the hip
@@ -79,7 +80,7 @@ class CharacterList : public engine::Component {
   static void Fields(engine::FieldList<CharacterList>& f);
 
  private:
-  // What PoseOnRoof switched off, in the order it went: bodies, then colliders.
+  // What PoseOnRoof switched off, in the order it went: bodies, joints, then colliders.
   std::vector<engine::Ref<engine::Component>> posed_;
   // While riding: the bodies that rest, and the ones kept with their own masses.
   std::vector<engine::Ref<engine::Rigidbody>> resting_;

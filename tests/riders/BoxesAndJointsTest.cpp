@@ -214,17 +214,20 @@ TEST(RigPose, APosedSkeletonLeavesTheSimulationAndComesBackMovingAtTheGivenVeloc
   s.Start();
   auto& physics = s.world.GetSystem<engine::PhysicsWorld>();
   physics.SyncTransforms();
-  EXPECT_EQ(physics.BodyCount(), 1u) << "the plate only";
+  EXPECT_EQ(physics.BodyCount(), 0u) << "the plate rests with the figure it holds";
   EXPECT_EQ(physics.ColliderCount(), 0u);
   s.rigObject->SetPosition({2, 3, 4});  // the car moves on
   Step(s.world, 30);
   EXPECT_EQ(leg->LocalPosition(), Vec3(0, -0.4f, 0.3f)) << "the pose is kept";
   EXPECT_EQ(hip->Position(), Vec3(2, 4, 4)) << "the figure rides along";
+  for (Object* bone : {hip, leg})
+    EXPECT_FALSE(bone->GetComponent<engine::FixedJoint>()->Enabled())
+        << bone->Name() << ": a posed joint is switched off, so no step looks at it";
 
   s.rig->MakeRagdoll(Vec3(1, 2, 30));
   EXPECT_FALSE(s.rig->IsPosed());
   physics.SyncTransforms();
-  EXPECT_EQ(physics.BodyCount(), 3u);
+  EXPECT_EQ(physics.BodyCount(), 2u) << "the bones; the plate stays out, holding nothing";
   EXPECT_EQ(physics.ColliderCount(), 2u);
   for (Object* bone : {hip, leg}) {
     EXPECT_TRUE(bone->GetComponent<engine::FixedJoint>()->InSimulation()) << bone->Name();

@@ -321,8 +321,8 @@ TEST_F(RunFixture, APassengerInsideTheStackRidesPosedUntilTheCrashMakesItAWholeR
   auto* topRig = car->exRagdollPlayer->GetComponent<game::RagdollPlayer>()->selectedCharacterList.Get();
   const size_t loose = topRig->looseBones.size();
   ASSERT_GT(loose, 0u);
-  EXPECT_EQ(physics.BodyCount(), before + 2 + loose)
-      << "only the passengers' plates join, and the bones the top rides loose on";
+  EXPECT_EQ(physics.BodyCount(), before + loose)
+      << "only the bones the top rides loose on join: the passengers' plates rest with them";
   for (auto& ref : car->passengerList) {
     auto* rig = ref->GetComponent<game::RagdollPlayer>()->selectedCharacterList.Get();
     EXPECT_TRUE(rig->IsPosed());
@@ -339,8 +339,8 @@ TEST_F(RunFixture, APassengerInsideTheStackRidesPosedUntilTheCrashMakesItAWholeR
   for (auto* body : Bodies(car->exRagdollPlayer)) body->SetVelocity(Vec3(3, 1, 25));
   car->Crash(HitBy(OnLayer(game::layers::EndLine)), true);
   physics.SyncTransforms();
-  EXPECT_EQ(physics.BodyCount(), before + 2 + 2 * bones + bones - 1)
-      << "every bone of every rider is a body again";
+  EXPECT_EQ(physics.BodyCount(), before + 2 * bones + bones - 1)
+      << "every bone of every rider is a body again; the passengers' plates, let go of, rest";
   for (auto& ref : car->passengerList) {
     EXPECT_FALSE(ref->GetComponent<game::RagdollPlayer>()->selectedCharacterList->IsPosed());
     for (auto* body : Bodies(ref.Get())) ExpectVecNear(body->Velocity(), Vec3(3, 1, 25), 1e-4f);
