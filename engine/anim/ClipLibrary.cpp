@@ -4,7 +4,6 @@ namespace engine {
 
 std::shared_ptr<AnimationClip> ClipLibrary::Find(const Json& desc,
                                                  const std::shared_ptr<const Json>& document) {
-  if (!document) return nullptr;
   auto it = kept_.find(&desc);
   if (it == kept_.end() || it->second.document != document) return nullptr;
   it->second.used = true;

@@ -54,9 +54,11 @@ TEST(ClipLibrary, AReloadTakesTheParsedClipsAndAnEditedFileIsParsedAnew) {
   EXPECT_EQ(ClipOf(world, "Other", "Walk"), walk);
   EXPECT_EQ(world.GetSystem<engine::ClipLibrary>().Kept(), 2u);
 
-  world.LoadSceneFile(path);
-  EXPECT_EQ(ClipOf(world, "Figure", "Walk"), walk);
-  EXPECT_EQ(ClipOf(world, "Figure", "Reach"), reach);
+  for (int reload = 0; reload < 3; ++reload) {
+    world.LoadSceneFile(path);
+    EXPECT_EQ(ClipOf(world, "Figure", "Walk"), walk);
+    EXPECT_EQ(ClipOf(world, "Figure", "Reach"), reach);
+  }
   EXPECT_EQ(ClipOf(world, "Figure", "Walk")->name, "Walk");
   EXPECT_EQ(LastX(reach), 10);
 
