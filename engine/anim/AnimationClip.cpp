@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/anim/ClipLibrary.h"
 #include "engine/core/Quote.h"
 
 namespace engine {
@@ -77,8 +78,13 @@ float LastKeyTime(const std::vector<AnimationClip::Curve>& curves) {
 }  // namespace
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& desc, LoadContext& ctx) {
+  ClipLibrary& library = ctx.GetWorld().GetSystem<ClipLibrary>();
+  const std::shared_ptr<const Json> document = ctx.Document();
+  if (auto kept = library.Find(desc, document)) return kept;
   try {
-    return Parse(desc);
+    auto clip = Parse(desc);
+    library.Keep(desc, document, clip);
+    return clip;
   } catch (const std::invalid_argument& e) {
     ctx.Fail(std::string("animation clip: ") + e.what());
   }
