@@ -6,48 +6,25 @@
 // the way OpenAL's own report a failure (no device opens), and a log line says why.
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <dlfcn.h>
-
-#include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/RuntimeLibrary.h"
 
 namespace {
 
-constexpr const char* kOpenAlLibrary = "libopenal.so.1";
-
-struct OpenAlLibrary {
-  void* handle = nullptr;
-
-  OpenAlLibrary() {
-    handle = ::dlopen(kOpenAlLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (handle) return;
-    const char* why = ::dlerror();
-    engine::LogLine("sound: OpenAL cannot be loaded: ", why ? why : kOpenAlLibrary);
-  }
-};
-
-OpenAlLibrary& OpenAl() {
-  static OpenAlLibrary library;
+const engine::RuntimeLibrary& OpenAl() {
+  static const engine::RuntimeLibrary library = [] {
+    engine::RuntimeLibrary opened("libopenal.so.1");
+    if (!opened.Opened()) engine::LogLine("sound: OpenAL cannot be loaded: ", opened.Error());
+    return opened;
+  }();
   return library;
-}
-
-// The library's own `name`, or null without it.
-template <class F>
-F RealOpenAl(const char* name) {
-  void* handle = OpenAl().handle;
-  return handle ? reinterpret_cast<F>(::dlsym(handle, name)) : nullptr;
 }
 
 }  // namespace
 
-// Passes the call on; `failed` is what the function returns when OpenAL is not there.
-#define DASHPILE_AL_CALL(name, failed, ...)                        \
-  static const auto real = RealOpenAl<decltype(&::name)>(#name);   \
-  return real ? real(__VA_ARGS__) : failed
-#define DASHPILE_AL_VOID_CALL(name, ...)                           \
-  static const auto real = RealOpenAl<decltype(&::name)>(#name);   \
-  if (real) real(__VA_ARGS__)
+#define DASHPILE_AL_CALL(name, failed, ...) DASHPILE_FORWARD_CALL(OpenAl(), name, failed, __VA_ARGS__)
+#define DASHPILE_AL_VOID_CALL(name, ...) DASHPILE_FORWARD_VOID_CALL(OpenAl(), name, __VA_ARGS__)
 
 extern "C" {
 

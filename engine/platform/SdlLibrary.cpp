@@ -6,47 +6,22 @@
 // what is missing.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
-#include <dlfcn.h>
 
 #include <string>
 
+#include "engine/core/RuntimeLibrary.h"
+
 namespace {
 
-constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
-
-struct SdlLibrary {
-  void* handle = nullptr;
-  std::string error;  // why it could not be opened
-
-  SdlLibrary() {
-    handle = ::dlopen(kSdlLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (handle) return;
-    const char* why = ::dlerror();
-    error = std::string("SDL2 cannot be loaded: ") + (why ? why : kSdlLibrary);
-  }
-};
-
-SdlLibrary& Sdl() {
-  static SdlLibrary library;
+const engine::RuntimeLibrary& Sdl() {
+  static const engine::RuntimeLibrary library("libSDL2-2.0.so.0");
   return library;
-}
-
-// The library's own `name`, or null without it.
-template <class F>
-F RealSdl(const char* name) {
-  void* handle = Sdl().handle;
-  return handle ? reinterpret_cast<F>(::dlsym(handle, name)) : nullptr;
 }
 
 }  // namespace
 
-// Passes the call on; `failed` is what the function returns when SDL is not there.
-#define DASHPILE_SDL_CALL(name, failed, ...)                      \
-  static const auto real = RealSdl<decltype(&::name)>(#name);       \
-  return real ? real(__VA_ARGS__) : failed
-#define DASHPILE_SDL_VOID_CALL(name, ...)                         \
-  static const auto real = RealSdl<decltype(&::name)>(#name);       \
-  if (real) real(__VA_ARGS__)
+#define DASHPILE_SDL_CALL(name, failed, ...) DASHPILE_FORWARD_CALL(Sdl(), name, failed, __VA_ARGS__)
+#define DASHPILE_SDL_VOID_CALL(name, ...) DASHPILE_FORWARD_VOID_CALL(Sdl(), name, __VA_ARGS__)
 
 extern "C" {
 
@@ -55,8 +30,9 @@ int SDL_InitSubSystem(Uint32 flags) { DASHPILE_SDL_CALL(SDL_InitSubSystem, -1, f
 void SDL_QuitSubSystem(Uint32 flags) { DASHPILE_SDL_VOID_CALL(SDL_QuitSubSystem, flags); }
 
 const char* SDL_GetError(void) {
-  static const auto real = RealSdl<decltype(&::SDL_GetError)>("SDL_GetError");
-  return real ? real() : Sdl().error.c_str();
+  static const auto real = Sdl().Function<decltype(&::SDL_GetError)>("SDL_GetError");
+  static const std::string missing = "SDL2 cannot be loaded: " + Sdl().Error();
+  return real ? real() : missing.c_str();
 }
 
 SDL_bool SDL_SetHint(const char* name, const char* value) {
