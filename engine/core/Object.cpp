@@ -117,13 +117,11 @@ void Object::RefreshWorld() const {
     worldPose_.lossyScale = localScale_;
   }
   worldParts_ |= kPosePart;
-  worldDirty_ = false;
 }
 
 void Object::RefreshMatrix() const {
   worldMatrix_ = parent_ ? parent_->CachedMatrix() * LocalMatrix() : LocalMatrix();
   worldParts_ |= kMatrixPart;
-  worldDirty_ = false;
 }
 
 void Object::RefreshInverse() const {
@@ -134,19 +132,18 @@ void Object::RefreshInverse() const {
 // A clean object has clean ancestors (reading a pose refreshes the parent first), so below a
 // stale object everything is stale already and the walk can stop there.
 void Object::TransformChanged() {
-  if (worldDirty_) return;
+  if (WorldStale()) return;
   ResetWorldCache();
 }
 
 void Object::ResetWorldCache() {
-  worldDirty_ = true;
   worldParts_ = 0;
   ++poseVersion_;
   NoteMoved();
   // A stale child has only stale children below it (see TransformChanged), and each of them
   // counted its move when it went stale.
   for (auto& c : children_)
-    if (!c->worldDirty_) c->ResetWorldCache();
+    if (!c->WorldStale()) c->ResetWorldCache();
 }
 
 void Object::NoteMoved() {

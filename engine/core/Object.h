@@ -198,6 +198,7 @@ class Object : public Tracked {
     kInversePart = 4,
     kInverseTurnPart = 8
   };
+  bool WorldStale() const { return worldParts_ == 0; }
   const WorldPose& Cached() const {
     if (!(worldParts_ & kPosePart)) RefreshWorld();
     return worldPose_;
@@ -248,9 +249,8 @@ class Object : public Tracked {
   mutable Mat4 worldMatrix_{1};
   mutable Mat4 worldInverse_{1};
   mutable Quat worldInverseTurn_{1, 0, 0, 0};
-  // Stale: no part holds, and the pose version has counted the change. Working out any part
-  // makes the cache fresh, and its ancestors' with it.
-  mutable bool worldDirty_ = true;
+  // Stale when no part holds (the pose version has counted the change then). Working out any
+  // part makes the cache fresh, and its ancestors' with it.
   mutable uint8_t worldParts_ = 0;
   uint64_t poseVersion_ = 0;
   std::unique_ptr<StepMotion> motion_;  // only for objects that bodies move
